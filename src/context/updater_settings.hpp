@@ -1,0 +1,15 @@
+#pragma once
+// What the updater service takes from the configuration.
+#include <string>
+#include <vector>
+
+namespace velmora::context {
+
+struct UpdaterSettings {
+    std::vector<std::string> endpoints;  // release manifest addresses (HTTPS, ".../latest.json")
+    std::string pubkey;                  // base64 of a minisign public key file (152 characters)
+    std::string windows_install_mode;    // "passive"
+    bool dialog = true;                  // present; nothing reads it
+};
+
+}  // namespace velmora::context

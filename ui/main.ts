@@ -1,0 +1,2 @@
+// Grows into the interface's start-up.
+export {}

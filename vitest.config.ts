@@ -1,0 +1,14 @@
+import { fileURLToPath, URL } from 'node:url'
+import { defineConfig } from 'vitest/config'
+import vue from '@vitejs/plugin-vue'
+
+// Unit tests of the interface (tests/ui), in jsdom.
+export default defineConfig({
+  plugins: [vue()],
+  resolve: { alias: { '@': fileURLToPath(new URL('./ui', import.meta.url)) } },
+  test: {
+    include: ['tests/ui/**/*.test.ts'],
+    environment: 'jsdom',
+    server: { deps: { inline: ['vuetify'] } },
+  },
+})
