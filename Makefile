@@ -8,7 +8,7 @@ export VELMORA_API_URL
 
 CMAKE_SETTINGS := -DVELMORA_DIST_DIR=$(CURDIR)/dist
 
-.PHONY: deps build ui native native-test windows-check run demo test test-native test-ui test-e2e test-system bench clean
+.PHONY: demo deps build ui native native-test windows-check run demo test test-native test-ui test-e2e test-system bench clean
 
 deps:
 	@tools/deps.sh
@@ -58,3 +58,7 @@ bench: deps ui
 
 clean:
 	rm -rf build build-test build-bench build-windows dist
+
+# The program against the stand-in REST service, for trying it without a restaurant's service.
+demo: build
+	@tests/fake-service/demo.sh
