@@ -7,7 +7,7 @@ packages=(
   xvfb xauth x11-utils xdotool openbox imagemagick
   libfreetype-dev libpng-dev libbrotli-dev brotli
   libsodium-dev libcurl4-openssl-dev nlohmann-json3-dev
-  libcups2-dev cups cups-client cups-bsd
+  libcups2-dev cups cups-client cups-bsd cups-ipp-utils
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-x86-64
