@@ -9,6 +9,7 @@
 
 #include "platform/main_window.hpp"
 #include "platform/page_origin_scheme.hpp"
+#include "platform/web_view_tuning.hpp"
 
 namespace velmora::platform {
 namespace {
@@ -30,8 +31,7 @@ WebKitWebContext* make_web_context(const context::AppContext& context) {
     g_free(cache);
     WebKitWebContext* web_context = webkit_web_context_new_with_website_data_manager(manager);
     g_object_unref(manager);
-    // One page, one window: the smallest caches WebKit offers.
-    webkit_web_context_set_cache_model(web_context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+    apply_tuning(web_view_tuning(), web_context);
     return web_context;
 }
 

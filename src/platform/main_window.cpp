@@ -4,6 +4,7 @@
 
 #include "platform/page_origin.hpp"
 #include "platform/script_reply.hpp"
+#include "platform/web_view_tuning.hpp"
 
 namespace velmora::platform {
 namespace {
@@ -57,9 +58,8 @@ Result<std::unique_ptr<MainWindow>> MainWindow::create(WebKitWebContext* web_con
     WebKitSettings* web_settings = webkit_settings_new();
     webkit_settings_set_enable_developer_extras(web_settings, settings.devtools);
     webkit_settings_set_enable_javascript(web_settings, settings.javascript);
-    // Software rendering: the window shows forms and tables, and GPU compositing costs ~100 MB here.
-    webkit_settings_set_hardware_acceleration_policy(web_settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    webkit_settings_set_enable_page_cache(web_settings, FALSE);
+    apply_tuning(web_view_tuning(), web_settings);
+    install_startup_probe(content);
 
     self->view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
                                                content, "settings", web_settings, "is-controlled-by-automation",
