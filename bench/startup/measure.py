@@ -5,8 +5,7 @@ binary, runs = sys.argv[1], int(sys.argv[2])
 VARIANTS = [
     ("WebKitGTK defaults", "none"),
     ("+ software rendering", "software_rendering"),
-    ("+ small caches, no page cache", "software_rendering,small_caches,no_page_cache"),
-    ("velmora (all settings)", None),
+    ("velmora (+ small caches, no page cache)", None),
 ]
 
 

@@ -179,13 +179,28 @@ std::pair<int, int> MainWindow::inner_size() const {
             gtk_widget_get_allocated_height(GTK_WIDGET(view_)) * scale};
 }
 
-std::pair<int, int> MainWindow::outer_size() const {
-    GdkWindow* gdk = window_ ? gtk_widget_get_window(window_) : nullptr;
-    if (!gdk) return {0, 0};
+namespace {
+
+// The window's frame in physical pixels (logical × scale), zero before the window is realised.
+GdkRectangle physical_frame(GtkWidget* window) {
+    GdkWindow* gdk = window ? gtk_widget_get_window(window) : nullptr;
     GdkRectangle frame{};
+    if (!gdk) return frame;
     gdk_window_get_frame_extents(gdk, &frame);
-    const int scale = gtk_widget_get_scale_factor(window_);
-    return {frame.width * scale, frame.height * scale};
+    const int scale = gtk_widget_get_scale_factor(window);
+    return GdkRectangle{frame.x * scale, frame.y * scale, frame.width * scale, frame.height * scale};
+}
+
+}  // namespace
+
+std::pair<int, int> MainWindow::outer_size() const {
+    const GdkRectangle frame = physical_frame(window_);
+    return {frame.width, frame.height};
+}
+
+std::pair<int, int> MainWindow::outer_position() const {
+    const GdkRectangle frame = physical_frame(window_);
+    return {frame.x, frame.y};
 }
 
 std::pair<int, int> MainWindow::inner_position() const {
@@ -195,15 +210,6 @@ std::pair<int, int> MainWindow::inner_position() const {
     gdk_window_get_origin(gdk, &x, &y);
     const int scale = gtk_widget_get_scale_factor(window_);
     return {x * scale, y * scale};
-}
-
-std::pair<int, int> MainWindow::outer_position() const {
-    GdkWindow* gdk = window_ ? gtk_widget_get_window(window_) : nullptr;
-    if (!gdk) return {0, 0};
-    GdkRectangle frame{};
-    gdk_window_get_frame_extents(gdk, &frame);
-    const int scale = gtk_widget_get_scale_factor(window_);
-    return {frame.x * scale, frame.y * scale};
 }
 
 namespace {

@@ -16,7 +16,6 @@ WebViewTuning web_view_tuning() {
         tuning.software_rendering = on.find("software_rendering") != std::string_view::npos;
         tuning.small_caches = on.find("small_caches") != std::string_view::npos;
         tuning.no_page_cache = on.find("no_page_cache") != std::string_view::npos;
-        tuning.no_media = on.find("no_media") != std::string_view::npos;
     }
 #endif
     return tuning;
@@ -26,12 +25,6 @@ void apply_tuning(const WebViewTuning& tuning, WebKitSettings* settings) {
     if (tuning.software_rendering)
         webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
     if (tuning.no_page_cache) webkit_settings_set_enable_page_cache(settings, FALSE);
-    if (tuning.no_media) {
-        webkit_settings_set_enable_media(settings, FALSE);
-        webkit_settings_set_enable_webaudio(settings, FALSE);
-        webkit_settings_set_enable_webgl(settings, FALSE);
-        webkit_settings_set_enable_media_stream(settings, FALSE);
-    }
 }
 
 void apply_tuning(const WebViewTuning& tuning, WebKitWebContext* web_context) {

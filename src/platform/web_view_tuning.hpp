@@ -9,7 +9,6 @@ struct WebViewTuning {
     bool software_rendering = true;  // no GPU compositing
     bool small_caches = true;        // document-viewer cache model
     bool no_page_cache = true;       // one page: nothing to go back to
-    bool no_media = true;            // no audio, video, WebGL or media streams in a till's back office
 };
 
 WebViewTuning web_view_tuning();

@@ -46,6 +46,8 @@ export interface Program {
   setWindowRect(rect: Partial<Rect>): Promise<Rect>
   // Polls a synchronous script until it returns a truthy value.
   waitFor<T = unknown>(script: string, timeoutMs?: number): Promise<T>
+  // Process ids of the program and its web processes (everything the driver started), right now.
+  processes(): number[]
   close(): Promise<void>
 }
 
@@ -199,6 +201,7 @@ export async function startProgram(options: ProgramOptions = {}): Promise<Progra
     windowRect: () => request<Rect>('GET', session('/window/rect')),
     setWindowRect: (rect) => request<Rect>('POST', session('/window/rect'), rect),
     waitFor,
+    processes: () => descendants(driver.pid ?? -1),
     close,
   }
   try {
