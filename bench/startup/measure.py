@@ -4,8 +4,7 @@ import os, shutil, signal, statistics, subprocess, sys, tempfile, time
 binary, runs = sys.argv[1], int(sys.argv[2])
 VARIANTS = [
     ("WebKitGTK defaults", "none"),
-    ("+ software rendering", "software_rendering"),
-    ("velmora (+ small caches, no page cache)", None),
+    ("velmora (software rendering)", None),
 ]
 
 
@@ -39,8 +38,19 @@ def pss_kib(pids):
     return total
 
 
-def one_run(tuning):
-    home = tempfile.mkdtemp(prefix="velmora-startup-")
+def cpu_ms(pids):
+    total = 0
+    for p in pids:
+        try:
+            stat = open(f"/proc/{p}/stat").read()
+            fields = stat[stat.rindex(")") + 2:].split()
+            total += int(fields[11]) + int(fields[12])  # utime + stime
+        except OSError:
+            pass
+    return total * 1000 / os.sysconf("SC_CLK_TCK")
+
+
+def one_run(tuning, home):
     env = dict(os.environ, XDG_DATA_HOME=f"{home}/data", XDG_CACHE_HOME=f"{home}/cache")
     env.pop("VELMORA_BENCH_TUNING", None)
     if tuning is not None:
@@ -53,20 +63,27 @@ def one_run(tuning):
         if not line.startswith("startup: dom-content-loaded"):
             raise RuntimeError("the program ended before its start page was ready")
         elapsed_ms = (int(line.split()[-1]) - started) / 1e6
+        cpu = cpu_ms(descendants(proc.pid))
         time.sleep(1.0)  # the page is painted; let the processes settle
         memory = pss_kib(descendants(proc.pid)) / 1024
-        return elapsed_ms, memory
+        return elapsed_ms, memory, cpu
     finally:
         os.killpg(proc.pid, signal.SIGKILL)
         proc.wait()
-        shutil.rmtree(home, ignore_errors=True)
 
 
-print(f"startup: program start → DOMContentLoaded of the start page, median of {runs} runs; PSS of all its processes")
+print(f"startup: program start → DOMContentLoaded of the start page, median of {runs} runs;")
+print(f"         CPU time of all the program's processes until then; their summed PSS once the page is shown")
+print(f"         (load average now {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores)")
 for name, tuning in VARIANTS:
-    one_run(tuning)  # warm the page cache of the system, not counted
-    results = [one_run(tuning) for _ in range(runs)]
-    times = [t for t, _ in results]
-    memory = [m for _, m in results]
-    print(f"  {name:34s} {statistics.median(times):7.0f} ms   {statistics.median(memory):6.0f} MB PSS"
-          f"   (time {min(times):.0f}–{max(times):.0f} ms)")
+    # One storage and cache folder per variant, like a till that is started every day; the first
+    # start fills the caches and is not counted.
+    home = tempfile.mkdtemp(prefix="velmora-startup-")
+    one_run(tuning, home)
+    results = [one_run(tuning, home) for _ in range(runs)]
+    shutil.rmtree(home, ignore_errors=True)
+    times = [t for t, _, _ in results]
+    memory = [m for _, m, _ in results]
+    cpu = [c for _, _, c in results]
+    print(f"  {name:30s} {statistics.median(times):6.0f} ms  (range {min(times):.0f}–{max(times):.0f})"
+          f"  {statistics.median(cpu):6.0f} ms CPU  {statistics.median(memory):5.0f} MB PSS")

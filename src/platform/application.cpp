@@ -9,7 +9,6 @@
 
 #include "platform/main_window.hpp"
 #include "platform/page_origin_scheme.hpp"
-#include "platform/web_view_tuning.hpp"
 
 namespace velmora::platform {
 namespace {
@@ -31,7 +30,6 @@ WebKitWebContext* make_web_context(const context::AppContext& context) {
     g_free(cache);
     WebKitWebContext* web_context = webkit_web_context_new_with_website_data_manager(manager);
     g_object_unref(manager);
-    apply_tuning(web_view_tuning(), web_context);
     return web_context;
 }
 

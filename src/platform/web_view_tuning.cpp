@@ -11,12 +11,8 @@ WebViewTuning web_view_tuning() {
     WebViewTuning tuning;
 #if defined(VELMORA_BENCH)
     // "none", or a comma list of the settings to keep on; unset means all on.
-    if (const char* list = std::getenv("VELMORA_BENCH_TUNING")) {
-        const std::string_view on(list);
-        tuning.software_rendering = on.find("software_rendering") != std::string_view::npos;
-        tuning.small_caches = on.find("small_caches") != std::string_view::npos;
-        tuning.no_page_cache = on.find("no_page_cache") != std::string_view::npos;
-    }
+    if (const char* list = std::getenv("VELMORA_BENCH_TUNING"))
+        tuning.software_rendering = std::string_view(list).find("software_rendering") != std::string_view::npos;
 #endif
     return tuning;
 }
@@ -24,11 +20,6 @@ WebViewTuning web_view_tuning() {
 void apply_tuning(const WebViewTuning& tuning, WebKitSettings* settings) {
     if (tuning.software_rendering)
         webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    if (tuning.no_page_cache) webkit_settings_set_enable_page_cache(settings, FALSE);
-}
-
-void apply_tuning(const WebViewTuning& tuning, WebKitWebContext* web_context) {
-    if (tuning.small_caches) webkit_web_context_set_cache_model(web_context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 }
 
 void install_startup_probe([[maybe_unused]] WebKitUserContentManager* content) {

@@ -20,6 +20,7 @@ import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs'
 import { createServer } from 'node:net'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
+import { fileURLToPath } from 'node:url'
 
 export interface ProgramOptions {
   binary?: string                 // default: build/velmora of this checkout
@@ -51,7 +52,7 @@ export interface Program {
   close(): Promise<void>
 }
 
-const root = resolve(__dirname, '..', '..')
+const root = fileURLToPath(new URL('../..', import.meta.url))
 
 async function freePort(): Promise<number> {
   return new Promise((done, fail) => {
