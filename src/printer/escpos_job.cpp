@@ -6,7 +6,10 @@ namespace velmora::printer {
 
 namespace {
 
-void append(Bytes& out, std::initializer_list<std::uint8_t> bytes) { out.insert(out.end(), bytes); }
+// push_back rather than insert: GCC 12 mistakes the insert after reserve for an overflow.
+void append(Bytes& out, std::initializer_list<std::uint8_t> bytes) {
+    for (const std::uint8_t b : bytes) out.push_back(b);
+}
 
 void append_u16_le(Bytes& out, std::uint32_t value) {
     out.push_back(static_cast<std::uint8_t>(value & 0xFF));
