@@ -102,7 +102,15 @@ export async function startPrinterLab(options: { queues?: string[]; defaultQueue
   delete env.LPDEST
   const admin = async (tool: string, ...args: string[]) => (await run(tool, ['-h', socket, ...args], { env })).stdout
 
+  // Should the test runner end without stop(), the scheduler and its folder go with it.
+  const cleanUp = () => {
+    if (cupsd.exitCode === null && cupsd.signalCode === null) cupsd.kill('SIGKILL')
+    rmSync(dir, { recursive: true, force: true })
+  }
+  process.once('exit', cleanUp)
+
   const stop = async () => {
+    process.removeListener('exit', cleanUp)
     if (cupsd.exitCode === null && cupsd.signalCode === null) {
       const exited = new Promise((r) => cupsd.once('exit', r))
       cupsd.kill('SIGTERM')
