@@ -16,7 +16,8 @@ read -r pillow _ < <(/usr/bin/python3 bench/printer/pillow_receipt.py "$receipt"
 /usr/bin/python3 - "$ours" "$pillow" <<'PY'
 import sys
 ours, pillow = float(sys.argv[1]), float(sys.argv[2])
-print(f"ours {ours:.2f} ms, Pillow {pillow:.2f} ms (median): {pillow / ours:.1f}x faster (goal: 5x)")
+print(f"ours {ours:.2f} ms, Pillow {pillow:.2f} ms (median; both load fonts and logo per receipt): "
+      f"{pillow / ours:.1f}x faster (goal: 5x)")
 PY
 
 echo "== print_receipt into the printer lab (goal: median under 50 ms)"
