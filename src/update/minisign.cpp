@@ -2,14 +2,13 @@
 
 #include <fcntl.h>
 #include <sodium.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace velmora::update {
@@ -49,34 +48,42 @@ std::vector<std::string_view> lines_of(std::string_view text) {
 constexpr std::string_view kUntrusted = "untrusted comment: ";
 constexpr std::string_view kTrusted = "trusted comment: ";
 
-// A memory view of a whole file; the legacy form needs all of it at once, and the hash is
-// fastest over one mapping.
-class FileMapping {
-public:
-    static Result<FileMapping> of(int fd) {
-        struct stat st {};
-        if (fstat(fd, &st) != 0) return fail(std::string("Could not read the update: ") + std::strerror(errno));
-        FileMapping m;
-        m.size_ = static_cast<std::size_t>(st.st_size);
-        if (m.size_ == 0) return m;
-        void* p = mmap(nullptr, m.size_, PROT_READ, MAP_SHARED, fd, 0);
-        if (p == MAP_FAILED) return fail(std::string("Could not read the update: ") + std::strerror(errno));
-        madvise(p, m.size_, MADV_SEQUENTIAL);
-        m.data_ = static_cast<const std::uint8_t*>(p);
-        return m;
+// Reads a whole open file from its start, piece by piece; false with errno set on failure.
+template <class Sink>
+bool read_pieces(int fd, Sink&& sink) {
+    // Small enough to stay in cache between the read and the hash.
+    std::vector<std::uint8_t> buffer(128 * 1024);
+    for (off_t offset = 0;;) {
+        ssize_t n = ::pread(fd, buffer.data(), buffer.size(), offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) return true;
+        sink(std::span<const std::uint8_t>(buffer.data(), static_cast<std::size_t>(n)));
+        offset += n;
     }
-    FileMapping(FileMapping&& o) noexcept : data_(std::exchange(o.data_, nullptr)), size_(o.size_) {}
-    FileMapping& operator=(FileMapping&&) = delete;
-    ~FileMapping() {
-        if (data_) munmap(const_cast<std::uint8_t*>(data_), size_);
-    }
-    std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
+}
 
-private:
-    FileMapping() = default;
-    const std::uint8_t* data_ = nullptr;
-    std::size_t size_ = 0;
-};
+Result<void> check_key_and_comment(const MinisignPublicKey& key, const MinisignSignature& sig) {
+    if (!sodium_ready()) return fail("The signature library could not start");
+    if (sig.key_id != key.key_id)
+        return fail("The update is signed with another key (key id " + key_id_text(sig.key_id) + ", expected " +
+                    key_id_text(key.key_id) + ")");
+    std::vector<std::uint8_t> signed_comment(sig.signature.begin(), sig.signature.end());
+    signed_comment.insert(signed_comment.end(), sig.trusted_comment.begin(), sig.trusted_comment.end());
+    if (crypto_sign_verify_detached(sig.global_signature.data(), signed_comment.data(), signed_comment.size(),
+                                    key.key.data()) != 0)
+        return fail("The trusted comment of the update's signature does not verify");
+    return {};
+}
+
+Result<void> check_data(const MinisignPublicKey& key, const MinisignSignature& sig, const std::uint8_t* message,
+                        std::size_t size) {
+    if (crypto_sign_verify_detached(sig.signature.data(), message, size, key.key.data()) != 0)
+        return fail("The update's signature does not match its contents");
+    return {};
+}
+
+using Hash = std::array<std::uint8_t, crypto_generichash_BYTES_MAX>;
 
 }  // namespace
 
@@ -134,34 +141,23 @@ Result<MinisignSignature> parse_signature(std::string_view text) {
     return sig;
 }
 
-Result<void> verify(const MinisignPublicKey& key, const MinisignSignature& sig, std::span<const std::uint8_t> data) {
-    if (!sodium_ready()) return fail("The signature library could not start");
-    if (sig.key_id != key.key_id)
-        return fail("The update is signed with another key (key id " + key_id_text(sig.key_id) + ", expected " +
-                    key_id_text(key.key_id) + ")");
-
-    std::vector<std::uint8_t> signed_comment(sig.signature.begin(), sig.signature.end());
-    signed_comment.insert(signed_comment.end(), sig.trusted_comment.begin(), sig.trusted_comment.end());
-    if (crypto_sign_verify_detached(sig.global_signature.data(), signed_comment.data(), signed_comment.size(),
-                                    key.key.data()) != 0)
-        return fail("The trusted comment of the update's signature does not verify");
-
-    int bad;
-    if (sig.prehashed) {
-        std::array<std::uint8_t, crypto_generichash_BYTES_MAX> hash{};
-        crypto_generichash(hash.data(), hash.size(), data.data(), data.size(), nullptr, 0);
-        bad = crypto_sign_verify_detached(sig.signature.data(), hash.data(), hash.size(), key.key.data());
-    } else {
-        bad = crypto_sign_verify_detached(sig.signature.data(), data.data(), data.size(), key.key.data());
-    }
-    if (bad != 0) return fail("The update's signature does not match its contents");
-    return {};
-}
-
 Result<void> verify_file(const MinisignPublicKey& key, const MinisignSignature& sig, int fd) {
-    auto mapping = FileMapping::of(fd);
-    if (!mapping) return fail(mapping.error());
-    return verify(key, sig, mapping->bytes());
+    if (auto ok = check_key_and_comment(key, sig); !ok) return ok;
+    auto read_failed = [] { return fail(std::string("Could not read the update: ") + std::strerror(errno)); };
+    if (!sig.prehashed) {
+        // The legacy form signs the file itself, so all of it is needed at once.
+        std::vector<std::uint8_t> whole;
+        if (!read_pieces(fd, [&](auto piece) { whole.insert(whole.end(), piece.begin(), piece.end()); }))
+            return read_failed();
+        return check_data(key, sig, whole.data(), whole.size());
+    }
+    crypto_generichash_state state;
+    crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
+    if (!read_pieces(fd, [&](auto piece) { crypto_generichash_update(&state, piece.data(), piece.size()); }))
+        return read_failed();
+    Hash hash{};
+    crypto_generichash_final(&state, hash.data(), hash.size());
+    return check_data(key, sig, hash.data(), hash.size());
 }
 
 Result<void> verify_file(const MinisignPublicKey& key, const MinisignSignature& sig,

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -37,10 +36,8 @@ Result<MinisignPublicKey> parse_public_key_file(std::string_view text);
 // The text of a .minisig file.
 Result<MinisignSignature> parse_signature(std::string_view text);
 
-// Key id first, then the trusted comment, then the data; the first mismatch is the failure.
-Result<void> verify(const MinisignPublicKey& key, const MinisignSignature& signature,
-                    std::span<const std::uint8_t> data);
-// Same for an open file, read from its start.
+// Key id first, then the trusted comment, then the file from its start; the first mismatch is the
+// failure.
 Result<void> verify_file(const MinisignPublicKey& key, const MinisignSignature& signature, int fd);
 Result<void> verify_file(const MinisignPublicKey& key, const MinisignSignature& signature,
                          const std::filesystem::path& file);

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <tuple>
 
+#include "update/quoted.hpp"
+
 namespace velmora::update {
 namespace {
 
@@ -59,7 +61,7 @@ std::strong_ordering operator<=>(const SemVer& a, const SemVer& b) {
 }
 
 Result<SemVer> parse_semver(std::string_view text) {
-    auto invalid = [&] { return fail("\"" + std::string(text) + "\" is not a semantic version"); };
+    auto invalid = [&] { return fail(quoted(text) + " is not a semantic version"); };
     std::string_view rest = text;
     if (auto plus = rest.find('+'); plus != std::string_view::npos) {
         for (auto id : split(rest.substr(plus + 1), '.'))

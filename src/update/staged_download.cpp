@@ -19,7 +19,10 @@ std::string os_error(const std::string& what) { return what + ": " + std::strerr
 
 Result<StagedDownload> StagedDownload::create_beside(const std::filesystem::path& program_file) {
     auto folder = program_file.parent_path();
-    std::string name = (folder / ("." + program_file.filename().string() + ".update-XXXXXX")).string();
+    std::string leaf = ".";
+    leaf += program_file.filename().string();
+    leaf += ".update-XXXXXX";
+    std::string name = (folder / leaf).string();
     int fd = ::mkostemp(name.data(), O_CLOEXEC);  // mode 0600
     if (fd < 0) return fail(os_error("Could not create the download file in " + folder.string()));
     return StagedDownload(name, fd);

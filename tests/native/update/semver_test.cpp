@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "update/quoted.hpp"
+
 namespace velmora::update {
 namespace {
 
@@ -30,7 +32,7 @@ TEST(SemVer, RefusesWhatIsNotAVersion) {
                              "1.2.3-a..b", "1.2.3+", "1.2.x", " 1.2.3", "99999999999999999999.0.0"}) {
         auto v = parse_semver(text);
         ASSERT_FALSE(v.ok()) << text;
-        EXPECT_EQ(v.error(), "\"" + std::string(text) + "\" is not a semantic version");
+        EXPECT_EQ(v.error(), quoted(text) + " is not a semantic version");
     }
 }
 
