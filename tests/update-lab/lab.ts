@@ -39,6 +39,7 @@ export class UpdateLab {
   private server?: ChildProcess
 
   async start(): Promise<void> {
+    if (!existsSync(runnerPath)) throw new Error(`${runnerPath} is missing: build the test tree first (make native-test)`)
     mkdirSync(join(this.site, 'slow'), { recursive: true })
     execFileSync('openssl', [
       'req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes',
