@@ -2,9 +2,6 @@
 
 #include "update/program_restart.hpp"
 #include "update/staged_download.hpp"
-#if defined(_WIN32)
-#include "update/windows/msi_installer.hpp"
-#endif
 
 namespace velmora::update {
 namespace {
@@ -18,8 +15,6 @@ std::string_view release_target() {
     return "windows-x86_64";
 #elif defined(__linux__) && defined(__x86_64__)
     return "linux-x86_64";
-#elif defined(__linux__) && defined(__aarch64__)
-    return "linux-aarch64";
 #else
 #error "no release target for this platform"
 #endif
@@ -65,11 +60,7 @@ Result<void> Updater::download_and_install(const ReleaseOffer& offer, const Prog
     const auto& url = offer.download.url;
     if (!is_https_url(url)) return fail("The release download address must use HTTPS: " + url);
 
-#if defined(_WIN32)
-    auto staged = StagedDownload::create_beside(std::filesystem::temp_directory_path() / "velmora-update.msi");
-#else
     auto staged = StagedDownload::create_beside(config_.program_file);
-#endif
     if (!staged) return fail(staged.error());
     if (auto got = http_.download(url, staged->fd(), on_piece); !got)
         return fail("Could not download the update: " + got.error());
@@ -79,11 +70,8 @@ Result<void> Updater::download_and_install(const ReleaseOffer& offer, const Prog
     if (!signature) return fail(signature.error());
     if (auto verified = verify_file(key_, *signature, staged->fd()); !verified) return fail(verified.error());
 
-#if defined(_WIN32)
-    return launch_msi_installer(staged->path(), config_.arguments, config_.windows_install_mode);
-#else
+    // On Linux the release is the program file itself.
     return staged->install_over(config_.program_file);
-#endif
 }
 
 void Updater::restart() const { restart_program(config_.program_file, config_.arguments); }

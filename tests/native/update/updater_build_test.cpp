@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace velmora::update {
 namespace {
 
@@ -29,6 +31,24 @@ TEST(UpdaterBuild, RefusesWhatCannotWork) {
         EXPECT_EQ(updater.error(), error);
     }
     EXPECT_TRUE(Updater::build(config({"HTTPS://updates.example/latest.json"})).ok());
+}
+
+// The test settings must never reach a release build.
+TEST(UpdaterConfig, ReadsTheTestSettingsOnlyInATestBuild) {
+    ::setenv("VELMORA_TEST_UPDATE_ENDPOINT", "https://127.0.0.1:1/latest.json", 1);
+    ::setenv("VELMORA_TEST_UPDATE_PROGRAM", "/tmp/elsewhere/velmora", 1);
+    UpdateEnvironment environment{{{"https://updates.example/latest.json"}, kPubkey, "passive"}, "1.2.2",
+                                  "/opt/velmora/velmora", {"velmora"}};
+    auto config = updater_config(environment);
+    ::unsetenv("VELMORA_TEST_UPDATE_ENDPOINT");
+    ::unsetenv("VELMORA_TEST_UPDATE_PROGRAM");
+#if VELMORA_TEST_SETTINGS
+    EXPECT_EQ(config.endpoints, std::vector<std::string>{"https://127.0.0.1:1/latest.json"});
+    EXPECT_EQ(config.program_file, "/tmp/elsewhere/velmora");
+#else
+    EXPECT_EQ(config.endpoints, std::vector<std::string>{"https://updates.example/latest.json"});
+    EXPECT_EQ(config.program_file, "/opt/velmora/velmora");
+#endif
 }
 
 }  // namespace
