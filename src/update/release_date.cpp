@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "update/quoted.hpp"
+#include "update/in_quotes.hpp"
 
 namespace velmora::update {
 namespace {
@@ -69,7 +69,7 @@ Result<ReleaseDate> parse_rfc3339(std::string_view text) {
     }
     ok = ok && pos == text.size() && d.month >= 1 && d.month <= 12 && d.day >= 1 &&
          d.day <= days_in_month(d.year, d.month) && d.hour <= 23 && d.minute <= 59 && d.second <= 59;
-    if (!ok) return fail(quoted(text) + " is not an RFC 3339 date and time");
+    if (!ok) return fail(in_quotes(text) + " is not an RFC 3339 date and time");
     return d;
 }
 

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "update/in_quotes.hpp"
+
 namespace velmora::update {
 namespace {
 
@@ -28,8 +30,8 @@ Result<ReleaseManifest> parse_release_manifest(std::string_view body) {
     ReleaseManifest manifest;
     auto version = text_field(doc, "version", "");
     if (!version) return fail(version.error());
-    auto semver = parse_semver(*version);
-    if (!semver) return fail("\"version\": " + semver.error());
+    auto semver = context::parse_semantic_version(*version);
+    if (!semver) return fail("\"version\": " + in_quotes(*version) + " is not a semantic version (" + semver.error() + ")");
     manifest.version_text = std::move(*version);
     manifest.version = std::move(*semver);
 

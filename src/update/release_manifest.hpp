@@ -13,7 +13,7 @@
 
 #include "common/result.hpp"
 #include "update/release_date.hpp"
-#include "update/semver.hpp"
+#include "context/semantic_version.hpp"
 
 namespace velmora::update {
 
@@ -24,7 +24,7 @@ struct PlatformRelease {
 
 struct ReleaseManifest {
     std::string version_text;
-    SemVer version;
+    context::SemanticVersion version;
     std::optional<std::string> notes;
     std::optional<ReleaseDate> pub_date;
     std::map<std::string, PlatformRelease, std::less<>> platforms;

@@ -1,7 +1,9 @@
 #include "update/updater.hpp"
 
 #include "update/program_restart.hpp"
+#include "update/in_quotes.hpp"
 #include "update/staged_download.hpp"
+#include "update/version_order.hpp"
 
 namespace velmora::update {
 namespace {
@@ -26,8 +28,10 @@ Result<Updater> Updater::build(UpdaterConfig config) {
         if (!is_https_url(endpoint)) return fail("Updater endpoint must use HTTPS: " + endpoint);
     auto key = decode_public_key_setting(config.pubkey);
     if (!key) return fail(key.error());
-    auto version = parse_semver(config.current_version);
-    if (!version) return fail("The running version " + version.error());
+    auto version = context::parse_semantic_version(config.current_version);
+    if (!version)
+        return fail("The running version " + in_quotes(config.current_version) + " is not a semantic version (" +
+                    version.error() + ")");
     return Updater(std::move(config), *key, std::move(*version));
 }
 
@@ -45,7 +49,7 @@ Result<std::optional<ReleaseOffer>> Updater::check() const {
             cause = manifest.error();
             continue;
         }
-        if (manifest->version <= version_) return std::optional<ReleaseOffer>{};
+        if (compare_versions(manifest->version, version_) <= 0) return std::optional<ReleaseOffer>{};
         auto entry = manifest->platforms.find(release_target());
         if (entry == manifest->platforms.end())
             return fail("Release " + manifest->version_text + " has no download for " + std::string(release_target()));

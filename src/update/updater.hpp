@@ -41,12 +41,12 @@ public:
     [[noreturn]] void restart() const;
 
 private:
-    Updater(UpdaterConfig config, MinisignPublicKey key, SemVer version)
+    Updater(UpdaterConfig config, MinisignPublicKey key, context::SemanticVersion version)
         : config_(std::move(config)), key_(key), version_(std::move(version)), http_(config_.ca_file) {}
 
     UpdaterConfig config_;
     MinisignPublicKey key_;
-    SemVer version_;
+    context::SemanticVersion version_;
     HttpClient http_;
 };
 

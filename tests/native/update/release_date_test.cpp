@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "update/quoted.hpp"
+#include "update/in_quotes.hpp"
 
 namespace velmora::update {
 namespace {
@@ -32,7 +32,7 @@ TEST(ReleaseDate, RefusesWhatIsNotRfc3339) {
                              "2025-01-15T10:30:00+0500", "2025-01-15T10:30:00Z ", "15.01.2025"}) {
         auto date = parse_rfc3339(text);
         ASSERT_FALSE(date.ok()) << text;
-        EXPECT_EQ(date.error(), quoted(text) + " is not an RFC 3339 date and time");
+        EXPECT_EQ(date.error(), in_quotes(text) + " is not an RFC 3339 date and time");
     }
 }
 

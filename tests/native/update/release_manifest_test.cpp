@@ -39,7 +39,7 @@ TEST(ReleaseManifest, SaysWhatIsWrong) {
         {"[1]", "the answer is not a JSON object"},
         {R"({"platforms":{}})", "\"version\" is missing or not a text"},
         {R"({"version":130,"platforms":{}})", "\"version\" is missing or not a text"},
-        {R"({"version":"latest","platforms":{}})", "\"version\": \"latest\" is not a semantic version"},
+        {R"({"version":"latest","platforms":{}})", "\"version\": \"latest\" is not a semantic version (expected MAJOR.MINOR.PATCH)"},
         {R"({"version":"1.3.0","notes":5,"platforms":{}})", "\"notes\" is missing or not a text"},
         {R"({"version":"1.3.0","pub_date":"yesterday","platforms":{}})",
          "\"pub_date\": \"yesterday\" is not an RFC 3339 date and time"},

@@ -6,7 +6,7 @@ namespace velmora::update {
 
 // "text" with its quotes, for error texts. Built by appending: GCC 12 warns falsely on
 // `"\"" + std::string(...)` at -O2.
-inline std::string quoted(std::string_view text) {
+inline std::string in_quotes(std::string_view text) {
     std::string out = "\"";
     out.append(text);
     out += '"';
