@@ -12,6 +12,9 @@
 
 namespace velmora::update {
 
+class Updater;
+struct ReleaseOffer;
+
 // Everything the flows need from the running program; built once by the shell at start.
 struct UpdateEnvironment {
     context::UpdaterSettings settings;
@@ -32,6 +35,9 @@ public:
     std::string install_update();
 
 private:
+    // The download-and-install step; only one runs at a time in this process.
+    Result<void> install(const Updater& updater, const ReleaseOffer& offer, const char* finished_line);
+
     UpdateEnvironment environment_;
     std::atomic<bool> installing_{false};
 };

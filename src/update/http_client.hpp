@@ -1,0 +1,31 @@
+#pragma once
+// HTTPS requests of the updater, through libcurl. Only https:// is ever spoken, redirects included.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "common/result.hpp"
+
+namespace velmora::update {
+
+// Called for every received piece: its size and the announced total, when the server sent one.
+using ProgressCallback = std::function<void(std::size_t piece, std::optional<std::uint64_t> total)>;
+
+class HttpClient {
+public:
+    // `ca_file`: trust only this certificate bundle instead of the system's.
+    explicit HttpClient(std::optional<std::string> ca_file = std::nullopt);
+
+    // The body of a 200 answer, at most `max_bytes` long. The failure text is the cause alone.
+    Result<std::string> get_text(const std::string& url, std::size_t max_bytes) const;
+    // Writes the body of a 200 answer to `fd`.
+    Result<void> download(const std::string& url, int fd, const ProgressCallback& on_piece) const;
+
+private:
+    std::optional<std::string> ca_file_;
+};
+
+bool is_https_url(const std::string& url);
+
+}  // namespace velmora::update

@@ -1,0 +1,32 @@
+#pragma once
+// The file a release is downloaded into before its signature is checked: created beside the
+// program file (same file system, so the install is one atomic rename), readable and writable by
+// this user only, never executable, and deleted unless it was installed.
+#include <filesystem>
+
+#include "common/result.hpp"
+
+namespace velmora::update {
+
+class StagedDownload {
+public:
+    static Result<StagedDownload> create_beside(const std::filesystem::path& program_file);
+
+    StagedDownload(StagedDownload&& other) noexcept;
+    StagedDownload& operator=(StagedDownload&&) = delete;
+    ~StagedDownload();
+
+    int fd() const { return fd_; }
+    const std::filesystem::path& path() const { return path_; }
+
+    // Gives the file the program file's permissions and renames it over the program file.
+    Result<void> install_over(const std::filesystem::path& program_file);
+
+private:
+    StagedDownload(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
+    std::filesystem::path path_;
+    int fd_ = -1;
+    bool installed_ = false;
+};
+
+}  // namespace velmora::update

@@ -1,0 +1,83 @@
+#include "update/updater.hpp"
+
+#include "update/program_restart.hpp"
+#include "update/in_quotes.hpp"
+#include "update/staged_download.hpp"
+#include "update/version_order.hpp"
+
+namespace velmora::update {
+namespace {
+
+constexpr std::size_t kManifestMaxBytes = 1 << 20;
+
+}  // namespace
+
+std::string_view release_target() {
+#if defined(_WIN32) && defined(__x86_64__)
+    return "windows-x86_64";
+#elif defined(__linux__) && defined(__x86_64__)
+    return "linux-x86_64";
+#else
+#error "no release target for this platform"
+#endif
+}
+
+Result<Updater> Updater::build(UpdaterConfig config) {
+    if (config.endpoints.empty()) return fail("Updater does not have any endpoints set.");
+    for (const auto& endpoint : config.endpoints)
+        if (!is_https_url(endpoint)) return fail("Updater endpoint must use HTTPS: " + endpoint);
+    auto key = decode_public_key_setting(config.pubkey);
+    if (!key) return fail(key.error());
+    auto version = context::parse_semantic_version(config.current_version);
+    if (!version)
+        return fail("The running version " + in_quotes(config.current_version) + " is not a semantic version (" +
+                    version.error() + ")");
+    return Updater(std::move(config), *key, std::move(*version));
+}
+
+Result<std::optional<ReleaseOffer>> Updater::check() const {
+    std::string cause;
+    // Addresses are tried in order; the first valid manifest decides.
+    for (const auto& endpoint : config_.endpoints) {
+        auto body = http_.get_text(endpoint, kManifestMaxBytes);
+        if (!body) {
+            cause = body.error();
+            continue;
+        }
+        auto manifest = parse_release_manifest(*body);
+        if (!manifest) {
+            cause = manifest.error();
+            continue;
+        }
+        if (compare_versions(manifest->version, version_) <= 0) return std::optional<ReleaseOffer>{};
+        auto entry = manifest->platforms.find(release_target());
+        if (entry == manifest->platforms.end())
+            return fail("Release " + manifest->version_text + " has no download for " + std::string(release_target()));
+        return std::optional<ReleaseOffer>{ReleaseOffer{config_.current_version, manifest->version_text,
+                                                        manifest->notes, manifest->pub_date, entry->second}};
+    }
+    return fail("Could not fetch a valid release JSON from the remote: " + cause);
+}
+
+Result<void> Updater::download_and_install(const ReleaseOffer& offer, const ProgressCallback& on_piece,
+                                           const std::function<void()>& on_finished) const {
+    const auto& url = offer.download.url;
+    if (!is_https_url(url)) return fail("The release download address must use HTTPS: " + url);
+
+    auto staged = StagedDownload::create_beside(config_.program_file);
+    if (!staged) return fail(staged.error());
+    if (auto got = http_.download(url, staged->fd(), on_piece); !got)
+        return fail("Could not download the update: " + got.error());
+    on_finished();
+
+    auto signature = parse_signature(offer.download.signature);
+    if (!signature) return fail(signature.error());
+    if (auto verified = verify_file(key_, *signature, staged->fd()); !verified) return fail(verified.error());
+
+    // On Linux the release is the program file itself.
+    return staged->install_over(config_.program_file);
+}
+
+void Updater::restart() const { restart_program(config_.program_file, config_.arguments); }
+
+}  // namespace velmora::update

@@ -1,0 +1,153 @@
+// The update lab: a loopback HTTPS server with a throw-away certificate, minisign keys and
+// signed releases made at test time, and the in-process flow runner.
+import { execFileSync, spawn, type ChildProcess } from 'node:child_process'
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs'
+import { createServer } from 'node:net'
+import { tmpdir } from 'node:os'
+import { dirname, join, resolve } from 'node:path'
+import { fileURLToPath } from 'node:url'
+
+const here = dirname(fileURLToPath(import.meta.url))
+export const root = resolve(here, '../..')
+export const runnerPath = join(root, 'build-test/tests/native/update/velmora_update_lab')
+
+// The old program: what the install replaces.
+export const OLD_PROGRAM = '#!/bin/sh\necho old\n'
+// A release that proves the restart: it writes the arguments it was started with beside itself.
+export const releaseProgram = (version: string) =>
+  `#!/bin/sh\n# velmora ${version}\nprintf '%s\\n' "$@" > "$(dirname "$0")/restarted.txt"\n`
+
+export interface RunResult {
+  code: number | null
+  stdout: string[]
+  stderr: string[]
+}
+
+export interface Key {
+  pub: string
+  secret: string
+  setting: string // base64 of the public key file
+  id: string // as minisign prints it
+}
+
+export class UpdateLab {
+  readonly dir = mkdtempSync(join(tmpdir(), 'velmora-update-lab-'))
+  readonly site = join(this.dir, 'site')
+  readonly cert = join(this.dir, 'cert.pem')
+  requests: string[] = []
+  port = 0
+  private server?: ChildProcess
+
+  async start(): Promise<void> {
+    if (!existsSync(runnerPath)) throw new Error(`${runnerPath} is missing: build the test tree first (make native-test)`)
+    mkdirSync(join(this.site, 'slow'), { recursive: true })
+    execFileSync('openssl', [
+      'req', '-x509', '-newkey', 'ec', '-pkeyopt', 'ec_paramgen_curve:prime256v1', '-nodes',
+      '-keyout', join(this.dir, 'key.pem'), '-out', this.cert, '-days', '1', '-subj', '/CN=localhost',
+      '-addext', 'subjectAltName=DNS:localhost,IP:127.0.0.1',
+    ], { stdio: 'ignore' })
+    const server = spawn('/usr/bin/python3', [join(here, 'https_server.py'), this.site, this.cert, join(this.dir, 'key.pem')], {
+      stdio: ['ignore', 'pipe', 'inherit'],
+    })
+    this.server = server
+    this.port = await new Promise<number>((ok, fail) => {
+      let buffer = ''
+      server.once('exit', (code) => fail(new Error(`https server ended with ${code}`)))
+      server.stdout!.on('data', (chunk: Buffer) => {
+        buffer += chunk.toString()
+        let at
+        while ((at = buffer.indexOf('\n')) >= 0) {
+          const line = buffer.slice(0, at)
+          buffer = buffer.slice(at + 1)
+          const port = /^port (\d+)$/.exec(line)
+          if (port) ok(Number(port[1]))
+          else if (line.startsWith('GET ')) this.requests.push(line.slice(4))
+        }
+      })
+    })
+  }
+
+  stop(): void {
+    this.server?.kill()
+    rmSync(this.dir, { recursive: true, force: true })
+  }
+
+  url(path: string): string {
+    return `https://127.0.0.1:${this.port}/${path}`
+  }
+
+  makeKey(name: string): Key {
+    const pub = join(this.dir, `${name}.pub`)
+    const secret = join(this.dir, `${name}.key`)
+    execFileSync('minisign', ['-G', '-W', '-p', pub, '-s', secret], { stdio: 'ignore' })
+    const text = readFileSync(pub, 'utf8')
+    return { pub, secret, setting: Buffer.from(text).toString('base64'), id: /public key ([0-9A-F]+)/.exec(text)![1] }
+  }
+
+  // Publishes a release file under `path` and returns the text of its .minisig file.
+  publishRelease(path: string, bytes: string, key: Key, legacy = false): string {
+    const file = join(this.site, path)
+    writeFileSync(file, bytes)
+    execFileSync('minisign', ['-S', ...(legacy ? ['-l'] : []), '-s', key.secret, '-m', file, '-x', `${file}.minisig`, '-t', `velmora ${path}`], {
+      stdio: 'ignore',
+    })
+    return readFileSync(`${file}.minisig`, 'utf8')
+  }
+
+  publishManifest(path: string, manifest: unknown): void {
+    mkdirSync(dirname(join(this.site, path)), { recursive: true })
+    writeFileSync(join(this.site, path), typeof manifest === 'string' ? manifest : JSON.stringify(manifest))
+  }
+
+  // A folder holding a copy of the old program, for one install.
+  programFolder(): string {
+    const folder = mkdtempSync(join(this.dir, 'app-'))
+    writeFileSync(join(folder, 'velmora'), OLD_PROGRAM)
+    chmodSync(join(folder, 'velmora'), 0o755)
+    return folder
+  }
+
+  // Runs one flow of the in-process runner against this lab.
+  run(flow: string, settings: { endpoint: string; key: Key; program: string }): Promise<RunResult> {
+    const child = spawn(runnerPath, [flow], {
+      env: {
+        ...process.env,
+        VELMORA_TEST_UPDATE_ENDPOINT: settings.endpoint,
+        VELMORA_TEST_UPDATE_PUBKEY: settings.key.setting,
+        VELMORA_TEST_UPDATE_CAINFO: this.cert,
+        VELMORA_TEST_UPDATE_PROGRAM: join(settings.program, 'velmora'),
+      },
+      stdio: ['ignore', 'pipe', 'pipe'],
+    })
+    let out = ''
+    let err = ''
+    child.stdout.on('data', (c: Buffer) => (out += c.toString()))
+    child.stderr.on('data', (c: Buffer) => (err += c.toString()))
+    const lines = (text: string) => text.split('\n').filter((l) => l !== '')
+    // 'close' also waits for a restarted program, which inherits the pipes.
+    return new Promise((ok) => child.on('close', (code) => ok({ code, stdout: lines(out), stderr: lines(err) })))
+  }
+}
+
+// A loopback port that nothing listens on.
+export async function closedPort(): Promise<number> {
+  const server = createServer()
+  await new Promise<void>((ok) => server.listen(0, '127.0.0.1', ok))
+  const port = (server.address() as { port: number }).port
+  await new Promise<void>((ok) => server.close(() => ok()))
+  return port
+}
+
+export async function waitForFile(file: string, timeoutMs = 5000): Promise<string | undefined> {
+  const end = Date.now() + timeoutMs
+  while (Date.now() < end) {
+    if (existsSync(file)) {
+      const text = readFileSync(file, 'utf8')
+      if (text.endsWith('\n')) return text
+    }
+    await new Promise((r) => setTimeout(r, 50))
+  }
+  return undefined
+}
+
+export const entries = (folder: string) => readdirSync(folder).sort()
