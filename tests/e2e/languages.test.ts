@@ -74,23 +74,27 @@ describe('languages', () => {
     await stand.reset()
     const page = await stand.newPage()
     await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
+    await eventually(() => page.locator('[data-test="dashboard-count"]').count()).toBe(3)
+    const before = (await stand.requests()).length
+    const since = async () => (await stand.requests()).slice(before)
     await mark(page)
-    await stand.reset()
     const reloaded = page.waitForEvent('load')
     await choose(page, 'uz_latin')
     await reloaded
     await page.locator('[data-test="dashboard-user"]').waitFor()
     expect(await marked(page)).toBe(false)
+    expect(page.url()).toBe(stand.url('/'))
     expect(await page.locator('[data-test="menu-/"]').innerText()).toBe('Bosh sahifa')
-    await eventually(async () => (await stand.requests()).length).toBeGreaterThan(0)
-    expect((await stand.requests()).map((r) => r.headers['accept-language'])).toContain('uz_latin')
-    expect((await stand.requests()).every((r) => r.headers['accept-language'] === 'uz_latin')).toBe(true)
-    // The active language again: still a reload.
-    const again = page.waitForEvent('load')
+    await eventually(async () => (await since()).length).toBe(3)
+    expect((await since()).map((r) => r.headers['accept-language'])).toEqual(['uz_latin', 'uz_latin', 'uz_latin'])
+    // The active language again: still a reload, still signed in.
     await mark(page)
+    const again = page.waitForEvent('load')
     await choose(page, 'uz_latin')
     await again
+    await page.locator('[data-test="dashboard-user"]').waitFor()
     expect(await marked(page)).toBe(false)
+    expect(page.url()).toBe(stand.url('/'))
   })
 
   it.each(LANGUAGES)('keeps screenshots of the sign-in page and the dashboard in $code', async ({ code, title, login, home }) => {
