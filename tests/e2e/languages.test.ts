@@ -43,6 +43,17 @@ async function choose(page: Page, code: string): Promise<void> {
 const marked = (page: Page) => page.evaluate(() => (window as unknown as { __marker?: number }).__marker === 1)
 const mark = (page: Page) => page.evaluate(() => ((window as unknown as { __marker?: number }).__marker = 1))
 
+/** Signed in, a choice reloads the page (the marker is gone) and the sign-in survives. */
+async function chooseSignedIn(page: Page, code: string): Promise<void> {
+  await mark(page)
+  const reloaded = page.waitForEvent('load')
+  await choose(page, code)
+  await reloaded
+  await page.locator('[data-test="dashboard-user"]').waitFor()
+  expect(await marked(page)).toBe(false)
+  expect(page.url()).toBe(stand.url('/'))
+}
+
 describe('languages', () => {
   it('starts in Russian and sends "ru" while nothing is stored', async () => {
     await stand.reset()
@@ -77,24 +88,12 @@ describe('languages', () => {
     await eventually(() => page.locator('[data-test="dashboard-count"]').count()).toBe(3)
     const before = (await stand.requests()).length
     const since = async () => (await stand.requests()).slice(before)
-    await mark(page)
-    const reloaded = page.waitForEvent('load')
-    await choose(page, 'uz_latin')
-    await reloaded
-    await page.locator('[data-test="dashboard-user"]').waitFor()
-    expect(await marked(page)).toBe(false)
-    expect(page.url()).toBe(stand.url('/'))
+    await chooseSignedIn(page, 'uz_latin')
     expect(await page.locator('[data-test="menu-/"]').innerText()).toBe('Bosh sahifa')
     await eventually(async () => (await since()).length).toBe(3)
     expect((await since()).map((r) => r.headers['accept-language'])).toEqual(['uz_latin', 'uz_latin', 'uz_latin'])
     // The active language again: still a reload, still signed in.
-    await mark(page)
-    const again = page.waitForEvent('load')
-    await choose(page, 'uz_latin')
-    await again
-    await page.locator('[data-test="dashboard-user"]').waitFor()
-    expect(await marked(page)).toBe(false)
-    expect(page.url()).toBe(stand.url('/'))
+    await chooseSignedIn(page, 'uz_latin')
   })
 
   it.each(LANGUAGES)('keeps screenshots of the sign-in page and the dashboard in $code', async ({ code, title, login, home }) => {
