@@ -2,6 +2,7 @@
 import { afterAll, beforeAll, beforeEach } from 'vitest'
 import { createPinia, setActivePinia } from 'pinia'
 import { apiClient } from '@/core/api/client'
+import { startFakeService, type FakeService } from '../../fake-service/server.js'
 
 export interface LoggedRequest {
   method: string
@@ -33,7 +34,7 @@ const PASSWORDS: Record<string, string> = { admin: 'admin123', cashier: 'cashier
 
 /** Starts the service for the file; each test gets a fresh seed, a fresh Pinia and user 1 signed in. */
 export function useService(): Service {
-  let handle: { url: string; close(): Promise<void> }
+  let handle: FakeService
   const control = (path: string, init?: RequestInit) =>
     fetch(`${handle.url}/__control/${path}`, { headers: { 'Content-Type': 'application/json' }, ...init }).then((r) => r.json())
 
@@ -69,9 +70,6 @@ export function useService(): Service {
   }
 
   beforeAll(async () => {
-    // A computed path keeps the plain-JavaScript service out of the type check.
-    const serverModule = '../../fake-service/server.js'
-    const { startFakeService } = await import(/* @vite-ignore */ serverModule)
     handle = await startFakeService()
     apiClient.defaults.baseURL = `${handle.url}/api`
   })
