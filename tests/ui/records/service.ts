@@ -3,20 +3,13 @@ import { afterAll, beforeAll, beforeEach } from 'vitest'
 import { createPinia, setActivePinia } from 'pinia'
 import { apiClient } from '@/core/api/client'
 import { startFakeService, type FakeService } from '../../fake-service/server.js'
+import type { FailureSpec } from '../../e2e/harness'
 
 export interface LoggedRequest {
   method: string
   path: string
   query: string
   body: any
-}
-
-export interface FailureSpec {
-  path: string
-  method?: string
-  status?: number
-  body?: unknown
-  noAnswer?: boolean
 }
 
 export interface Service {
