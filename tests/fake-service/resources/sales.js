@@ -38,6 +38,18 @@ function flatDebt(body) {
   return given ? { capture: body, prefix: '', notes: body.debt_notes } : undefined
 }
 
+/** A handler that adds one line, built from the body, to a pending sale's `items` or `extras`. */
+function addLine(list, build) {
+  return (request) => {
+    const sale = pendingSale(request.db, request.params.id)
+    const errors = {}
+    const lines = build(request, errors)
+    rejectInvalid(errors)
+    sale[list].push(...lines)
+    return answer(request.db, sale, request.headers)
+  }
+}
+
 export function routes(route) {
   route('GET', '/v1/sales', ({ db, query, headers }) => {
     const lang = languageOf(headers)
@@ -149,14 +161,8 @@ export function routes(route) {
     return { success: true, message: 'Sale cancelled' }
   }, { permission: 'cancel-Sale' })
 
-  route('POST', '/v1/sales/:id/items', ({ db, params, body, headers }) => {
-    const sale = pendingSale(db, params.id)
-    const errors = {}
-    const lines = priceLines(db, [body], languageOf(headers), errors)
-    rejectInvalid(errors)
-    sale.items.push(...lines)
-    return answer(db, sale, headers)
-  }, { permission: 'update-Sale' })
+  route('POST', '/v1/sales/:id/items', addLine('items', ({ db, body, headers }, errors) => priceLines(db, [body], languageOf(headers), errors)),
+    { permission: 'update-Sale' })
 
   route('DELETE', '/v1/sales/:id/items/:item', ({ db, params, headers }) => {
     const sale = pendingSale(db, params.id)
@@ -164,14 +170,10 @@ export function routes(route) {
     return answer(db, sale, headers)
   }, { permission: 'update-Sale' })
 
-  route('POST', '/v1/sales/:id/extras', ({ db, params, body, user, headers }) => {
-    const sale = pendingSale(db, params.id)
-    const errors = missing(body, ['extra_id', 'price'])
-    const lines = extraLines(db, [body], user.id, errors)
-    rejectInvalid(errors)
-    sale.extras.push(...lines)
-    return answer(db, sale, headers)
-  }, { permission: 'update-Sale' })
+  route('POST', '/v1/sales/:id/extras', addLine('extras', ({ db, body, user }, errors) => {
+    Object.assign(errors, missing(body, ['extra_id', 'price']))
+    return extraLines(db, [body], user.id, errors)
+  }), { permission: 'update-Sale' })
 
   route('PUT', '/v1/sales/:id/extras/:line', ({ db, params, body, headers }) => {
     const sale = pendingSale(db, params.id)
