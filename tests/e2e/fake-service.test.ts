@@ -42,8 +42,8 @@ describe('stand-in service', () => {
   it('pages lists in the envelope', async () => {
     const body = await (await api('/v1/products?per_page=2&page=2&sort=-id', { auth: token })).json()
     expect(body.success).toBe(true)
-    expect(body.products.map((p: { id: number }) => p.id)).toEqual([3, 2])
-    expect(body.meta.pagination).toMatchObject({ total: 5, per_page: 2, current_page: 2, last_page: 3 })
+    expect(body.products.map((p: { id: number }) => p.id)).toEqual([10, 9])
+    expect(body.meta.pagination).toMatchObject({ total: 12, per_page: 2, current_page: 2, last_page: 6 })
   })
 
   it('checks the token and the permission as the real service does', async () => {

@@ -23,7 +23,7 @@ describe('signing in', () => {
   it('lands user 1 on the dashboard with every card and the whole menu', async () => {
     const page = await stand.newPage()
     await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
-    await eventually(() => page.locator('[data-test="dashboard-count"]').allInnerTexts()).toEqual(['3', '3', '5'])
+    await eventually(() => page.locator('[data-test="dashboard-count"]').allInnerTexts()).toEqual(['3', '3', '12'])
     expect(await page.locator('[data-test="dashboard-user"]').innerText()).toBe(SEEDED.admin.name)
     expect(await page.locator('[data-test="header-initials"]').innerText()).toBe('AA')
     expect(await menuPaths(page)).toHaveLength(12)
@@ -49,7 +49,7 @@ describe('signing in', () => {
     await eventually(() => page.locator('[data-test^="dashboard-card-"]').evaluateAll((cards) => cards.map((c) => c.getAttribute('data-test')))).toEqual([
       'dashboard-card-products',
     ])
-    await eventually(() => page.locator('[data-test="dashboard-count"]').allInnerTexts()).toEqual(['5'])
+    await eventually(() => page.locator('[data-test="dashboard-count"]').allInnerTexts()).toEqual(['12'])
     const gets = (await stand.requests()).filter((r) => r.method === 'GET')
     expect(gets.map((r) => `${r.path}${r.query}`)).toEqual(['/api/v1/products?per_page=1'])
   })
