@@ -1,20 +1,11 @@
+import type { Client, ClientSearchResult } from '@/core/types/debts'
 import { phoneDigits, SEARCH_MIN_LENGTH, type DebtFormState, type PaymentSplitVariant } from './paymentSplit'
 
-export type FoundClient = {
-  id: number
-  name: string
-  phone?: string | null
-  phone2?: string | null
-  notes?: string | null
-  total_debt?: number | string | null
-}
-
-export type ClientSearchAnswer = { found?: boolean; client?: FoundClient | null; warning?: string | null }
 
 /** The part of the panel's state the phone search reads and writes. */
 export type DebtSearchState = {
   form: DebtFormState
-  foundClient: FoundClient | null
+  foundClient: Client | null
   warning: string | null
   notFound: boolean
 }
@@ -29,7 +20,7 @@ export const SEARCH_DELAY_MS = 500
 export function createClientPhoneSearch(
   variant: PaymentSplitVariant,
   state: DebtSearchState,
-  search: (phone: string) => Promise<ClientSearchAnswer>,
+  search: (phone: string) => Promise<ClientSearchResult>,
 ) {
   let timer: ReturnType<typeof setTimeout> | null = null
 
@@ -53,7 +44,7 @@ export function createClientPhoneSearch(
     }
   }
 
-  function take(answer: ClientSearchAnswer) {
+  function take(answer: ClientSearchResult) {
     const client = answer.found ? answer.client : null
     if (client) {
       state.foundClient = client

@@ -1,12 +1,13 @@
 // Rules of the payment split shared by the counter sale, the completion dialog and the room checkout.
 // Kept free of Vue so the money rules can be checked case by case.
+import type { CompletePendingBody, DebtInput, PaymentEntry } from '@/core/types/sales'
+
+export type { DebtInput, PaymentEntry }
 
 export type PaymentSplitVariant = 'counter' | 'completion' | 'room'
 
 /** One payment row while it is edited: either field may still be empty. */
 export type PaymentRow = { payment_type_id: number | null; amount: number | string | null }
-
-export type PaymentEntry = { payment_type_id: number; amount: number }
 
 export type DebtFormState = {
   clientPhone: string
@@ -17,20 +18,8 @@ export type DebtFormState = {
   debtNotes: string
 }
 
-/** What the counter sale and the room checkout send under `debt`. */
-export type DebtInput =
-  | { client_id: number; notes?: string }
-  | { client_name: string; client_phone: string; client_phone2?: string; client_notes?: string; notes?: string }
-
 /** What the completion of a pending sale sends flat in its body. */
-export type CompletionDebtFields = {
-  client_id?: number
-  client_name?: string
-  client_phone?: string
-  client_phone2?: string
-  client_notes?: string
-  debt_notes?: string
-}
+export type CompletionDebtFields = Omit<CompletePendingBody, 'payments' | 'discount'>
 
 /** Outcome of the last phone search. */
 export type DebtLookup = { found: boolean; notFound: boolean }

@@ -15,7 +15,8 @@ import {
   type PaymentRow,
   type PaymentSplitVariant,
 } from '@/components/paymentSplit'
-import { createClientPhoneSearch, type ClientSearchAnswer, type DebtSearchState } from '@/components/clientPhoneSearch'
+import { createClientPhoneSearch, type DebtSearchState } from '@/components/clientPhoneSearch'
+import type { ClientSearchResult as ClientSearchAnswer } from '@/core/types/debts'
 
 const CASH = 1
 const CARD = 2
@@ -149,7 +150,7 @@ describe('phone search', () => {
   beforeEach(() => vi.useFakeTimers())
   afterEach(() => vi.useRealTimers())
 
-  const client = (id: number, name: string) => ({ id, name, phone: '', phone2: 'p2-' + id, notes: 'n-' + id, total_debt: 0 })
+  const client = (id: number, name: string) => ({ id, name, phone: '', phone2: 'p2-' + id, notes: 'n-' + id, total_debt: 0, debts_count: 0 })
   const setup = (variant: PaymentSplitVariant) => {
     const state: DebtSearchState = { form: emptyDebtForm(), foundClient: null, warning: null, notFound: false }
     const answers = new Map<string, (a: ClientSearchAnswer) => void>()
