@@ -1,0 +1,160 @@
+/*
+ * Stand-in REST service for tests and `make demo`: loopback only, in memory, no framework.
+ *
+ *   import { startFakeService } from './server.js'
+ *   const service = await startFakeService()        // port 0: a free loopback port
+ *   service.url                                      // "http://127.0.0.1:PORT" (VELMORA_API_URL)
+ *   await service.close()
+ *   node tests/fake-service/server.js --port 8000    // from the command line
+ *
+ * Adding a resource: drop a module into resources/ that exports
+ *
+ *   export function seed(db) { db.extras = [...] }           // optional: its in-memory records
+ *   export function routes(route) {
+ *     route('GET', '/v1/extras', ({ db, query }) => list(db.extras, query, 'extras'), { permission: 'show-Extras' })
+ *     route('PUT', '/v1/extras/:id', ({ db, params, body }) => ...)
+ *   }
+ *
+ * Every module in resources/ is loaded at start. A handler gets { db, params, query, body, user,
+ * headers } and returns the answer body (status 200), or throws `httpError(status, body)`.
+ * Routes need a valid bearer token unless given { public: true }; { permission } adds the check
+ * the real service makes (user 1 passes all). Helpers: envelope.js.
+ *
+ * Test control (not under /api): POST /__control/fail {path, method?, status?, body?, noAnswer?}
+ * makes the next answer to that path fail; POST /__control/reset drops the injected failures,
+ * the request log and reseeds; GET /__control/requests lists the requests received.
+ */
+import http from 'node:http'
+import { readdir } from 'node:fs/promises'
+import { fileURLToPath, pathToFileURL } from 'node:url'
+import path from 'node:path'
+import { createRouter } from './router.js'
+import { corsHeaders } from './cors.js'
+import { FailureInjector } from './control.js'
+import { HttpError, sendJson } from './envelope.js'
+
+const here = path.dirname(fileURLToPath(import.meta.url))
+
+async function loadResources() {
+  const dir = path.join(here, 'resources')
+  const files = (await readdir(dir)).filter((name) => name.endsWith('.js')).sort()
+  return Promise.all(files.map((name) => import(pathToFileURL(path.join(dir, name)).href)))
+}
+
+function seedAll(resources) {
+  const db = {}
+  for (const resource of resources) resource.seed?.(db)
+  return db
+}
+
+async function readBody(req) {
+  const chunks = []
+  for await (const chunk of req) chunks.push(chunk)
+  if (chunks.length === 0) return undefined
+  const text = Buffer.concat(chunks).toString('utf8')
+  if (text === '') return undefined
+  try {
+    return JSON.parse(text)
+  } catch {
+    throw new HttpError(400, { success: false, message: 'Malformed JSON body' })
+  }
+}
+
+export async function startFakeService({ port = 0, host = '127.0.0.1', log = false } = {}) {
+  const resources = await loadResources()
+  const router = createRouter()
+  for (const resource of resources) resource.routes?.(router.route)
+  const state = { db: seedAll(resources), requests: [], failures: new FailureInjector() }
+
+  const server = http.createServer(async (req, res) => {
+    const url = new URL(req.url ?? '/', 'http://127.0.0.1')
+    const cors = corsHeaders(req.headers.origin)
+    if (req.method === 'OPTIONS') {
+      res.writeHead(204, cors).end()
+      return
+    }
+    try {
+      if (url.pathname.startsWith('/__control/')) {
+        await control(req, res, url, cors)
+        return
+      }
+      const body = await readBody(req)
+      state.requests.push({
+        method: req.method,
+        path: url.pathname,
+        query: url.search,
+        headers: {
+          authorization: req.headers.authorization ?? null,
+          'accept-language': req.headers['accept-language'] ?? null,
+          origin: req.headers.origin ?? null,
+        },
+        body: body ?? null,
+      })
+      if (log) console.log(`${req.method} ${url.pathname}${url.search}`)
+      const failure = state.failures.take(req.method, url.pathname)
+      if (failure?.noAnswer) {
+        req.socket.destroy()
+        return
+      }
+      if (failure) {
+        sendJson(res, failure.status, failure.body, cors)
+        return
+      }
+      const answer = await router.handle({ method: req.method, url, body, headers: req.headers, db: state.db })
+      sendJson(res, 200, answer, cors)
+    } catch (error) {
+      if (error instanceof HttpError) sendJson(res, error.status, error.body, cors)
+      else {
+        console.error('fake service:', error)
+        sendJson(res, 500, { success: false, message: 'Internal fake service error' }, cors)
+      }
+    }
+  })
+
+  async function control(req, res, url, cors) {
+    if (req.method === 'POST' && url.pathname === '/__control/fail') {
+      try {
+        state.failures.add(await readBody(req))
+      } catch (error) {
+        throw error instanceof HttpError ? error : new HttpError(400, { success: false, message: error.message })
+      }
+      sendJson(res, 200, { success: true }, cors)
+    } else if (req.method === 'POST' && url.pathname === '/__control/reset') {
+      state.failures.clear()
+      state.requests.length = 0
+      state.db = seedAll(resources)
+      sendJson(res, 200, { success: true }, cors)
+    } else if (req.method === 'GET' && url.pathname === '/__control/requests') {
+      sendJson(res, 200, { success: true, requests: state.requests }, cors)
+    } else {
+      sendJson(res, 404, { success: false, message: 'Unknown control endpoint' }, cors)
+    }
+  }
+
+  await new Promise((resolve, reject) => {
+    server.once('error', reject)
+    server.listen(port, host, resolve)
+  })
+  const address = server.address()
+  const url = `http://${host}:${address.port}`
+  return {
+    url,
+    port: address.port,
+    state,
+    close: () =>
+      new Promise((resolve) => {
+        server.closeAllConnections()
+        server.close(() => resolve())
+      }),
+  }
+}
+
+if (process.argv[1] && fileURLToPath(import.meta.url) === path.resolve(process.argv[1])) {
+  const portArg = process.argv.indexOf('--port')
+  const port = portArg > 0 ? Number(process.argv[portArg + 1]) : 0
+  const service = await startFakeService({ port, log: process.argv.includes('--log') })
+  console.log(`fake service listening on ${service.url}`)
+  const stop = () => service.close().then(() => process.exit(0))
+  process.on('SIGINT', stop)
+  process.on('SIGTERM', stop)
+}

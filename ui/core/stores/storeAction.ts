@@ -1,0 +1,103 @@
+/*
+ * The action convention every resource store follows, in one place.
+ *
+ * Adding a resource store (options store, one file per resource under ui/core/stores/):
+ *
+ *   export const useExtrasStore = defineStore('extras', {
+ *     state: () => ({ extras: [] as Extra[], currentExtra: null as Extra | null,
+ *                     pagination: null as Pagination | null, loading: false, error: null as string | null }),
+ *     actions: {
+ *       fetchExtras(query?: ListQuery) {
+ *         return storeAction(this, () => extrasApi.getAll(query), (body) => {
+ *           this.extras = body.extras
+ *           this.pagination = body.meta?.pagination ?? null
+ *         })
+ *       },
+ *       updateExtra(id: number, body: ExtraBody) {
+ *         return storeAction(this, () => extrasApi.update(id, body), ({ extra }) => {
+ *           this.currentExtra = replaceRecord(this.extras, extra, this.currentExtra)
+ *         })
+ *       },
+ *       deleteExtra(id: number) {
+ *         return storeAction(this, () => extrasApi.delete(id), () => {
+ *           this.currentExtra = removeRecord(this.extras, id, this.currentExtra)
+ *         })
+ *       },
+ *     },
+ *   })
+ *
+ * `storeAction` sets `loading` and clears `error`, applies the change only when the answer's
+ * `success` is true, resolves with the whole body, and on failure sets `error` (the service's
+ * `message` or `errors.general`) and rethrows. A store states only its deviations:
+ * `{ trackLoading: false }` for quick switches that leave `loading` and `error` alone.
+ * The API object's answer type names the payload key, so `body.extras` is typed.
+ */
+import type { ApiResponse } from '@/core/api/client'
+import { failureMessage } from '@/core/api/client'
+import { t } from '@/core/i18n'
+
+export interface ActionState {
+  loading: boolean
+  error: string | null
+}
+
+export interface StoreActionOptions {
+  /** false: `loading` is left alone and `error` is not cleared first (it is still set on failure). */
+  trackLoading?: boolean
+}
+
+export async function storeAction<R extends ApiResponse>(
+  state: ActionState,
+  call: () => Promise<R>,
+  onSuccess?: (body: R) => void,
+  options: StoreActionOptions = {},
+): Promise<R> {
+  const trackLoading = options.trackLoading ?? true
+  if (trackLoading) {
+    state.loading = true
+    state.error = null
+  }
+  try {
+    const body = await call()
+    if (body?.success === true) onSuccess?.(body)
+    return body
+  } catch (failure) {
+    state.error = storeErrorText(failure)
+    throw failure
+  } finally {
+    if (trackLoading) state.loading = false
+  }
+}
+
+/** The service's `message`, or `errors.general` in the current language. */
+export function storeErrorText(failure: unknown): string {
+  return failureMessage(failure) ?? t('errors.general')
+}
+
+interface WithId {
+  id: number | string
+}
+
+// Route parameters arrive as texts, record ids as numbers.
+function sameId(a: number | string, b: number | string): boolean {
+  return String(a) === String(b)
+}
+
+/** A created record goes to the front of the list. */
+export function prependRecord<T>(list: T[], record: T): void {
+  list.unshift(record)
+}
+
+/** Replaces the record with the same id in the list; gives the current record to keep (the new one when it had that id). */
+export function replaceRecord<T extends WithId>(list: T[], record: T, current: T | null = null): T | null {
+  const index = list.findIndex((item) => sameId(item.id, record.id))
+  if (index !== -1) list.splice(index, 1, record)
+  return current && sameId(current.id, record.id) ? record : current
+}
+
+/** Removes the record with that id from the list; gives the current record to keep (null when it was that one). */
+export function removeRecord<T extends WithId>(list: T[], id: number | string, current: T | null = null): T | null {
+  const index = list.findIndex((item) => sameId(item.id, id))
+  if (index !== -1) list.splice(index, 1)
+  return current && sameId(current.id, id) ? null : current
+}
