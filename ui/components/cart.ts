@@ -37,3 +37,13 @@ export function choosableExtras(extras: Extra[], cart: CartExtra[]): Extra[] {
   const inCart = new Set(cart.map((c) => c.extra.id))
   return extras.filter((e) => e.is_active && !inCart.has(e.id))
 }
+
+/** The unit written after a quantity: the product's own short unit, else grams or pieces. */
+export function quantityUnit(product: Product, t: (key: string) => string): string {
+  return product.netto_short || (product.is_weighed ? t('common.gram') : t('common.pcs'))
+}
+
+/** The toast after a product was picked: name (quantity unit). */
+export function pickedText(product: Product, quantity: number, t: (key: string) => string): string {
+  return `${product.name} (${quantity} ${quantityUnit(product, t)})`
+}
