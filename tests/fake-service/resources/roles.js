@@ -1,5 +1,7 @@
-import { list } from '../envelope.js'
+import { findById, httpError, invalid } from '../envelope.js'
 import { languageOf } from '../sessions.js'
+import { contains, newId, rejectInvalid, removeById, sortedList } from './shared/fields.js'
+import { presentPermission } from './permissions.js'
 
 const SALES = ['show-Sales', 'create-Sale', 'update-Sale', 'cancel-Sale']
 
@@ -22,10 +24,74 @@ export function presentRole(role, headers) {
   return { ...role, translated_name: role.translate[language] || role.translate.ru }
 }
 
+/** A role of the administration pages: its permissions as records, and how many users hold it. */
+function presentRoleRecord(db, role, headers) {
+  const lang = languageOf(headers)
+  return {
+    ...presentRole(role, headers),
+    permissions: db.permissions.filter((p) => role.permissions.includes(p.name)).map((p) => presentPermission(p, lang)),
+    users_count: db.users.filter((user) => user.role_ids.includes(role.id)).length,
+  }
+}
+
+/** The role's fields from a create or update body; permissions travel as ids. */
+function roleFields(db, body) {
+  const errors = {}
+  if (typeof body.translate?.ru !== 'string' || body.translate.ru.trim() === '') errors['translate.ru'] = ['The translate.ru field is required.']
+  if (body.permissions !== undefined && !Array.isArray(body.permissions)) errors.permissions = ['The permissions must be a list.']
+  const ids = Array.isArray(body.permissions) ? body.permissions : []
+  ids.forEach((id, i) => {
+    if (!db.permissions.some((p) => p.id === id)) errors[`permissions.${i}`] = ['The selected permission is invalid.']
+  })
+  rejectInvalid(errors)
+  const ru = body.translate.ru.trim()
+  return {
+    translate: { ru, uz_latin: body.translate.uz_latin?.trim() || ru, uz_cyrillic: body.translate.uz_cyrillic?.trim() || ru },
+    permissions: db.permissions.filter((p) => ids.includes(p.id)).map((p) => p.name),
+  }
+}
+
+const SORT_KEYS = { id: (r) => r.id, name: (r) => r.name, translated_name: (r) => r.translated_name, users_count: (r) => r.users_count }
+
 export function routes(route) {
   route('GET', '/v1/roles', ({ db, query, headers }) => {
-    const answer = list(db.roles, query, 'roles')
-    answer.roles = answer.roles.map((role) => presentRole(role, headers))
-    return answer
+    const name = query.get('filter[name]')
+    const rows = db.roles
+      .map((role) => presentRoleRecord(db, role, headers))
+      .filter((role) => !name || contains(role.translated_name, name) || contains(role.name, name))
+    return sortedList(rows, query, 'roles', SORT_KEYS)
   }, { permission: 'show-Roles' })
+
+  route('GET', '/v1/roles/all', ({ db, headers }) => ({
+    success: true,
+    roles: db.roles.map((role) => presentRoleRecord(db, role, headers)),
+  }))
+
+  route('GET', '/v1/roles/:id', ({ db, params, headers }) => ({
+    success: true,
+    role: presentRoleRecord(db, findById(db.roles, params.id), headers),
+  }), { permission: 'show-Roles' })
+
+  route('POST', '/v1/roles', ({ db, body, headers }) => {
+    const fields = roleFields(db, body)
+    const role = { id: newId(db, 'roles', db.roles), name: fields.translate.ru, ...fields }
+    if (db.roles.some((r) => r.name === role.name)) throw invalid({ 'translate.ru': ['A role with this name already exists.'] })
+    db.roles.push(role)
+    return { success: true, role: presentRoleRecord(db, role, headers), message: 'Role created' }
+  }, { permission: 'create-Role' })
+
+  route('PUT', '/v1/roles/:id', ({ db, params, body, headers }) => {
+    const role = findById(db.roles, params.id)
+    Object.assign(role, roleFields(db, body))
+    return { success: true, role: presentRoleRecord(db, role, headers), message: 'Role updated' }
+  }, { permission: 'update-Role' })
+
+  route('DELETE', '/v1/roles/:id', ({ db, params }) => {
+    // The super administrator's role stays.
+    if (String(params.id) === '1') throw httpError(403, { message: 'This role cannot be deleted.' })
+    removeById(db.roles, params.id)
+    for (const user of db.users) user.role_ids = user.role_ids.filter((id) => String(id) !== String(params.id))
+    return { success: true, message: 'Role deleted' }
+  }, { permission: 'delete-Role' })
 }
+

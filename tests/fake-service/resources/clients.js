@@ -1,0 +1,42 @@
+import { findById, invalid } from '../envelope.js'
+import { contains, languageOf, missing, rejectInvalid, sortedList, trimmedOrNull } from './shared/fields.js'
+import { phoneDigits, presentClient, remainingOf } from './shared/ledger.js'
+
+const SORT_KEYS = { id: (c) => c.id, name: (c) => c.name, total_debt: (c) => Number(c.total_debt) }
+
+const WARNING = {
+  ru: (amount) => `У клиента есть непогашенный долг: ${amount} сум`,
+  uz_latin: (amount) => `Mijozning to'lanmagan qarzi bor: ${amount} so'm`,
+  uz_cyrillic: (amount) => `Мижознинг тўланмаган қарзи бор: ${amount} сўм`,
+}
+
+export function routes(route) {
+  route('GET', '/v1/clients/search', ({ db, query, headers }) => {
+    const digits = phoneDigits(query.get('phone'))
+    if (!digits) throw invalid({ phone: ['The phone field is required.'] })
+    const client = db.clients.find((row) => phoneDigits(row.phone).endsWith(digits) || (row.phone2 && phoneDigits(row.phone2).endsWith(digits)))
+    if (!client) return { success: true, found: false }
+    const owed = db.debts.filter((debt) => debt.client_id === client.id).reduce((sum, debt) => sum + remainingOf(debt), 0)
+    const lang = languageOf(headers)
+    const amount = new Intl.NumberFormat('ru-RU').format(owed)
+    return { success: true, found: true, client: presentClient(db, client), ...(owed > 0 ? { warning: WARNING[lang](amount) } : {}) }
+  })
+
+  route('GET', '/v1/clients', ({ db, query }) => {
+    const search = query.get('filter[name]') ?? query.get('search')
+    const rows = db.clients.filter((c) => !search || contains(c.name, search) || contains(c.phone, search))
+    return sortedList(rows.map((c) => presentClient(db, c)), query, 'data', SORT_KEYS)
+  })
+
+  route('GET', '/v1/clients/:id', ({ db, params }) => ({ success: true, client: presentClient(db, findById(db.clients, params.id)) }))
+
+  route('PUT', '/v1/clients/:id', ({ db, params, body }) => {
+    const client = findById(db.clients, params.id)
+    rejectInvalid(missing(body, ['name', 'phone']))
+    client.name = body.name.trim()
+    client.phone = body.phone.trim()
+    client.phone2 = trimmedOrNull(body.phone2)
+    client.notes = trimmedOrNull(body.notes)
+    return { success: true, client: presentClient(db, client), message: 'Client updated' }
+  }, { permission: 'update-Client' })
+}

@@ -1,0 +1,43 @@
+import { findById } from '../envelope.js'
+import { contains, flag, languageOf, newId, rejectInvalid, removeById, sortedList } from './shared/fields.js'
+import { nameErrors, namesOf, presentExtra } from './shared/catalogue.js'
+
+const SORT_KEYS = { id: (e) => e.id, name: (e) => e.name, is_active: (e) => Number(e.is_active) }
+
+export function routes(route) {
+  route('GET', '/v1/extras', ({ db, query, headers }) => {
+    const active = flag(query.get('filter[is_active]'))
+    const name = query.get('filter[name]')
+    const rows = db.extras.filter(
+      (e) => (active === undefined || e.is_active === active) && (!name || Object.values(e.name).some((text) => contains(text, name))),
+    )
+    return sortedList(rows.map((e) => presentExtra(e, languageOf(headers))), query, 'extras', SORT_KEYS)
+  })
+
+  route('GET', '/v1/extras/:id', ({ db, params, headers }) => ({
+    success: true,
+    extra: presentExtra(findById(db.extras, params.id), languageOf(headers)),
+  }))
+
+  route('POST', '/v1/extras', ({ db, body, headers }) => {
+    rejectInvalid(nameErrors(body))
+    const extra = { id: newId(db, 'extras', db.extras), name: namesOf(body.name), is_active: body.is_active !== false }
+    db.extras.push(extra)
+    return { success: true, extra: presentExtra(extra, languageOf(headers)), message: 'Extra created' }
+  }, { permission: 'create-Extra' })
+
+  route('PUT', '/v1/extras/:id', ({ db, params, body, headers }) => {
+    const extra = findById(db.extras, params.id)
+    if (body.name !== undefined) {
+      rejectInvalid(nameErrors(body))
+      extra.name = namesOf(body.name)
+    }
+    if (body.is_active !== undefined) extra.is_active = Boolean(body.is_active)
+    return { success: true, extra: presentExtra(extra, languageOf(headers)), message: 'Extra updated' }
+  }, { permission: 'update-Extra' })
+
+  route('DELETE', '/v1/extras/:id', ({ db, params }) => {
+    removeById(db.extras, params.id)
+    return { success: true, message: 'Extra deleted' }
+  }, { permission: 'delete-Extra' })
+}

@@ -1,0 +1,98 @@
+// Reading requests and shaping answers, shared by the business resources.
+import { invalid, list, notFound } from '../../envelope.js'
+import { languageOf } from '../../sessions.js'
+
+export { languageOf }
+
+/** Name in the request's language, falling back to Russian. */
+export const pick = (names, lang) => (names && (names[lang] || names.ru)) || ''
+
+export const money = (amount) => Number(amount).toFixed(2)
+
+export function num(value) {
+  const parsed = typeof value === 'number' ? value : Number.parseFloat(String(value ?? ''))
+  return Number.isFinite(parsed) ? parsed : 0
+}
+
+/** "1"/"true" → true, "0"/"false" → false, anything else → undefined (no filter). */
+export function flag(text) {
+  if (text === '1' || text === 'true') return true
+  if (text === '0' || text === 'false') return false
+  return undefined
+}
+
+export const sameId = (a, b) => String(a) === String(b)
+
+export const contains = (text, needle) => String(text ?? '').toLocaleLowerCase('ru').includes(String(needle).toLocaleLowerCase('ru'))
+
+/** Field texts for the required keys (dotted paths) that are missing or blank. */
+export function missing(body, keys) {
+  const errors = {}
+  for (const key of keys) {
+    const value = key.split('.').reduce((at, part) => (at == null ? undefined : at[part]), body)
+    if (value === undefined || value === null || (typeof value === 'string' && value.trim() === '')) {
+      errors[key] = [`The ${key} field is required.`]
+    }
+  }
+  return errors
+}
+
+/** Throws the 422 answer when any field text was gathered. */
+export function rejectInvalid(errors) {
+  if (Object.keys(errors).length > 0) throw invalid(errors)
+}
+
+export const trimmedOrNull = (text) => (typeof text === 'string' && text.trim() !== '' ? text.trim() : null)
+
+/** Calendar day in Tashkent (UTC+5, no daylight saving) of a date-time text. */
+export const tashkentDay = (iso) => new Date(Date.parse(iso) + 5 * 3600_000).toISOString().slice(0, 10)
+
+/** Keeps the records whose day lies within `from`..`to` (either may be missing). */
+export function withinDays(records, from, to, at) {
+  return records.filter((record) => {
+    const day = tashkentDay(at(record))
+    return (!from || day >= from) && (!to || day <= to)
+  })
+}
+
+/** The relation names of `include`. */
+export const includeSet = (query) => new Set((query.get('include') ?? '').split(',').filter(Boolean))
+
+/**
+ * A page of presented records, sorted by `sort` through `keys` (numbers compare as numbers,
+ * so amounts sent as text still sort by value) or by `fallback` when no sort is given.
+ */
+export function sortedList(records, query, key, keys, fallback) {
+  const spec = query.get('sort') || fallback
+  let rows = [...records]
+  const descending = spec?.startsWith('-')
+  const get = spec ? keys[descending ? spec.slice(1) : spec] : undefined
+  if (get) {
+    rows.sort((a, b) => {
+      const x = get(a)
+      const y = get(b)
+      const order = typeof x === 'number' && typeof y === 'number' ? x - y : String(x ?? '').localeCompare(String(y ?? ''), 'ru')
+      return descending ? -order : order
+    })
+  }
+  const rest = new URLSearchParams(query)
+  rest.delete('sort')
+  return list(rows, rest, key)
+}
+
+export const nowText = () => new Date().toISOString()
+
+/** A fresh id of a kind of record; never handed out twice, even after deletions. */
+export function newId(db, kind, records = []) {
+  db.counters ??= {}
+  const highest = records.reduce((max, record) => Math.max(max, Number(record.id) || 0), 0)
+  db.counters[kind] = Math.max(db.counters[kind] ?? 0, highest) + 1
+  return db.counters[kind]
+}
+
+/** Removes the record with that id, or answers 404. */
+export function removeById(records, id) {
+  const index = records.findIndex((record) => sameId(record.id, id))
+  if (index === -1) throw notFound()
+  return records.splice(index, 1)[0]
+}
