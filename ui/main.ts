@@ -1,2 +1,29 @@
-// Grows into the interface's start-up.
-export {}
+import { createApp } from 'vue'
+import { createPinia } from 'pinia'
+import 'vuetify/styles'
+import '@/styles/fonts'
+import '@/styles/utilities.css'
+import '@/styles/main.css'
+import App from '@/App.vue'
+import { i18n } from '@/core/i18n'
+import { installResponseInterceptor } from '@/core/api/client'
+import { router } from '@/core/router'
+import { createKit } from '@/core/vuetify'
+
+// The catalogue, the REST client and the router exist from their imports above; the kit reads `locale` now.
+const kit = createKit()
+
+const app = createApp(App)
+app.use(createPinia())
+installResponseInterceptor()
+app.use(router)
+app.use(i18n)
+app.use(kit)
+app.mount('#app')
+
+const SPLASH_FADE_MS = 300
+const splash = document.getElementById('app-loader')
+if (splash) {
+  splash.classList.add('hidden')
+  setTimeout(() => splash.remove(), SPLASH_FADE_MS)
+}

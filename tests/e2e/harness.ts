@@ -1,0 +1,178 @@
+/*
+ * Shared pieces of the browser tests: the stand-in service, dist/ served on loopback, and
+ * Debian's Chromium driven by playwright-core.
+ *
+ *   const stand = await startStand()            // service + static server + browser
+ *   const page = await stand.newPage()          // fresh context: empty local storage
+ *   await page.goto(stand.url('/login'))
+ *   await stand.failNext({ path: '/v1/auth/me', status: 500 })
+ *   await stand.close()
+ *
+ * The interface in dist/ calls the REST origin it was built with; every request of a page to
+ * any "/api/" path off the page's own origin is handed to the stand-in service instead, so the
+ * released build is tested unchanged, whatever VELMORA_API_URL it was built with.
+ */
+import http from 'node:http'
+import { createReadStream, existsSync, statSync } from 'node:fs'
+import path from 'node:path'
+import { fileURLToPath } from 'node:url'
+import { chromium, type Browser, type BrowserContext, type Page, type Route } from 'playwright-core'
+import { startFakeService } from '../fake-service/server.js'
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
+export const DIST_DIR = path.join(root, 'dist')
+export const ARTIFACTS_DIR = path.join(root, 'test-results')
+
+export const CHROMIUM_FLAGS = [
+  '--headless',
+  '--no-sandbox',
+  '--disable-gpu',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  '--no-first-run',
+]
+
+const CONTENT_TYPES: Record<string, string> = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.woff2': 'font/woff2',
+  '.json': 'application/json',
+  '.ico': 'image/x-icon',
+}
+
+export interface StaticServer {
+  origin: string
+  close: () => Promise<void>
+}
+
+/** dist/ on a free loopback port; every path that is no file answers with index.html. */
+export async function serveDist(dir: string = DIST_DIR): Promise<StaticServer> {
+  if (!existsSync(path.join(dir, 'index.html'))) throw new Error(`${dir}/index.html is missing: build the interface first (make ui)`)
+  const server = http.createServer((req, res) => {
+    const pathname = decodeURIComponent(new URL(req.url ?? '/', 'http://127.0.0.1').pathname)
+    let file = path.join(dir, path.normalize(pathname))
+    if (!file.startsWith(dir) || !existsSync(file) || statSync(file).isDirectory()) file = path.join(dir, 'index.html')
+    res.writeHead(200, { 'Content-Type': CONTENT_TYPES[path.extname(file)] ?? 'application/octet-stream' })
+    createReadStream(file).pipe(res)
+  })
+  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve))
+  const { port } = server.address() as { port: number }
+  return {
+    origin: `http://127.0.0.1:${port}`,
+    close: () => new Promise((resolve) => {
+      server.closeAllConnections()
+      server.close(() => resolve())
+    }),
+  }
+}
+
+export function launchChromium(): Promise<Browser> {
+  return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_FLAGS })
+}
+
+export interface FailureSpec {
+  path: string
+  method?: string
+  status?: number
+  body?: unknown
+  noAnswer?: boolean
+}
+
+export interface RecordedRequest {
+  method: string
+  path: string
+  query: string
+  headers: { authorization: string | null; 'accept-language': string | null; origin: string | null }
+  body: unknown
+}
+
+export interface Stand {
+  /** Address of a page of the interface. */
+  url: (pagePath?: string) => string
+  serviceUrl: string
+  newPage: () => Promise<Page>
+  failNext: (failure: FailureSpec) => Promise<void>
+  requests: () => Promise<RecordedRequest[]>
+  reset: () => Promise<void>
+  stopService: () => Promise<void>
+  close: () => Promise<void>
+}
+
+async function forward(route: Route, serviceUrl: string): Promise<void> {
+  const request = route.request()
+  const target = new URL(request.url())
+  const to = `${serviceUrl}${target.pathname}${target.search}`
+  try {
+    const response = await route.fetch({ url: to, maxRedirects: 0 })
+    await route.fulfill({ response })
+  } catch {
+    // The service gave no answer (stopped, or told to drop the connection).
+    await route.abort('connectionfailed').catch(() => undefined)
+  }
+}
+
+export async function startStand(): Promise<Stand> {
+  const service = await startFakeService()
+  const site = await serveDist()
+  const browser = await launchChromium()
+  const contexts: BrowserContext[] = []
+  let serviceRunning = true
+
+  async function control(pathname: string, body?: unknown): Promise<unknown> {
+    const response = await fetch(`${service.url}${pathname}`, body === undefined ? {} : { method: 'POST', body: JSON.stringify(body) })
+    return response.json()
+  }
+
+  return {
+    url: (pagePath = '/') => `${site.origin}${pagePath}`,
+    serviceUrl: service.url,
+    async newPage() {
+      const context = await browser.newContext({ viewport: { width: 1280, height: 800 } })
+      contexts.push(context)
+      await context.route(
+        (url) => url.origin !== site.origin && url.pathname.startsWith('/api/'),
+        (route) => forward(route, service.url),
+      )
+      return context.newPage()
+    },
+    async failNext(failure) {
+      await control('/__control/fail', failure)
+    },
+    async requests() {
+      return ((await control('/__control/requests')) as { requests: RecordedRequest[] }).requests
+    },
+    async reset() {
+      await control('/__control/reset', {})
+    },
+    async stopService() {
+      if (serviceRunning) await service.close()
+      serviceRunning = false
+    },
+    async close() {
+      for (const context of contexts) await context.close().catch(() => undefined)
+      await browser.close()
+      await site.close()
+      if (serviceRunning) await service.close()
+    },
+  }
+}
+
+/** Signs in through the page as a seeded user and waits for the dashboard. */
+export async function signIn(page: Page, stand: Stand, username: string, password: string): Promise<void> {
+  await page.goto(stand.url('/login'))
+  await page.locator('[data-test="login-username"] input').fill(username)
+  await page.locator('[data-test="login-password"] input').fill(password)
+  await page.locator('[data-test="login-submit"]').click()
+  await page.waitForURL(stand.url('/'))
+  await page.locator('[data-test="dashboard-user"]').waitFor()
+}
+
+export const SEEDED = {
+  admin: { username: 'admin', password: 'admin123', name: 'Admin Adminov' },
+  cashier: { username: 'cashier', password: 'cashier123', name: 'Kamola Karimova' },
+  manager: { username: 'manager', password: 'manager123', name: 'Rustam Mirzaev' },
+} as const

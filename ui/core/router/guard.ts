@@ -1,0 +1,26 @@
+import type { RouteLocationNormalized, RouteLocationRaw } from 'vue-router'
+import { useAuthStore } from '@/core/stores/auth'
+
+export interface SignInView {
+  token: string | null
+  hasPermission: (name: string) => boolean
+}
+
+type Target = Pick<RouteLocationNormalized, 'name' | 'meta'>
+
+/** true lets the navigation proceed; otherwise where to go instead. */
+export function decideNavigation(signIn: SignInView, to: Target): true | RouteLocationRaw {
+  const requiresAuth = to.meta.requiresAuth !== false
+  const permission = to.meta.permission
+  if (requiresAuth && !signIn.token) return { name: 'login' }
+  if (!requiresAuth && signIn.token && to.name === 'login') return { name: 'dashboard' }
+  // A refused page sends the user home without a word.
+  if (permission && !signIn.hasPermission(permission)) return { name: 'dashboard' }
+  return true
+}
+
+export function signInGuard(to: RouteLocationNormalized): true | RouteLocationRaw {
+  const auth = useAuthStore()
+  if (!auth.user && auth.token) auth.initializeFromStorage()
+  return decideNavigation({ token: auth.token, hasPermission: (name) => auth.hasPermission(name) }, to)
+}
