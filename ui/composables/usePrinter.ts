@@ -1,7 +1,7 @@
 import { onMounted, ref } from 'vue'
 import { useI18n } from 'vue-i18n'
 import { useAppStore } from '@/core/stores/app'
-import { isNativeShell as inNativeShell } from '@/core/shellCheck'
+import { isNativeShell as inNativeShell } from '@/core/format'
 
 export { buildRoomReceipt, buildSaleReceipt, buildKitchenTicket } from '@/core/receipt'
 

@@ -18,12 +18,8 @@ export function amountValue(value: unknown): number {
   return NaN
 }
 
-const amountFormat = new Intl.NumberFormat('ru-RU', { maximumFractionDigits: 3 })
-
-export function formatAmount(value: unknown): string {
-  const n = amountValue(value)
-  return Number.isFinite(n) ? amountFormat.format(n) : '0'
-}
+// Receipt amounts follow the same rules as amounts on screen.
+export { formatMoney as formatAmount } from '@/core/format'
 
 const pad2 = (n: number) => String(n).padStart(2, '0')
 

@@ -1,6 +1,7 @@
 // The sale list's filters turned into its list request, and the date range's own rules.
 import { SALE_LIST_INCLUDE } from '@/core/types/sales'
-import type { ListQuery } from '@/core/types/common'
+import type { ListQuery } from '@/core/api/client'
+import { formatDateLabel as dayLabel } from '@/core/format'
 
 export type SortEntry = { key: string; order?: 'asc' | 'desc' | boolean }
 
@@ -35,11 +36,6 @@ export function dayRange(days: string[]): { from: string; to: string } | null {
   if (days.length === 0) return null
   const sorted = [...days].sort()
   return { from: sorted[0], to: sorted[sorted.length - 1] }
-}
-
-const dayLabel = (text: string) => {
-  const [y, m, d] = text.split('-')
-  return `${d}.${m}.${y}`
 }
 
 export function dayRangeLabel(days: string[], none: string): string {
