@@ -1,0 +1,62 @@
+import { defineStore } from 'pinia'
+import type { ListQuery, Pagination } from '@/core/api/client'
+import { clientsApi, type ClientListAnswer } from '@/core/api/clients'
+import { replaceRecord, storeAction, storeErrorText } from '@/core/stores/storeAction'
+import type { Client, ClientSearchResult, ClientUpdateBody } from '@/core/types/debts'
+
+export const useClientsStore = defineStore('clients', {
+  state: () => ({
+    clients: [] as Client[],
+    selectedClient: null as Client | null,
+    searchResult: null as ClientSearchResult | null,
+    pagination: null as Pagination | null,
+    loading: false,
+    /** The phone search's own busy flag; it leaves `loading` alone. */
+    searching: false,
+    error: null as string | null,
+  }),
+  actions: {
+    // Read whatever `success` says; a failure leaves no stale result behind.
+    async searchByPhone(phone: string) {
+      this.searching = true
+      this.error = null
+      try {
+        const body = await clientsApi.searchByPhone(phone)
+        this.searchResult = { found: body.found, client: body.client, warning: body.warning }
+        return body
+      } catch (failure) {
+        this.error = storeErrorText(failure)
+        this.searchResult = null
+        throw failure
+      } finally {
+        this.searching = false
+      }
+    },
+    clearSearch() {
+      this.searchResult = null
+    },
+    // Read whatever `success` says.
+    fetchClients(params?: ListQuery) {
+      return storeAction(this, async () => {
+        const body = await clientsApi.getClients(params)
+        this.clients = body.data ?? []
+        if (body.meta?.pagination) this.pagination = body.meta.pagination
+        return body as ClientListAnswer & { success: boolean }
+      })
+    },
+    fetchClient(id: number) {
+      return storeAction(this, () => clientsApi.getClient(id), ({ client }) => {
+        this.selectedClient = client
+      })
+    },
+    updateClient(id: number, body: ClientUpdateBody) {
+      return storeAction(this, () => clientsApi.updateClient(id, body), ({ client }) => {
+        replaceRecord(this.clients, client)
+        this.selectedClient = client
+      })
+    },
+    clearSelectedClient() {
+      this.selectedClient = null
+    },
+  },
+})

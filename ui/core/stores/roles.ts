@@ -1,0 +1,59 @@
+import { defineStore } from 'pinia'
+import type { ListQuery, Pagination } from '@/core/api/client'
+import { permissionsApi } from '@/core/api/permissions'
+import { rolesApi } from '@/core/api/roles'
+import { prependRecord, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
+import type { Permission, Role, RoleBody } from '@/core/types/users'
+
+export const useRolesStore = defineStore('roles', {
+  state: () => ({
+    roles: [] as Role[],
+    /** Every role, for choosing a user's roles. */
+    allRoles: [] as Role[],
+    currentRole: null as Role | null,
+    permissions: [] as Permission[],
+    pagination: null as Pagination | null,
+    loading: false,
+    error: null as string | null,
+  }),
+  actions: {
+    fetchRoles(query?: ListQuery) {
+      return storeAction(this, () => rolesApi.getAll(query), (body) => {
+        this.roles = body.roles
+        this.pagination = body.meta?.pagination ?? null
+      })
+    },
+    /** Loaded beside a user form's own requests: `loading` stays as it is. */
+    fetchAllRoles() {
+      return storeAction(this, () => rolesApi.getAllForDropdown(), ({ roles }) => {
+        this.allRoles = roles
+      }, { trackLoading: false })
+    },
+    fetchRole(id: number) {
+      return storeAction(this, () => rolesApi.getById(id), ({ role }) => {
+        this.currentRole = role
+      })
+    },
+    fetchPermissions() {
+      return storeAction(this, () => permissionsApi.getAll(), ({ permissions }) => {
+        this.permissions = permissions
+      })
+    },
+    createRole(body: RoleBody) {
+      return storeAction(this, () => rolesApi.create(body), ({ role }) => prependRecord(this.roles, role))
+    },
+    updateRole(id: number, body: RoleBody) {
+      return storeAction(this, () => rolesApi.update(id, body), ({ role }) => {
+        this.currentRole = replaceRecord(this.roles, role, this.currentRole)
+      })
+    },
+    deleteRole(id: number) {
+      return storeAction(this, () => rolesApi.delete(id), () => {
+        this.currentRole = removeRecord(this.roles, id, this.currentRole)
+      })
+    },
+    clearCurrentRole() {
+      this.currentRole = null
+    },
+  },
+})

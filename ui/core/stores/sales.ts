@@ -1,0 +1,59 @@
+import { defineStore } from 'pinia'
+import type { ListQuery, Pagination } from '@/core/api/client'
+import { salesApi } from '@/core/api/sales'
+import { prependRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
+import type { CompletePendingBody, Sale, SaleCreateBody, SaleUpdateBody } from '@/core/types/sales'
+
+export const useSalesStore = defineStore('sales', {
+  state: () => ({
+    sales: [] as Sale[],
+    currentSale: null as Sale | null,
+    pagination: null as Pagination | null,
+    loading: false,
+    error: null as string | null,
+  }),
+  actions: {
+    fetchSales(query?: ListQuery) {
+      return storeAction(this, () => salesApi.getAll(query), (body) => {
+        this.sales = body.sales
+        this.pagination = body.meta?.pagination ?? null
+      })
+    },
+    fetchSale(id: number, include?: string) {
+      return storeAction(this, () => salesApi.getById(id, include), ({ sale }) => {
+        this.currentSale = sale
+      })
+    },
+    createSale(body: SaleCreateBody) {
+      return storeAction(this, () => salesApi.create(body), ({ sale }) => {
+        prependRecord(this.sales, sale)
+        this.currentSale = sale
+      })
+    },
+    updateSale(id: number, body: SaleUpdateBody) {
+      return storeAction(this, () => salesApi.update(id, body), ({ sale }) => this.putSale(sale))
+    },
+    completeSale(id: number) {
+      return storeAction(this, () => salesApi.complete(id), ({ sale }) => this.putSale(sale))
+    },
+    completePending(id: number, body: CompletePendingBody) {
+      return storeAction(this, () => salesApi.completePending(id, body), ({ sale }) => this.putSale(sale))
+    },
+    // The cancel answer carries no record: the status is set in place.
+    cancelSale(id: number) {
+      return storeAction(this, () => salesApi.cancel(id), () => {
+        for (const sale of [...this.sales, this.currentSale]) {
+          if (sale && String(sale.id) === String(id)) sale.status = 'cancelled'
+        }
+      })
+    },
+    clearCurrentSale() {
+      this.currentSale = null
+    },
+    /** The changed sale replaces its list entry, and the current sale when it is that one. */
+    putSale(sale: Sale) {
+      this.currentSale = replaceRecord(this.sales, sale, this.currentSale)
+    },
+  },
+})
+

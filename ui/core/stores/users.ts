@@ -1,0 +1,50 @@
+import { defineStore } from 'pinia'
+import type { ListQuery, Pagination } from '@/core/api/client'
+import { usersApi } from '@/core/api/users'
+import { prependRecord, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
+import type { User, UserBody } from '@/core/types/users'
+
+export const useUsersStore = defineStore('users', {
+  state: () => ({
+    users: [] as User[],
+    currentUser: null as User | null,
+    pagination: null as Pagination | null,
+    loading: false,
+    error: null as string | null,
+  }),
+  actions: {
+    fetchUsers(query?: ListQuery) {
+      return storeAction(this, () => usersApi.getAll(query), (body) => {
+        this.users = body.users
+        this.pagination = body.meta?.pagination ?? null
+      })
+    },
+    fetchUser(id: number) {
+      return storeAction(this, () => usersApi.getById(id), ({ user }) => {
+        this.currentUser = user
+      })
+    },
+    createUser(body: UserBody) {
+      return storeAction(this, () => usersApi.create(body), ({ user }) => prependRecord(this.users, user))
+    },
+    updateUser(id: number, body: UserBody) {
+      return storeAction(this, () => usersApi.update(id, body), ({ user }) => {
+        this.currentUser = replaceRecord(this.users, user, this.currentUser)
+      })
+    },
+    deleteUser(id: number) {
+      return storeAction(this, () => usersApi.delete(id), () => {
+        this.currentUser = removeRecord(this.users, id, this.currentUser)
+      })
+    },
+    /** A quick switch in the list: `loading` stays as it is. */
+    toggleActive(id: number) {
+      return storeAction(this, () => usersApi.toggleActive(id), ({ user }) => {
+        replaceRecord(this.users, user)
+      }, { trackLoading: false })
+    },
+    clearCurrentUser() {
+      this.currentUser = null
+    },
+  },
+})
