@@ -1,4 +1,4 @@
-import { onScopeDispose, ref, watch, type Ref } from 'vue'
+import { getCurrentScope, onScopeDispose, ref, watch, type Ref } from 'vue'
 
 /** [value, debounced]: the second takes the first's content once it has rested for `delay` ms. */
 export function useDebounce<T>(initial: T, delay = 300): [Ref<T>, Ref<T>] {
@@ -11,6 +11,6 @@ export function useDebounce<T>(initial: T, delay = 300): [Ref<T>, Ref<T>] {
       debounced.value = value.value
     }, delay)
   })
-  onScopeDispose(() => clearTimeout(timer))
+  if (getCurrentScope()) onScopeDispose(() => clearTimeout(timer))
   return [value, debounced]
 }
