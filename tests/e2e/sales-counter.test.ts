@@ -1,4 +1,4 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
+import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { SEEDED, signIn, startStand, type RecordedRequest, type Stand } from './harness'
 
@@ -7,15 +7,13 @@ const PLOV = 'Плов'
 const SHASHLIK = 'Шашлык из баранины'
 const NON = 'Лепёшка'
 
+// The machine is shared: give the page time to answer.
+const soon = { timeout: 10_000 }
+
 let stand: Stand
 let page: Page
-
-beforeAll(async () => {
-  stand = await startStand()
-})
-afterAll(async () => {
-  await stand?.close()
-})
+// Requests before this index belong to earlier tests.
+let mark = 0
 
 /** The shell's bridge stood in by a recorder, so the page prints as inside the program. */
 async function recordPrints(p: Page) {
@@ -31,17 +29,27 @@ async function recordPrints(p: Page) {
   })
 }
 
+beforeAll(async () => {
+  stand = await startStand()
+  page = await stand.newPage()
+  await recordPrints(page)
+  await signIn(page, stand, SEEDED.cashier.username, SEEDED.cashier.password)
+})
+afterAll(async () => {
+  await stand?.close()
+})
+
 const prints = (p: Page) =>
   p.evaluate(() => (window as unknown as { __prints: Array<{ cmd: string; args: { options: { text: string; copies: number } } }> }).__prints)
 
-async function openCounter(withPrinter = false) {
-  await stand.reset()
-  page = await stand.newPage()
-  if (withPrinter) await recordPrints(page)
-  await signIn(page, stand, SEEDED.cashier.username, SEEDED.cashier.password)
+/** A fresh counter page: a full load starts the cart and the recorded prints anew. */
+async function openCounter() {
+  mark = (await stand.requests()).length
   await page.goto(stand.url('/sales/create'))
   await page.locator('[data-test="product-card"]').first().waitFor()
 }
+
+const requestsNow = async () => (await stand.requests()).slice(mark)
 
 async function pick(name: string, quantity?: string) {
   await page.locator('[data-test="product-card"]', { hasText: name }).first().click()
@@ -61,7 +69,7 @@ const amount = (nth: number) => page.locator('[data-test="payment-amount"] input
 const confirmButton = () => page.locator('[data-test="payment-confirm"]')
 
 async function salePosts(): Promise<RecordedRequest[]> {
-  return (await stand.requests()).filter((r) => r.method === 'POST' && r.path === '/api/v1/sales')
+  return (await requestsNow()).filter((r) => r.method === 'POST' && r.path === '/api/v1/sales')
 }
 
 async function typePhone(phone: string) {
@@ -69,20 +77,16 @@ async function typePhone(phone: string) {
 }
 
 describe('counter sale', () => {
-  beforeEach(async () => {
-    await page?.context().close()
-  })
-
   it('takeaway paid in full in two payment types sends numbers, completes and lands in the list', async () => {
     await openCounter()
     await pick(PLOV)
     await pick(NON, '2')
-    await expect.poll(() => page.locator('[data-test="cart-total"]').innerText()).toContain('55\u00a0000')
+    await expect.poll(() => page.locator('[data-test="cart-total"]').innerText(), soon).toContain('55\u00a0000')
     await page.locator('[data-test="pay-now"]').click()
-    await expect.poll(() => amount(0).inputValue()).toBe('55000')
+    await expect.poll(() => amount(0).inputValue(), soon).toBe('55000')
     await amount(0).fill('30000')
     await page.locator('[data-test="payment-add"]').click()
-    await expect.poll(() => amount(1).inputValue()).toBe('25000')
+    await expect.poll(() => amount(1).inputValue(), soon).toBe('25000')
     await expect(confirmButton()).toBeDisabledSoon()
     await chooseOption('payment-type', 'Карта', 1)
     await confirmButton().click()
@@ -104,12 +108,12 @@ describe('counter sale', () => {
     })
     expect(post.body).not.toHaveProperty('debt')
     // The service completed it on creation: no completion request follows.
-    expect((await stand.requests()).some((r) => r.path.endsWith('/complete'))).toBe(false)
+    expect((await requestsNow()).some((r) => r.path.endsWith('/complete'))).toBe(false)
     await page.locator('[data-test="sales-table"] tbody tr').first().waitFor()
   })
 
   it('delivery packs the address and phone into the notes; the kitchen ticket carries them', async () => {
-    await openCounter(true)
+    await openCounter()
     await pick(PLOV)
     await page.locator('[data-test="type-delivery"]').click()
     await expect(page.locator('[data-test="create-order"]')).toBeDisabledSoon()
@@ -141,14 +145,14 @@ describe('counter sale', () => {
     await openCounter()
     await pick(SHASHLIK, '350')
     const grams = page.locator('[data-test="line-grams"] input')
-    await expect.poll(() => grams.inputValue()).toBe('350')
-    await expect.poll(() => page.locator('[data-test="line-total"]').innerText()).toBe('63\u00a0000')
+    await expect.poll(() => grams.inputValue(), soon).toBe('350')
+    await expect.poll(() => page.locator('[data-test="line-total"]').innerText(), soon).toBe('63\u00a0000')
     await grams.fill('500')
     await grams.press('Enter')
-    await expect.poll(() => page.locator('[data-test="line-total"]').innerText()).toBe('90\u00a0000')
+    await expect.poll(() => page.locator('[data-test="line-total"]').innerText(), soon).toBe('90\u00a0000')
     await grams.fill('200')
     await grams.press('Tab')
-    await expect.poll(() => grams.inputValue()).toBe('500')
+    await expect.poll(() => grams.inputValue(), soon).toBe('500')
     await page.locator('[data-test="create-order"]').click()
     await page.waitForURL(stand.url('/sales'))
     const [post] = await salePosts()
@@ -161,7 +165,7 @@ describe('counter sale', () => {
     await page.locator('[data-test="pay-now"]').click()
     await amount(0).fill('20000')
     await page.locator('[data-test="debt-form"]').waitFor()
-    await expect.poll(() => page.locator('[data-test="debt-alert"]').innerText()).toContain('25\u00a0000')
+    await expect.poll(() => page.locator('[data-test="debt-alert"]').allInnerTexts().then((t) => t.join(' ')), soon).toContain('25\u00a0000')
     await expect(confirmButton()).toBeDisabledSoon()
     await typePhone('+998 97 000 11 22')
     await page.locator('[data-test="debt-not-found"]').waitFor()
@@ -174,7 +178,7 @@ describe('counter sale', () => {
       payments: [{ payment_type_id: 1, amount: 20000 }],
       debt: { client_name: 'Otabek', client_phone: '+998 97 000 11 22', notes: 'до пятницы' },
     })
-    expect((await stand.requests()).some((r) => r.path.endsWith('/complete'))).toBe(false)
+    expect((await requestsNow()).some((r) => r.path.endsWith('/complete'))).toBe(false)
   })
 
   it('leaves the rest as debt of a client found by phone', async () => {
@@ -183,7 +187,7 @@ describe('counter sale', () => {
     await page.locator('[data-test="pay-now"]').click()
     await amount(0).fill('5000')
     await typePhone('901234500')
-    await expect.poll(() => page.locator('[data-test="debt-client"]').innerText()).toContain('Азиз Каримов')
+    await expect.poll(() => page.locator('[data-test="debt-client"]').allInnerTexts().then((t) => t.join(' ')), soon).toContain('Азиз Каримов')
     await confirmButton().click()
     await page.waitForURL(stand.url('/sales'))
     const [post] = await salePosts()
@@ -197,7 +201,7 @@ describe('counter sale', () => {
     await page.locator('[data-test="pay-now"]').click()
     await amount(0).fill('40000')
     await page.locator('[data-test="payment-add"]').click()
-    await expect.poll(() => amount(1).inputValue()).toBe('5000')
+    await expect.poll(() => amount(1).inputValue(), soon).toBe('5000')
     // Paid equals due, yet 5000 of it would be sent nowhere.
     await expect(confirmButton()).toBeDisabledSoon()
     await chooseOption('payment-type', 'Перевод', 1)
@@ -209,15 +213,15 @@ describe('counter sale', () => {
     await pick(NON)
     await stand.failNext({ path: '/v1/sales', method: 'POST', status: 200, body: { success: false, message: 'Smena yopiq' } })
     await page.locator('[data-test="create-order"]').click()
-    await expect.poll(async () => (await salePosts()).length).toBe(1)
+    await expect.poll(async () => (await salePosts()).length, soon).toBe(1)
     await page.waitForTimeout(300)
     expect(page.url()).toBe(stand.url('/sales/create'))
-    expect(await page.locator('.v-snackbar').innerText().catch(() => '')).not.toContain('Заказ создан')
+    expect((await page.locator('.v-snackbar').allInnerTexts()).join(' ')).not.toContain('Заказ создан')
     expect(await page.locator('[data-test="cart-line"]').count()).toBe(1)
   })
 
   it('a failed completion is retried on the same sale; one sale, one kitchen ticket', async () => {
-    await openCounter(true)
+    await openCounter()
     // The service creates the sale but leaves it pending; its completion fails once.
     const login = await fetch(`${stand.serviceUrl}/api/v1/auth/login`, {
       method: 'POST',
@@ -237,14 +241,14 @@ describe('counter sale', () => {
     await pick(PLOV)
     await page.locator('[data-test="pay-now"]').click()
     await confirmButton().click()
-    await expect.poll(() => page.locator('[data-test="sale-error"]').innerText().catch(() => '')).toContain('Kassa band')
+    await expect.poll(() => page.locator('[data-test="sale-error"]').allInnerTexts().then((t) => t.join(' ')), soon).toContain('Kassa band')
     expect(page.url()).toBe(stand.url('/sales/create'))
     // The cart is frozen: what the service holds is what gets completed.
     await expect(page.locator('[data-test="line-plus"]')).toBeDisabledSoon()
 
     await confirmButton().click()
     await page.waitForURL(stand.url('/sales'))
-    const requests = await stand.requests()
+    const requests = await requestsNow()
     expect((await salePosts()).length - before).toBe(1)
     expect(requests.filter((r) => r.path === `/api/v1/sales/${id}/complete`)).toHaveLength(2)
     const kitchen = (await prints(page)).filter((c) => c.cmd === 'print_kitchen')
@@ -253,10 +257,10 @@ describe('counter sale', () => {
   })
 
   it('prints the unsaved cart as a receipt', async () => {
-    await openCounter(true)
+    await openCounter()
     await pick(SHASHLIK, '250')
     await page.locator('[data-test="print-cart"]').click()
-    await expect.poll(async () => (await prints(page)).filter((c) => c.cmd === 'print_receipt').length).toBe(1)
+    await expect.poll(async () => (await prints(page)).filter((c) => c.cmd === 'print_receipt').length, soon).toBe(1)
     const [receipt] = (await prints(page)).filter((c) => c.cmd === 'print_receipt')
     expect(receipt.args.options.copies).toBe(1)
     expect(receipt.args.options.text).toMatch(/^#J##B#Чек:\t#B#\d{8}-\d{6}$/m)

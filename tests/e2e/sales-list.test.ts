@@ -2,6 +2,9 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
 import { SEEDED, signIn, startStand, type Stand } from './harness'
 
+// The machine is shared: give the page time to answer.
+const soon = { timeout: 10_000 }
+
 let stand: Stand
 let page: Page
 
@@ -54,7 +57,7 @@ async function chooseOption(field: string, option: string) {
 describe('sale list', () => {
   it('opens on today in Tashkent, newest first, 15 rows', async () => {
     await page.goto(stand.url('/sales'))
-    await expect.poll(async () => rows().count()).toBe(15)
+    await expect.poll(async () => rows().count(), soon).toBe(15)
     const first = (await listRequests())[0]
     expect(Object.fromEntries(first)).toMatchObject({
       page: '1',
@@ -65,28 +68,28 @@ describe('sale list', () => {
       include: 'room,payments.paymentType,user',
     })
     expect((await listRequests()).length).toBe(1)
-    expect(await page.locator('[data-test="sales-filter"]').innerText()).toContain('1')
+    expect(await page.locator('.v-badge__badge').innerText()).toBe('1')
   })
 
   it('pages through the server and sorts by the room column', async () => {
     await page.locator('.v-data-table-footer button[aria-label*="Next"], .v-pagination__next button').first().click()
-    await expect.poll(async () => (await lastListRequest()).get('page')).toBe('2')
-    await expect.poll(async () => rows().count()).toBe(26 - 15)
+    await expect.poll(async () => (await lastListRequest()).get('page'), soon).toBe('2')
+    await expect.poll(async () => rows().count(), soon).toBe(26 - 15)
     await page.locator('[data-test="sales-table"] thead th', { hasText: 'Комната' }).first().click()
-    await expect.poll(async () => (await lastListRequest()).get('sort')).toBe('room.name')
+    await expect.poll(async () => (await lastListRequest()).get('sort'), soon).toBe('room.name')
   })
 
   it('filters by status from page 1 and clears every filter, the dates too', async () => {
     await page.locator('[data-test="sales-filter"]').click()
     await chooseOption('filter-status', 'Отменена')
-    await expect.poll(async () => (await lastListRequest()).get('filter[status]')).toBe('cancelled')
+    await expect.poll(async () => (await lastListRequest()).get('filter[status]'), soon).toBe('cancelled')
     expect((await lastListRequest()).get('page')).toBe('1')
-    await expect.poll(async () => rows().count()).toBe(1)
-    expect(await page.locator('[data-test="sales-filter"]').innerText()).toContain('2')
+    await expect.poll(async () => rows().count(), soon).toBe(1)
+    expect(await page.locator('.v-badge__badge').innerText()).toBe('2')
 
     const count = (await listRequests()).length
     await page.locator('[data-test="filter-clear"]').click()
-    await expect.poll(async () => (await listRequests()).length).toBe(count + 1)
+    await expect.poll(async () => (await listRequests()).length, soon).toBe(count + 1)
     const cleared = await lastListRequest()
     expect(cleared.has('filter[status]')).toBe(false)
     expect(cleared.has('filter[date_from]')).toBe(false)
@@ -97,11 +100,11 @@ describe('sale list', () => {
     const count = (await listRequests()).length
     const receipt = (await rows().first().locator('td').first().innerText()).trim()
     await page.locator('[data-test="sales-search"] input').pressSequentially(receipt, { delay: 50 })
-    await expect.poll(async () => (await listRequests()).length).toBe(count + 1)
+    await expect.poll(async () => (await listRequests()).length, soon).toBe(count + 1)
     await page.waitForTimeout(500)
     expect((await listRequests()).length).toBe(count + 1)
     expect((await lastListRequest()).get('filter[receipt_number]')).toBe(receipt)
-    await expect.poll(async () => rows().count()).toBe(1)
+    await expect.poll(async () => rows().count(), soon).toBe(1)
   })
 
   it('shows the empty state only after an answer with nothing in it', async () => {
