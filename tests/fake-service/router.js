@@ -1,5 +1,5 @@
 import { HttpError } from './envelope.js'
-import { userForRequest, userMayDo } from './sessions.js'
+import { permissionsOf, userForRequest } from './sessions.js'
 
 // Paths are given without the "/api" prefix, as the interface writes them ("/v1/users/:id").
 function compile(pattern) {
@@ -27,7 +27,7 @@ export function createRouter() {
       if (entry.method !== method) continue
       const params = Object.fromEntries(entry.names.map((name, i) => [name, decodeURIComponent(match[i + 1])]))
       const user = entry.options.public ? userForRequest(db, headers) : requireUser(db, headers)
-      if (entry.options.permission && !userMayDo(user, entry.options.permission)) {
+      if (entry.options.permission && !userMayDo(db, user, entry.options.permission)) {
         throw new HttpError(403, { success: false, message: 'This action is unauthorized.' })
       }
       return entry.handler({ db, params, query: url.searchParams, body: body ?? {}, user, headers })
@@ -36,6 +36,10 @@ export function createRouter() {
   }
 
   return { route, handle }
+}
+
+function userMayDo(db, user, permission) {
+  return user.id === 1 || permissionsOf(db, user).includes(permission)
 }
 
 function requireUser(db, headers) {

@@ -37,7 +37,3 @@ export function permissionsOf(db, user) {
   const roles = (db.roles ?? []).filter((role) => user.role_ids.includes(role.id))
   return [...new Set(roles.flatMap((role) => role.permissions))]
 }
-
-export function userMayDo(user, permission) {
-  return user.id === 1 || user.permissions.includes(permission)
-}

@@ -49,7 +49,7 @@ describe('localizedName', () => {
     ['ru', { extra_name_translations: { ru: 'Музыка', uz_latin: 'Musiqa', uz_cyrillic: '' } }, 'Музыка'],
     ['ru', { name_translations: { ru: '', uz_latin: 'x', uz_cyrillic: 'y' } }, ''],
   ])('under %s gives %j', (code, record, name) => {
-    i18n.global.locale.value = code
+    i18n.global.locale.value = code as 'ru'
     expect(localizedName(record as never)).toBe(name)
   })
 
