@@ -23,7 +23,7 @@ export const useRoomOrdersStore = defineStore('roomOrders', {
     error: null as string | null,
     /**
      * Set when a change was stored but the reload after it failed: the change stands (the action
-     * resolved), only the board or `selectedRoom` may be stale until the next refresh.
+     * resolved), only the board or `selectedRoom` may be stale until a reload succeeds.
      */
     reloadError: null as string | null,
   }),
@@ -36,12 +36,14 @@ export const useRoomOrdersStore = defineStore('roomOrders', {
     fetchRooms() {
       return storeAction(this, () => roomOrdersApi.getRooms(), ({ rooms }) => {
         this.rooms = rooms
+        this.reloadError = null
       })
     },
     fetchRoom(roomId: number) {
       return storeAction(this, () => roomOrdersApi.getRoom(roomId), ({ room }) => {
         this.selectedRoom = room
         this.putRoom(room)
+        this.reloadError = null
       })
     },
     openRoom(roomId: number, note?: string | null) {

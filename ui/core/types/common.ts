@@ -1,8 +1,5 @@
 // Records shared by every area.
-import type { LocaleCode } from '@/core/i18n'
-
-/** A name in the three interface languages. */
-export type TranslatedName = Record<LocaleCode, string>
+export type { TranslatedName } from '@/core/localizedName'
 
 /** A person embedded in a record: the interface reads only the name. */
 export interface PersonRef {

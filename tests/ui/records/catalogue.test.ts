@@ -1,0 +1,132 @@
+import { describe, expect, it } from 'vitest'
+import { useService, queryOf } from './service'
+import { useProductsStore } from '@/core/stores/products'
+import { useExtrasStore } from '@/core/stores/extras'
+import { useUnitsStore } from '@/core/stores/units'
+import { usePaymentTypesStore } from '@/core/stores/paymentTypes'
+import { readAmount } from '@/core/types/money'
+import { lineCost } from '@/core/records/weighedGoods'
+
+const service = useService()
+
+describe('products store', () => {
+  it('loads the sale grid with the number 1 in both filters and reads text prices as numbers', async () => {
+    const store = useProductsStore()
+    await store.fetchProducts({ per_page: 1000, 'filter[is_sale]': 1, 'filter[is_active]': 1 })
+    const [request] = await service.requests('/v1/products')
+    expect(queryOf(request)).toEqual({ per_page: '1000', 'filter[is_sale]': '1', 'filter[is_active]': '1' })
+    expect(store.products.every((p) => p.is_sale && p.is_active)).toBe(true)
+    const shashlik = store.products.find((p) => p.is_weighed)!
+    expect(typeof shashlik.price).toBe('string')
+    expect(lineCost(shashlik.price, 250, shashlik.is_weighed)).toBe(readAmount(shashlik.price) / 4)
+  })
+
+  it('sends a one-key body for a list switch and replaces the row', async () => {
+    const store = useProductsStore()
+    await store.fetchProducts({ page: 1, per_page: 15 })
+    const row = store.products[0]
+    await store.updateProduct(row.id, { is_active: !row.is_active })
+    const [request] = await service.requests(`/v1/products/${row.id}`, 'PUT')
+    expect(request.body).toEqual({ is_active: false })
+    expect(store.products[0].is_active).toBe(false)
+  })
+
+  it('updates only the current product when it is not on the loaded page', async () => {
+    const store = useProductsStore()
+    await store.fetchProducts({ page: 1, per_page: 2 })
+    await store.fetchProduct(10)
+    await store.updateProduct(10, { is_sale: false })
+    expect(store.currentProduct?.is_sale).toBe(false)
+    expect(store.products.map((p) => p.id)).toEqual([1, 2])
+  })
+
+  it('deleting the current product clears it and keeps the paging block', async () => {
+    const store = useProductsStore()
+    await store.fetchProducts({ page: 1, per_page: 15 })
+    await store.fetchProduct(3)
+    const pagination = store.pagination
+    await store.deleteProduct(3)
+    expect(store.currentProduct).toBeNull()
+    expect(store.products.some((p) => p.id === 3)).toBe(false)
+    expect(store.pagination).toEqual(pagination)
+  })
+
+  it('a create missing its names fails with the field texts and changes nothing', async () => {
+    const store = useProductsStore()
+    await store.fetchProducts()
+    const before = store.products.length
+    const body = { name: { ru: 'Чучвара', uz_latin: '', uz_cyrillic: '' }, price: 20000, netto: 'portion', is_sale: true, is_kitchen: true, is_active: true }
+    const failure = await store.createProduct(body).catch((e) => e)
+    expect(failure.response.status).toBe(422)
+    expect(Object.keys(failure.response.data.errors)).toEqual(['name.uz_latin', 'name.uz_cyrillic'])
+    expect(store.error).toBe('The given data was invalid.')
+    expect(store.products).toHaveLength(before)
+    expect(store.loading).toBe(false)
+  })
+
+  it('a created product goes first in the list', async () => {
+    const store = useProductsStore()
+    await store.fetchProducts()
+    const body = { name: { ru: 'Чучвара', uz_latin: 'Chuchvara', uz_cyrillic: 'Чучвара' }, price: 20000, netto: 'portion', is_sale: true, is_kitchen: true, is_active: true }
+    const answer = await store.createProduct(body)
+    expect(store.products[0]).toEqual(answer.product)
+    expect(answer.product.is_weighed).toBe(false)
+  })
+})
+
+describe('extras store', () => {
+  it('filters with the word true', async () => {
+    await useExtrasStore().fetchExtras({ per_page: 100, 'filter[is_active]': true })
+    const [request] = await service.requests('/v1/extras')
+    expect(queryOf(request)['filter[is_active]']).toBe('true')
+    expect(useExtrasStore().extras.every((e) => e.is_active)).toBe(true)
+  })
+
+  it('takes the room extra line off by the line id and changes no state of its own', async () => {
+    const store = useExtrasStore()
+    await store.fetchExtras()
+    const before = JSON.stringify(store.$state)
+    const room = (await service.call('GET', '/v1/room-orders/2')).room
+    const line = room.extras[0]
+    expect(line.id).not.toBe(line.extra_id)
+    await store.removeExtraFromRoom(2, line.id)
+    expect((await service.requests(`/v1/room-orders/2/extras/${line.id}`, 'DELETE'))).toHaveLength(1)
+    expect(JSON.stringify(store.$state)).toBe(before)
+    expect((await service.call('GET', '/v1/room-orders/2')).room.extras).toEqual([])
+  })
+
+  it('adds an extra to a room with its typed price', async () => {
+    await useExtrasStore().addExtraToRoom(2, 1, 75000)
+    const [request] = await service.requests('/v1/room-orders/2/extras', 'POST')
+    expect(request.body).toEqual({ extra_id: 1, price: 75000 })
+  })
+})
+
+describe('units and payment types', () => {
+  it('loads units once', async () => {
+    const store = useUnitsStore()
+    await store.fetchUnits()
+    expect(await store.fetchUnits()).toBeUndefined()
+    expect(await service.requests('/v1/units')).toHaveLength(1)
+    expect(store.getUnitByValue('kg')?.label).toBe('Килограмм')
+    expect(store.getUnitByValue('none')).toBeUndefined()
+  })
+
+  it('asks again after a failed load', async () => {
+    const store = useUnitsStore()
+    await service.failNext({ path: '/v1/units', status: 500 })
+    await expect(store.fetchUnits()).rejects.toThrow()
+    expect(store.units).toEqual([])
+    await store.fetchUnits()
+    expect(store.units.length).toBeGreaterThan(0)
+    expect(await service.requests('/v1/units')).toHaveLength(2)
+  })
+
+  it('asks for payment types every time', async () => {
+    const store = usePaymentTypesStore()
+    await store.fetchPaymentTypes()
+    await store.fetchPaymentTypes()
+    expect(await service.requests('/v1/payment-types')).toHaveLength(2)
+    expect(store.paymentTypes.map((t) => t.allow_expense)).toEqual([true, false, true])
+  })
+})
