@@ -1,0 +1,35 @@
+#pragma once
+// The application handle: a cheap copy that stays valid for the life of the process.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/async_runtime.hpp"
+#include "platform/plugin.hpp"
+
+namespace velmora::platform {
+
+class AppHandle {
+public:
+    AppHandle() = default;
+    AppHandle(std::shared_ptr<AsyncRuntime> runtime, std::shared_ptr<const std::map<std::string, std::shared_ptr<Plugin>, std::less<>>> plugins)
+        : runtime_(std::move(runtime)), plugins_(std::move(plugins)) {}
+
+    // Runs the task on a worker of the async runtime; nobody waits for it.
+    void spawn(std::function<void()> task) const { runtime_->spawn(std::move(task)); }
+
+    template <class T>
+    std::shared_ptr<T> plugin(std::string_view name) const {
+        if (!plugins_) return nullptr;
+        auto it = plugins_->find(name);
+        return it == plugins_->end() ? nullptr : std::dynamic_pointer_cast<T>(it->second);
+    }
+
+private:
+    std::shared_ptr<AsyncRuntime> runtime_;
+    std::shared_ptr<const std::map<std::string, std::shared_ptr<Plugin>, std::less<>>> plugins_;
+};
+
+}  // namespace velmora::platform

@@ -1,0 +1,48 @@
+#pragma once
+// One call of the page, as the framework hands it to the command handler.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app_handle.hpp"
+
+namespace velmora::platform {
+
+// The page sent raw bytes instead of an argument object.
+struct BytesPayload {
+    std::vector<std::uint8_t> bytes;
+};
+// Key order is kept: the argument readers go through entries in the order the page wrote them.
+using Payload = std::variant<nlohmann::ordered_json, BytesPayload>;
+
+// Answers a call exactly once, from any thread; the answer reaches the page on the main thread.
+class Responder {
+public:
+    virtual ~Responder() = default;
+    virtual void resolve(nlohmann::ordered_json value) = 0;
+    virtual void reject(std::string text) = 0;
+};
+
+// The calling web view; used on the main thread only.
+class WebView {
+public:
+    virtual ~WebView() = default;
+    virtual void open_inspector() = 0;
+};
+
+struct PageCall {
+    std::string command;
+    Payload payload;
+    WebView* webview = nullptr;
+    AppHandle app;
+    std::shared_ptr<Responder> responder;
+};
+
+// Takes the call (true: it will be answered) or declines it (false: nothing was done with it).
+using CommandHandler = bool (*)(PageCall& call);
+
+}  // namespace velmora::platform

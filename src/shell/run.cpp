@@ -1,0 +1,51 @@
+#include "shell/run.hpp"
+
+#include <cstdlib>
+#include <iostream>
+
+#include "platform/application.hpp"
+#include "shell/command_dispatch.hpp"
+#include "shell/context_thread.hpp"
+#include "shell/updater_plugin.hpp"
+
+namespace velmora::shell {
+namespace {
+
+std::filesystem::path program_file() {
+    std::error_code error;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : path;
+}
+
+[[noreturn]] void fatal(const std::string& message) {
+    std::cerr << "fatal error: " << message << std::endl;
+    std::_Exit(startup_failure_exit_code);
+}
+
+}  // namespace
+
+Result<void> setup_hook(platform::AppHandle app) {
+    auto updater = app.plugin<UpdaterPlugin>(UpdaterPlugin::plugin_name);
+    if (auto flows = updater ? updater->flows() : nullptr)
+        app.spawn([flows] { flows->startup_update_check(); });
+    return {};
+}
+
+void run(int argc, char** argv) {
+    platform::ApplicationBuilder builder;
+    builder.plugin(std::make_shared<UpdaterPlugin>(program_file(), std::vector<std::string>(argv, argv + argc)));
+    builder.setup(setup_hook);
+    builder.invoke_handler(dispatch_command);
+
+    auto built = build_context_on_thread();
+    if (auto* not_started = std::get_if<ThreadNotStarted>(&built))
+        fatal("unable to create thread with 8MiB stack: " + not_started->system_error);
+    if (std::holds_alternative<ThreadFailed>(built)) {
+        std::cerr << "error: the generated application context failed during creation" << std::endl;
+        std::_Exit(startup_failure_exit_code);
+    }
+    Failure failure = builder.run(std::move(std::get<context::AppContext>(built)), argc, argv);
+    fatal("error while running the application: " + failure.text);
+}
+
+}  // namespace velmora::shell
