@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "printer/print_job.hpp"
+
+namespace velmora::printer {
+namespace {
+
+// A spooler that keeps what it is sent and fails the copy numbered `fail_at` (1-based).
+struct FakeSpooler {
+    std::vector<std::pair<std::string, Bytes>> sent;
+    unsigned calls = 0;
+    unsigned fail_at = 0;
+
+    RawSender sender() {
+        return [this](const std::string& queue, std::span<const std::uint8_t> job) -> Result<void> {
+            if (++calls == fail_at) return fail("Failed to write to printer");
+            sent.emplace_back(queue, Bytes(job.begin(), job.end()));
+            return {};
+        };
+    }
+};
+
+TEST(PrintCopies, SendsOneIdenticalJobPerCopy) {
+    struct Copies {
+        std::optional<std::uint32_t> copies;
+        std::size_t jobs;
+    };
+    const Result<Bytes> expected = build_markup_job("A", JobKind::receipt);
+    ASSERT_TRUE(expected.ok());
+    for (const Copies& c : {Copies{std::nullopt, 1}, Copies{1, 1}, Copies{2, 2}, Copies{0, 0}}) {
+        FakeSpooler spooler;
+        const Result<std::string> result = print_copies({"A", c.copies}, receipt_target(), spooler.sender());
+        ASSERT_TRUE(result.ok());
+        EXPECT_EQ(*result, "Receipt printed successfully");
+        ASSERT_EQ(spooler.sent.size(), c.jobs);
+        for (const auto& [queue, job] : spooler.sent) {
+            EXPECT_EQ(queue, "VELMORA_CASHBOX");
+            EXPECT_EQ(job, *expected);
+        }
+    }
+}
+
+TEST(PrintCopies, KitchenTicketsGoToTheKitchenQueue) {
+    FakeSpooler spooler;
+    const Result<std::string> result = print_copies({"#BIG#Stol 4", 1}, kitchen_target(), spooler.sender());
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(*result, "Kitchen order printed successfully");
+    ASSERT_EQ(spooler.sent.size(), 1u);
+    EXPECT_EQ(spooler.sent[0].first, "VELMORA_KITCHEN");
+    EXPECT_EQ(spooler.sent[0].second, *build_markup_job("#BIG#Stol 4", JobKind::kitchen));
+}
+
+TEST(PrintCopies, StopsAtTheFirstFailingCopy) {
+    FakeSpooler spooler;
+    spooler.fail_at = 2;
+    const Result<std::string> result = print_copies({"A", 3}, receipt_target(), spooler.sender());
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "Failed to write to printer");
+    EXPECT_EQ(spooler.sent.size(), 1u);
+    EXPECT_EQ(spooler.calls, 2u);
+}
+
+}  // namespace
+}  // namespace velmora::printer
