@@ -112,4 +112,24 @@ describe('sale list', () => {
     await page.locator('[data-test="sales-empty"]').waitFor()
     expect(await page.locator('[data-test="sales-table"]').count()).toBe(0)
   })
+
+  it('takes a range picked in the calendar on apply, labelled by both ends', async () => {
+    await page.locator('[data-test="sales-search"] input').fill('')
+    await page.locator('[data-test="sales-table"]').waitFor()
+    const [year, month] = today().split('-')
+    const count = (await listRequests()).length
+    await page.locator('[data-test="sales-filter"]').click()
+    await page.locator('[data-test="filter-dates"]').click()
+    const day = (n: string) =>
+      page.locator('.v-date-picker-month__day:not(.v-date-picker-month__day--adjacent) button', { hasText: new RegExp(`^${n}$`) })
+    await day('10').click()
+    await day('12').click()
+    // Picking alone asks nothing; the label follows at once.
+    expect(await page.locator('[data-test="filter-dates"] input').inputValue()).toBe(`10.${month}.${year} — 12.${month}.${year}`)
+    expect((await listRequests()).length).toBe(count)
+    await page.locator('[data-test="filter-apply"]').click()
+    await expect.poll(async () => (await listRequests()).length, soon).toBe(count + 1)
+    const sent = await lastListRequest()
+    expect([sent.get('filter[date_from]'), sent.get('filter[date_to]'), sent.get('page')]).toEqual([`${year}-${month}-10`, `${year}-${month}-12`, '1'])
+  })
 })
