@@ -9,7 +9,6 @@ import { CASHBOX, KITCHEN, startPrinterLab, type PrinterLab } from './lab'
 import { expectedJob, requireProbe } from './probe'
 
 type Service = Awaited<ReturnType<typeof startFakeService>>
-type Printed = { cmd: string; text: string }
 
 // The built interface calls the service origin it was built with; in the page, requests to any
 // "/api/" path off the page's origin go to this run's stand-in service instead.
@@ -25,16 +24,29 @@ const REDIRECT_API = `
   window.fetch = (input, init) => fetchOriginal(typeof input === 'string' ? target(input) : input, init)
 `
 
-// Keeps the markup each print command was given, and still lets the shell print it.
-const RECORD_PRINTS = `
-  const bridge = window.__VELMORA_INTERNALS__
-  const invoke = bridge.invoke.bind(bridge)
-  window.__printed = []
-  bridge.invoke = (cmd, args) => {
-    if (cmd === 'print_receipt' || cmd === 'print_kitchen') window.__printed.push({ cmd, text: args.options.text })
-    return invoke(cmd, args)
-  }
-`
+// The shell's bridge is frozen, so the markup the page sent is written out here as the builders
+// write it, and each job must be byte for byte what the renderer makes of that markup.
+const FULL = '='.repeat(48)
+const THIN = '-'.repeat(48)
+const NB = '\u00a0'
+const pad = (n: number) => String(n).padStart(2, '0')
+
+/** The counter's receipt of this cart, printed at `at` (no language stored: Uzbek Cyrillic words). */
+function cartReceipt(at: Date): string {
+  const number = `${at.getFullYear()}${pad(at.getMonth() + 1)}${pad(at.getDate())}-${pad(at.getHours())}${pad(at.getMinutes())}${pad(at.getSeconds())}`
+  const date = `${pad(at.getDate())}.${pad(at.getMonth() + 1)}.${at.getFullYear()} ${pad(at.getHours())}:${pad(at.getMinutes())}`
+  return [
+    FULL, '#C##LOGO#', '#C##BIG#VELMORA', FULL,
+    `#J##B#Чек:\t#B#${number}`, `#J##B#Сана:\t#B#${date}`, `#J##B#Кассир:\t#B#${SEEDED.cashier.name}`,
+    '#J##B#Тур:\t#B#Олиб кетиш', THIN,
+    '#B#Плов', `#J#\t45${NB}000 сўм`, '#B#Лепёшка', `#J#\t5${NB}000 сўм`, THIN,
+    `#J#Сумма:\t50${NB}000 сўм`, THIN, `#J##B#ЖАМИ:\t#B#50${NB}000 сўм`,
+    FULL, '#C##B#Раҳмат, сизни яна кутамиз!', FULL,
+  ].join('\n')
+}
+
+const kitchenTicket = (saleId: number) =>
+  ['#C##BIG#OSHXONA', THIN, '#J##B#Tur:\t#B#Olib ketish', `#C##BIG#ID: ${saleId}`, THIN, '#B#Плов x 1'].join('\n')
 
 const FILL = `
   const [selector, value] = arguments
@@ -62,7 +74,6 @@ describe('the main road in the real program', () => {
     click: (selector: string) => program.execute(CLICK, selector),
     waitFor: (selector: string) => program.waitFor(`return !!document.querySelector(${JSON.stringify(selector)})`, 30_000),
     path: () => program.execute<string>('return location.pathname'),
-    printed: () => program.execute<Printed[]>('return window.__printed'),
   }
 
   async function pick(name: string) {
@@ -91,7 +102,6 @@ describe('the main road in the real program', () => {
   it('sells, prints the receipt, pays, and the kitchen gets its ticket', async () => {
     await page.waitFor('[data-test="login-username"] input')
     await program.execute(REDIRECT_API, service.url)
-    await program.execute(RECORD_PRINTS)
 
     await page.fill('[data-test="login-username"] input', SEEDED.cashier.username)
     await page.fill('[data-test="login-password"] input', SEEDED.cashier.password)
@@ -108,36 +118,35 @@ describe('the main road in the real program', () => {
     await pick('Лепёшка')
     await program.waitFor(`return document.querySelectorAll('[data-test="cart-line"]').length === 2`)
 
+    const before = new Date()
     await page.click('[data-test="print-cart"]')
     const [receiptJob] = await lab.waitForJobs(1, 30_000)
-    const receipt = (await page.printed()).filter((p) => p.cmd === 'print_receipt')
-    expect(receipt).toHaveLength(1)
-    expect(receipt[0].text).toContain('#J##B#Кассир:\t#B#Kamola Karimova')
-    expect(receipt[0].text).toContain('#J##B#ЖАМИ:\t#B#50\u00a0000 сўм')
+    const after = new Date()
 
     await page.click('[data-test="pay-now"]')
     await page.waitFor('[data-test="payment-confirm"]:not([disabled])')
     await page.click('[data-test="payment-confirm"]')
     await program.waitFor(`return location.pathname === '/sales'`, 30_000)
-
     const jobs = await lab.waitForJobs(2, 30_000)
     await lab.settle()
     expect(lab.jobs).toHaveLength(2)
-    const kitchenJob = jobs[1]
-    const kitchen = (await page.printed()).filter((p) => p.cmd === 'print_kitchen')
-    expect(kitchen).toHaveLength(1)
-    expect(kitchen[0].text).toContain('#B#Плов x 1')
-    expect(kitchen[0].text).not.toContain('Лепёшка')
-
-    // What reached each queue is exactly what the renderer makes of the builders' markup.
-    const expectedReceipt = await expectedJob('receipt', receipt[0].text)
-    const expectedKitchen = await expectedJob('kitchen', kitchen[0].text)
-    expect(rasterHeight(receiptJob)).toBe(rasterHeight(expectedReceipt))
-    expect(rasterHeight(kitchenJob)).toBe(rasterHeight(expectedKitchen))
-    expect(receiptJob.equals(expectedReceipt)).toBe(true)
-    expect(kitchenJob.equals(expectedKitchen)).toBe(true)
     expect(await lab.jobDetails(CASHBOX)).toHaveLength(1)
     expect(await lab.jobDetails(KITCHEN)).toHaveLength(1)
+
+    // The receipt's number and date are the time of the click: one second of that window matches.
+    const candidates: Buffer[] = []
+    for (let t = Math.floor(before.getTime() / 1000); t <= Math.floor(after.getTime() / 1000); t++) {
+      candidates.push(await expectedJob('receipt', cartReceipt(new Date(t * 1000))))
+    }
+    const expectedReceipt = candidates.find((job) => job.equals(receiptJob))
+    expect(expectedReceipt, 'the receipt job is the renderer\'s job for the receipt markup').toBeDefined()
+    expect(rasterHeight(receiptJob)).toBe(rasterHeight(expectedReceipt!))
+
+    const sale = service.state.db.sales.at(-1) as { id: number; status: string }
+    expect(sale.status).toBe('completed')
+    const expectedKitchen = await expectedJob('kitchen', kitchenTicket(sale.id))
+    expect(rasterHeight(jobs[1])).toBe(rasterHeight(expectedKitchen))
+    expect(jobs[1].equals(expectedKitchen)).toBe(true)
 
     // The sale was paid in full in one request, and lands in the list.
     const posted = service.state.requests.filter((r: { method: string; path: string }) => r.method === 'POST' && r.path === '/api/v1/sales')
