@@ -142,14 +142,15 @@ describe('the main road in the real program', () => {
     expect(expectedReceipt, 'the receipt job is the renderer\'s job for the receipt markup').toBeDefined()
     expect(rasterHeight(receiptJob)).toBe(rasterHeight(expectedReceipt!))
 
-    const sale = service.state.db.sales.at(-1) as { id: number; status: string }
+    const sale = (service.state.db.sales as Array<{ id: number; status: string }>).at(-1)!
     expect(sale.status).toBe('completed')
     const expectedKitchen = await expectedJob('kitchen', kitchenTicket(sale.id))
     expect(rasterHeight(jobs[1])).toBe(rasterHeight(expectedKitchen))
     expect(jobs[1].equals(expectedKitchen)).toBe(true)
 
     // The sale was paid in full in one request, and lands in the list.
-    const posted = service.state.requests.filter((r: { method: string; path: string }) => r.method === 'POST' && r.path === '/api/v1/sales')
+    const requests = service.state.requests as Array<{ method: string; path: string; body: unknown }>
+    const posted = requests.filter((r) => r.method === 'POST' && r.path === '/api/v1/sales')
     expect(posted).toHaveLength(1)
     expect(posted[0].body).toMatchObject({ sale_type: 'takeaway', payments: [{ payment_type_id: 1, amount: 50000 }] })
     expect(await page.path()).toBe('/sales')
