@@ -1,7 +1,7 @@
 // Build step: every file of dist/ → one brotli stream each (22-bit window) in a blob, and a C++ source
 // with the perfect-hash table over the keys and the SHA-256 hashes of the scripts.
 #include <brotli/encode.h>
-#include <openssl/evp.h>
+#include <sodium.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -53,12 +53,11 @@ std::string compress(const std::string& bytes) {
 }
 
 std::string script_hash(const std::string& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (!EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr)) die("SHA-256 failed");
-    unsigned char text[64];
-    const int n = EVP_EncodeBlock(text, digest, static_cast<int>(length));
-    return "'sha256-" + std::string(reinterpret_cast<char*>(text), static_cast<std::size_t>(n)) + "'";
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+    char text[sodium_base64_ENCODED_LEN(crypto_hash_sha256_BYTES, sodium_base64_VARIANT_ORIGINAL)];
+    sodium_bin2base64(text, sizeof text, digest, sizeof digest, sodium_base64_VARIANT_ORIGINAL);
+    return std::string("'sha256-") + text + "'";
 }
 
 std::string literal(std::string_view bytes) {

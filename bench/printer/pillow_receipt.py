@@ -1,5 +1,5 @@
 """The same receipt drawn the way a Python shop would: Pillow with the same fonts and logo,
-thresholded and wrapped in the same ESC/POS bytes. Prints the median time of one receipt in ms."""
+thresholded and wrapped in the same ESC/POS bytes. Prints the median and the best time of one receipt in ms, and the job's length."""
 import io
 import statistics
 import sys
@@ -95,7 +95,7 @@ def main():
         start = time.perf_counter()
         job = receipt_job(markup, fonts_data, logo_data)
         times.append((time.perf_counter() - start) * 1000)
-    print(f"{statistics.median(times):.3f} {len(job)}")
+    print(f"{statistics.median(times):.3f} {min(times):.3f} {len(job)}")
 
 
 if __name__ == "__main__":

@@ -38,7 +38,9 @@ void render_pack_job(benchmark::State& state) {
         benchmark::DoNotOptimize(job.data());
     }
 }
-BENCHMARK(render_pack_job)->Unit(benchmark::kMillisecond);
+BENCHMARK(render_pack_job)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", [](const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+});
 
 long status_kib(const char* field) {
     std::ifstream status("/proc/self/status");

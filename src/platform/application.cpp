@@ -30,8 +30,6 @@ WebKitWebContext* make_web_context(const context::AppContext& context) {
     g_free(cache);
     WebKitWebContext* web_context = webkit_web_context_new_with_website_data_manager(manager);
     g_object_unref(manager);
-    // One page, one window: the smallest caches WebKit offers.
-    webkit_web_context_set_cache_model(web_context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     return web_context;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/page_origin.hpp"
 #include "platform/script_reply.hpp"
+#include "platform/web_view_tuning.hpp"
 
 namespace velmora::platform {
 namespace {
@@ -57,9 +58,8 @@ Result<std::unique_ptr<MainWindow>> MainWindow::create(WebKitWebContext* web_con
     WebKitSettings* web_settings = webkit_settings_new();
     webkit_settings_set_enable_developer_extras(web_settings, settings.devtools);
     webkit_settings_set_enable_javascript(web_settings, settings.javascript);
-    // Software rendering: the window shows forms and tables, and GPU compositing costs ~100 MB here.
-    webkit_settings_set_hardware_acceleration_policy(web_settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    webkit_settings_set_enable_page_cache(web_settings, FALSE);
+    apply_tuning(web_view_tuning(), web_settings);
+    install_startup_probe(content);
 
     self->view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
                                                content, "settings", web_settings, "is-controlled-by-automation",
@@ -179,13 +179,28 @@ std::pair<int, int> MainWindow::inner_size() const {
             gtk_widget_get_allocated_height(GTK_WIDGET(view_)) * scale};
 }
 
-std::pair<int, int> MainWindow::outer_size() const {
-    GdkWindow* gdk = window_ ? gtk_widget_get_window(window_) : nullptr;
-    if (!gdk) return {0, 0};
+namespace {
+
+// The window's frame in physical pixels (logical × scale), zero before the window is realised.
+GdkRectangle physical_frame(GtkWidget* window) {
+    GdkWindow* gdk = window ? gtk_widget_get_window(window) : nullptr;
     GdkRectangle frame{};
+    if (!gdk) return frame;
     gdk_window_get_frame_extents(gdk, &frame);
-    const int scale = gtk_widget_get_scale_factor(window_);
-    return {frame.width * scale, frame.height * scale};
+    const int scale = gtk_widget_get_scale_factor(window);
+    return GdkRectangle{frame.x * scale, frame.y * scale, frame.width * scale, frame.height * scale};
+}
+
+}  // namespace
+
+std::pair<int, int> MainWindow::outer_size() const {
+    const GdkRectangle frame = physical_frame(window_);
+    return {frame.width, frame.height};
+}
+
+std::pair<int, int> MainWindow::outer_position() const {
+    const GdkRectangle frame = physical_frame(window_);
+    return {frame.x, frame.y};
 }
 
 std::pair<int, int> MainWindow::inner_position() const {
@@ -195,15 +210,6 @@ std::pair<int, int> MainWindow::inner_position() const {
     gdk_window_get_origin(gdk, &x, &y);
     const int scale = gtk_widget_get_scale_factor(window_);
     return {x * scale, y * scale};
-}
-
-std::pair<int, int> MainWindow::outer_position() const {
-    GdkWindow* gdk = window_ ? gtk_widget_get_window(window_) : nullptr;
-    if (!gdk) return {0, 0};
-    GdkRectangle frame{};
-    gdk_window_get_frame_extents(gdk, &frame);
-    const int scale = gtk_widget_get_scale_factor(window_);
-    return {frame.x * scale, frame.y * scale};
 }
 
 namespace {

@@ -8,42 +8,37 @@ namespace velmora::printer::utf8 {
 
 inline constexpr char32_t replacement = U'\uFFFD';
 
-// Reads one code point at `pos` and moves `pos` past it (past one byte for a broken sequence).
+// Reads one code point at `pos` and moves `pos` past it. A broken sequence reads as one U+FFFD
+// for its longest valid beginning (or its first byte), as the Unicode standard recommends.
 inline char32_t next(std::string_view s, std::size_t& pos) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = byte(pos);
+    const auto lead = static_cast<unsigned char>(s[pos]);
     if (lead < 0x80) {
         ++pos;
         return lead;
     }
     std::size_t length = 0;
     char32_t cp = 0;
-    char32_t minimum = 0;
     if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, cp = lead & 0x1F, minimum = 0x80;
+        length = 2, cp = lead & 0x1F;
     } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, cp = lead & 0x0F, minimum = 0x800;
+        length = 3, cp = lead & 0x0F;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, cp = lead & 0x07, minimum = 0x10000;
+        length = 4, cp = lead & 0x07;
     } else {
         ++pos;
         return replacement;
     }
-    if (pos + length > s.size()) {
-        ++pos;
-        return replacement;
-    }
+    // The second byte's range rules out overlong forms, surrogates and values above U+10FFFF.
+    unsigned char low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    unsigned char high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
     for (std::size_t i = 1; i < length; ++i) {
-        const unsigned char c = byte(pos + i);
-        if ((c & 0xC0) != 0x80) {
-            ++pos;
+        const auto c = pos + i < s.size() ? static_cast<unsigned char>(s[pos + i]) : 0;
+        if (c < low || c > high) {
+            pos += i;
             return replacement;
         }
         cp = (cp << 6) | (c & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++pos;
-        return replacement;
+        low = 0x80, high = 0xBF;
     }
     pos += length;
     return cp;

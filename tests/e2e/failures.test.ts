@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { SEEDED, signIn, startStand, type Stand } from './harness'
+import { SEEDED, signIn, startStand, type Stand, eventually } from './harness'
 
 let stand: Stand
 let page: Page
@@ -32,7 +32,7 @@ describe('failed calls', () => {
     expect((await toast().innerText()).split('\n')).toEqual(['M', 'A', 'B', 'C'])
     expect(await page.locator('.app-toast .v-snackbar__wrapper').getAttribute('class')).toContain('bg-error')
     // The other counts still arrive; the failed one stays 0.
-    await expect.poll(() => page.locator('[data-test="dashboard-count"]').allInnerTexts()).toEqual(['0', '3', '5'])
+    await eventually(() => page.locator('[data-test="dashboard-count"]').allInnerTexts()).toEqual(['0', '3', '5'])
     await page.waitForTimeout(Math.max(0, 5000 - (Date.now() - shownAt)))
     expect(await toast().isVisible()).toBe(true)
     await toast().waitFor({ state: 'hidden', timeout: 4000 })
@@ -46,7 +46,7 @@ describe('failed calls', () => {
   ])('shows %s', async (_name, failure, text, colour) => {
     await stand.failNext({ path: '/v1/roles', ...failure })
     await reloadDashboard()
-    await expect.poll(() => toast().innerText()).toBe(text)
+    await eventually(() => toast().innerText()).toBe(text)
     expect(await page.locator('.app-toast .v-snackbar__wrapper').getAttribute('class')).toContain(colour)
     await page.locator('[data-test="toast-close"]').click()
     await toast().waitFor({ state: 'hidden' })
@@ -55,7 +55,7 @@ describe('failed calls', () => {
   it('ends the sign-in on a 401 and restarts at /login', async () => {
     await stand.failNext({ path: '/v1/products', status: 401, body: { message: 'Unauthenticated.' } })
     await reloadDashboard()
-    await expect.poll(() => toast().innerText()).toBe('Сессия истекла. Войдите снова.')
+    await eventually(() => toast().innerText()).toBe('Сессия истекла. Войдите снова.')
     expect(await page.evaluate(() => ['auth_token', 'user', 'token_expires_at'].map((k) => localStorage.getItem(k)))).toEqual([null, null, null])
     expect(await page.evaluate(() => localStorage.getItem('locale'))).toBe('ru')
     await page.waitForURL(stand.url('/login'), { timeout: 5000 })

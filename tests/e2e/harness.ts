@@ -12,12 +12,12 @@
  * any "/api/" path off the page's own origin is handed to the stand-in service instead, so the
  * released build is tested unchanged, whatever VELMORA_API_URL it was built with.
  */
-import http from 'node:http'
-import { createReadStream, existsSync, statSync } from 'node:fs'
 import path from 'node:path'
 import { fileURLToPath } from 'node:url'
+import { expect } from 'vitest'
 import { chromium, type Browser, type BrowserContext, type Page, type Route } from 'playwright-core'
 import { startFakeService } from '../fake-service/server.js'
+import { serveDist } from '../fake-service/static.js'
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..')
 export const DIST_DIR = path.join(root, 'dist')
@@ -33,42 +33,7 @@ export const CHROMIUM_FLAGS = [
   '--no-first-run',
 ]
 
-const CONTENT_TYPES: Record<string, string> = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.png': 'image/png',
-  '.svg': 'image/svg+xml',
-  '.woff2': 'font/woff2',
-  '.json': 'application/json',
-  '.ico': 'image/x-icon',
-}
-
-export interface StaticServer {
-  origin: string
-  close: () => Promise<void>
-}
-
-/** dist/ on a free loopback port; every path that is no file answers with index.html. */
-export async function serveDist(dir: string = DIST_DIR): Promise<StaticServer> {
-  if (!existsSync(path.join(dir, 'index.html'))) throw new Error(`${dir}/index.html is missing: build the interface first (make ui)`)
-  const server = http.createServer((req, res) => {
-    const pathname = decodeURIComponent(new URL(req.url ?? '/', 'http://127.0.0.1').pathname)
-    let file = path.join(dir, path.normalize(pathname))
-    if (!file.startsWith(dir) || !existsSync(file) || statSync(file).isDirectory()) file = path.join(dir, 'index.html')
-    res.writeHead(200, { 'Content-Type': CONTENT_TYPES[path.extname(file)] ?? 'application/octet-stream' })
-    createReadStream(file).pipe(res)
-  })
-  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve))
-  const { port } = server.address() as { port: number }
-  return {
-    origin: `http://127.0.0.1:${port}`,
-    close: () => new Promise((resolve) => {
-      server.closeAllConnections()
-      server.close(() => resolve())
-    }),
-  }
-}
+export { serveDist }
 
 export function launchChromium(): Promise<Browser> {
   return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_FLAGS })
@@ -117,7 +82,7 @@ async function forward(route: Route, serviceUrl: string): Promise<void> {
 
 export async function startStand(): Promise<Stand> {
   const service = await startFakeService()
-  const site = await serveDist()
+  const site = await serveDist(DIST_DIR)
   const browser = await launchChromium()
   const contexts: BrowserContext[] = []
   let serviceRunning = true
@@ -176,3 +141,8 @@ export const SEEDED = {
   cashier: { username: 'cashier', password: 'cashier123', name: 'Kamola Karimova' },
   manager: { username: 'manager', password: 'manager123', name: 'Rustam Mirzaev' },
 } as const
+
+/** expect.poll with room for a loaded machine. */
+export function eventually<T>(read: () => T | Promise<T>) {
+  return expect.poll(read, { timeout: 15_000, interval: 100 })
+}

@@ -2,7 +2,7 @@ import { mkdirSync } from 'node:fs'
 import path from 'node:path'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { ARTIFACTS_DIR, SEEDED, signIn, startStand, type Stand } from './harness'
+import { ARTIFACTS_DIR, SEEDED, signIn, startStand, type Stand, eventually } from './harness'
 
 let stand: Stand
 const SHOTS = path.join(ARTIFACTS_DIR, 'screenshots')
@@ -22,8 +22,22 @@ const LANGUAGES = [
 ] as const
 
 async function choose(page: Page, code: string): Promise<void> {
-  await page.locator('[data-test="language-switcher"]').click()
-  await page.locator(`[data-test="language-${code}"]`).click()
+  const entry = page.locator(`[data-test="language-${code}"]`)
+  // On a loaded machine the first click can land while the header is still settling.
+  for (let attempt = 1; ; attempt++) {
+    await page.locator('[data-test="language-switcher"]').click()
+    try {
+      await entry.waitFor({ state: 'visible', timeout: 5_000 })
+      break
+    } catch (error) {
+      if (attempt === 3) {
+        await page.screenshot({ path: path.join(SHOTS, `failed-choose-${code}.png`) })
+        throw error
+      }
+      await page.keyboard.press('Escape')
+    }
+  }
+  await entry.click()
 }
 
 const marked = (page: Page) => page.evaluate(() => (window as unknown as { __marker?: number }).__marker === 1)
@@ -47,7 +61,7 @@ describe('languages', () => {
     await page.goto(stand.url('/login'))
     await mark(page)
     await choose(page, 'uz_cyrillic')
-    await expect.poll(() => page.locator('h1').innerText()).toBe('Тизимга кириш')
+    await eventually(() => page.locator('h1').innerText()).toBe('Тизимга кириш')
     expect(await marked(page)).toBe(true)
     expect(await page.evaluate(() => localStorage.getItem('locale'))).toBe('uz_cyrillic')
     await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
@@ -60,23 +74,27 @@ describe('languages', () => {
     await stand.reset()
     const page = await stand.newPage()
     await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
+    await eventually(() => page.locator('[data-test="dashboard-count"]').count()).toBe(3)
+    const before = (await stand.requests()).length
+    const since = async () => (await stand.requests()).slice(before)
     await mark(page)
-    await stand.reset()
     const reloaded = page.waitForEvent('load')
     await choose(page, 'uz_latin')
     await reloaded
     await page.locator('[data-test="dashboard-user"]').waitFor()
     expect(await marked(page)).toBe(false)
+    expect(page.url()).toBe(stand.url('/'))
     expect(await page.locator('[data-test="menu-/"]').innerText()).toBe('Bosh sahifa')
-    await expect.poll(async () => (await stand.requests()).length).toBeGreaterThan(0)
-    expect((await stand.requests()).map((r) => r.headers['accept-language'])).toContain('uz_latin')
-    expect((await stand.requests()).every((r) => r.headers['accept-language'] === 'uz_latin')).toBe(true)
-    // The active language again: still a reload.
-    const again = page.waitForEvent('load')
+    await eventually(async () => (await since()).length).toBe(3)
+    expect((await since()).map((r) => r.headers['accept-language'])).toEqual(['uz_latin', 'uz_latin', 'uz_latin'])
+    // The active language again: still a reload, still signed in.
     await mark(page)
+    const again = page.waitForEvent('load')
     await choose(page, 'uz_latin')
     await again
+    await page.locator('[data-test="dashboard-user"]').waitFor()
     expect(await marked(page)).toBe(false)
+    expect(page.url()).toBe(stand.url('/'))
   })
 
   it.each(LANGUAGES)('keeps screenshots of the sign-in page and the dashboard in $code', async ({ code, title, login, home }) => {
@@ -84,13 +102,13 @@ describe('languages', () => {
     await page.goto(stand.url('/login'))
     await page.evaluate((c) => localStorage.setItem('locale', c), code)
     await page.reload()
-    await expect.poll(() => page.locator('h1').innerText()).toBe(login)
+    await eventually(() => page.locator('h1').innerText()).toBe(login)
     expect(await page.locator('[data-test="language-switcher"]').textContent()).toContain(title)
     await page.evaluate(() => document.fonts.ready)
     await page.screenshot({ path: path.join(SHOTS, `login-${code}.png`) })
     await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
     expect(await page.locator('[data-test="menu-/"]').innerText()).toBe(home)
-    await expect.poll(() => page.locator('[data-test="dashboard-count"]').count()).toBe(3)
+    await eventually(() => page.locator('[data-test="dashboard-count"]').count()).toBe(3)
     await page.waitForTimeout(800)
     await page.screenshot({ path: path.join(SHOTS, `dashboard-${code}.png`) })
   })

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { SEEDED, signIn, startStand, type Stand } from './harness'
+import { SEEDED, signIn, startStand, type Stand, eventually } from './harness'
 
 let stand: Stand
 
@@ -23,7 +23,7 @@ describe('signing in', () => {
   it('lands user 1 on the dashboard with every card and the whole menu', async () => {
     const page = await stand.newPage()
     await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
-    await expect.poll(() => page.locator('[data-test="dashboard-count"]').allInnerTexts()).toEqual(['3', '3', '5'])
+    await eventually(() => page.locator('[data-test="dashboard-count"]').allInnerTexts()).toEqual(['3', '3', '5'])
     expect(await page.locator('[data-test="dashboard-user"]').innerText()).toBe(SEEDED.admin.name)
     expect(await page.locator('[data-test="header-initials"]').innerText()).toBe('AA')
     expect(await menuPaths(page)).toHaveLength(12)
@@ -46,10 +46,10 @@ describe('signing in', () => {
   it('counts only what the manager may see', async () => {
     const page = await stand.newPage()
     await signIn(page, stand, SEEDED.manager.username, SEEDED.manager.password)
-    await expect.poll(() => page.locator('[data-test^="dashboard-card-"]').evaluateAll((cards) => cards.map((c) => c.getAttribute('data-test')))).toEqual([
+    await eventually(() => page.locator('[data-test^="dashboard-card-"]').evaluateAll((cards) => cards.map((c) => c.getAttribute('data-test')))).toEqual([
       'dashboard-card-products',
     ])
-    await expect.poll(() => page.locator('[data-test="dashboard-count"]').allInnerTexts()).toEqual(['5'])
+    await eventually(() => page.locator('[data-test="dashboard-count"]').allInnerTexts()).toEqual(['5'])
     const gets = (await stand.requests()).filter((r) => r.method === 'GET')
     expect(gets.map((r) => `${r.path}${r.query}`)).toEqual(['/api/v1/products?per_page=1'])
   })
@@ -112,7 +112,7 @@ describe('the route guard', () => {
     await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
     await page.evaluate(() => localStorage.removeItem('user'))
     await page.reload()
-    await expect.poll(() => page.locator('[data-test="sidebar-user"]').innerText()).toBe(SEEDED.admin.name)
+    await eventually(() => page.locator('[data-test="sidebar-user"]').innerText()).toBe(SEEDED.admin.name)
     expect((await stand.requests()).some((r) => r.path === '/api/v1/auth/me')).toBe(true)
   })
 })
@@ -146,7 +146,7 @@ describe('signing out', () => {
       await page.locator('[data-test="signout-confirm"]').click()
       await page.waitForURL(own.url('/login'))
       expect(await storage(page)).toEqual([null, null, null])
-      await expect.poll(() => page.locator('[data-test="toast"]').innerText()).toBe('Не удалось подключиться к серверу')
+      await eventually(() => page.locator('[data-test="toast"]').innerText()).toBe('Не удалось подключиться к серверу')
     } finally {
       await own.close()
     }

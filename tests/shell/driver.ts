@@ -20,6 +20,7 @@ import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs'
 import { createServer } from 'node:net'
 import { tmpdir } from 'node:os'
 import { join, resolve } from 'node:path'
+import { fileURLToPath } from 'node:url'
 
 export interface ProgramOptions {
   binary?: string                 // default: build/velmora of this checkout
@@ -46,10 +47,12 @@ export interface Program {
   setWindowRect(rect: Partial<Rect>): Promise<Rect>
   // Polls a synchronous script until it returns a truthy value.
   waitFor<T = unknown>(script: string, timeoutMs?: number): Promise<T>
+  // Process ids of the program and its web processes (everything the driver started), right now.
+  processes(): number[]
   close(): Promise<void>
 }
 
-const root = resolve(__dirname, '..', '..')
+const root = fileURLToPath(new URL('../..', import.meta.url))
 
 async function freePort(): Promise<number> {
   return new Promise((done, fail) => {
@@ -199,6 +202,7 @@ export async function startProgram(options: ProgramOptions = {}): Promise<Progra
     windowRect: () => request<Rect>('GET', session('/window/rect')),
     setWindowRect: (rect) => request<Rect>('POST', session('/window/rect'), rect),
     waitFor,
+    processes: () => descendants(driver.pid ?? -1),
     close,
   }
   try {

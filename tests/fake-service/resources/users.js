@@ -1,5 +1,4 @@
 import { findById, httpError, invalid } from '../envelope.js'
-import { permissionsOf } from '../sessions.js'
 import { contains, missing, newId, rejectInvalid, removeById, sortedList, trimmedOrNull } from './shared/fields.js'
 import { presentRole } from './roles.js'
 
@@ -10,15 +9,10 @@ export const SEEDED_USERS = [
   { id: 3, name: 'Rustam Mirzaev', username: 'manager', password: 'manager123', phone: '+998909998877', is_active: true, role_ids: [3] },
 ]
 
-/** A stored user; its permission names follow its roles as they change. */
-function userRow(db, fields) {
-  const user = { ...fields, role_ids: [...fields.role_ids] }
-  Object.defineProperty(user, 'permissions', { get: () => permissionsOf(db, user), enumerable: false })
-  return user
-}
+const userRow = (fields) => ({ ...fields, role_ids: [...fields.role_ids] })
 
 export function seed(db) {
-  db.users = SEEDED_USERS.map((user) => userRow(db, user))
+  db.users = SEEDED_USERS.map(userRow)
 }
 
 function presentUser(db, user, headers) {
@@ -80,7 +74,7 @@ export function routes(route) {
 
   route('POST', '/v1/users', ({ db, body, headers }) => {
     const fields = userFields(db, body, null)
-    const user = userRow(db, { id: newId(db, 'users', db.users), ...fields })
+    const user = userRow({ id: newId(db, 'users', db.users), ...fields })
     db.users.push(user)
     return { success: true, user: presentUser(db, user, headers), message: 'User created' }
   }, { permission: 'create-User' })

@@ -11,6 +11,8 @@ struct Case {
     std::vector<PrinterInfo> printers;
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 class PowerShellOutput : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PowerShellOutput, Parses) { EXPECT_EQ(parse_powershell_printers(GetParam().output), GetParam().printers); }

@@ -63,10 +63,10 @@ export const includeSet = (query) => new Set((query.get('include') ?? '').split(
  * so amounts sent as text still sort by value) or by `fallback` when no sort is given.
  */
 export function sortedList(records, query, key, keys, fallback) {
-  const spec = query.get('sort') || fallback
+  const order = query.get('sort') || fallback
   let rows = [...records]
-  const descending = spec?.startsWith('-')
-  const get = spec ? keys[descending ? spec.slice(1) : spec] : undefined
+  const descending = order?.startsWith('-')
+  const get = order ? keys[descending ? order.slice(1) : order] : undefined
   if (get) {
     rows.sort((a, b) => {
       const x = get(a)

@@ -1,0 +1,20 @@
+#pragma once
+// The web view settings that keep start-up short and memory small. Bench builds can switch them
+// off (VELMORA_BENCH_TUNING=none) and report when the start page is ready, to measure them.
+#include <webkit2/webkit2.h>
+
+namespace velmora::platform {
+
+struct WebViewTuning {
+    // No GPU compositing: forms and tables need none, and here GL means Mesa's software
+    // rasteriser in every process (~80 MB and its start-up).
+    bool software_rendering = true;
+};
+
+WebViewTuning web_view_tuning();
+void apply_tuning(const WebViewTuning& tuning, WebKitSettings* settings);
+
+// Bench builds only: prints "startup: dom-content-loaded <ns since the epoch>" once per page.
+void install_startup_probe(WebKitUserContentManager* content);
+
+}  // namespace velmora::platform
