@@ -28,6 +28,18 @@ export const routes: RouteRecordRaw[] = [
     component: () => import('@/pages/dashboard/DashboardPage.vue'),
     meta: { requiresAuth: true, layout: 'default' },
   },
+  {
+    path: '/sales',
+    name: 'sales',
+    component: () => import('@/pages/sales/SalesListPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-Sales', layout: 'default' },
+  },
+  {
+    path: '/sales/create',
+    name: 'sales.create',
+    component: () => import('@/pages/sales/SaleCreatePage.vue'),
+    meta: { requiresAuth: true, permission: 'create-Sale', layout: 'default' },
+  },
   // Any other address: the dashboard, or without a token the sign-in page (the guard).
   { path: '/:pathMatch(.*)*', redirect: '/' },
 ]

@@ -1,0 +1,297 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import type { Page } from 'playwright-core'
+import { SEEDED, signIn, startStand, type RecordedRequest, type Stand } from './harness'
+
+// Seeded catalogue (ru names): Плов 45000 (kitchen), Шашлык из баранины 180000/kg (kitchen), Лепёшка 5000.
+const PLOV = 'Плов'
+const SHASHLIK = 'Шашлык из баранины'
+const NON = 'Лепёшка'
+
+// The machine is shared: give the page time to answer.
+const soon = { timeout: 10_000 }
+
+let stand: Stand
+let page: Page
+// Requests before this index belong to earlier tests.
+let mark = 0
+
+/** The shell's bridge stood in by a recorder, so the page prints as inside the program. */
+async function recordPrints(p: Page) {
+  await p.addInitScript(() => {
+    const calls: Array<{ cmd: string; args: unknown }> = []
+    ;(window as unknown as { __prints: typeof calls }).__prints = calls
+    ;(window as unknown as { __VELMORA_INTERNALS__: unknown }).__VELMORA_INTERNALS__ = {
+      invoke: async (cmd: string, args: unknown) => {
+        calls.push({ cmd, args })
+        return 'ok'
+      },
+    }
+  })
+}
+
+beforeAll(async () => {
+  stand = await startStand()
+  page = await stand.newPage()
+  await recordPrints(page)
+  await signIn(page, stand, SEEDED.cashier.username, SEEDED.cashier.password)
+})
+afterAll(async () => {
+  await stand?.close()
+})
+
+const prints = (p: Page) =>
+  p.evaluate(() => (window as unknown as { __prints: Array<{ cmd: string; args: { options: { text: string; copies: number } } }> }).__prints)
+
+/** A fresh counter page: a full load starts the cart and the recorded prints anew. */
+async function openCounter() {
+  mark = (await stand.requests()).length
+  await page.goto(stand.url('/sales/create'))
+  await page.locator('[data-test="product-card"]').first().waitFor()
+}
+
+const requestsNow = async () => (await stand.requests()).slice(mark)
+
+async function pick(name: string, quantity?: string) {
+  await page.locator('[data-test="product-card"]', { hasText: name }).first().click()
+  const input = page.locator('[data-test="quantity-input"] input')
+  await input.waitFor()
+  if (quantity !== undefined) await input.fill(quantity)
+  await page.locator('[data-test="quantity-add"]').click()
+  await page.locator('[data-test="quantity-dialog"]').waitFor({ state: 'detached' })
+}
+
+async function chooseOption(field: string, option: string, nth = 0) {
+  await page.locator(`[data-test="${field}"]`).nth(nth).click()
+  await page.locator('.v-overlay--active .v-list-item', { hasText: option }).first().click()
+}
+
+const amount = (nth: number) => page.locator('[data-test="payment-amount"] input').nth(nth)
+const confirmButton = () => page.locator('[data-test="payment-confirm"]')
+
+async function salePosts(): Promise<RecordedRequest[]> {
+  return (await requestsNow()).filter((r) => r.method === 'POST' && r.path === '/api/v1/sales')
+}
+
+async function typePhone(phone: string) {
+  await page.locator('[data-test="debt-phone"] input').pressSequentially(phone)
+}
+
+describe('counter sale', () => {
+  it('takeaway paid in full in two payment types sends numbers, completes and lands in the list', async () => {
+    await openCounter()
+    await pick(PLOV)
+    await pick(NON, '2')
+    await expect.poll(() => page.locator('[data-test="cart-total"]').innerText(), soon).toContain('55\u00a0000')
+    await page.locator('[data-test="pay-now"]').click()
+    await expect.poll(() => amount(0).inputValue(), soon).toBe('55000')
+    await amount(0).fill('30000')
+    await page.locator('[data-test="payment-add"]').click()
+    await expect.poll(() => amount(1).inputValue(), soon).toBe('25000')
+    await expect(confirmButton()).toBeDisabledSoon()
+    await chooseOption('payment-type', 'Карта', 1)
+    await confirmButton().click()
+    await page.waitForURL(stand.url('/sales'))
+
+    const [post] = await salePosts()
+    expect(post.body).toMatchObject({
+      sale_type: 'takeaway',
+      items: [
+        { product_id: 1, quantity: 1 },
+        { product_id: 6, quantity: 2 },
+      ],
+      extras: [],
+      payments: [
+        { payment_type_id: 1, amount: 30000 },
+        { payment_type_id: 2, amount: 25000 },
+      ],
+      discount: 0,
+    })
+    expect(post.body).not.toHaveProperty('debt')
+    // The service completed it on creation: no completion request follows.
+    expect((await requestsNow()).some((r) => r.path.endsWith('/complete'))).toBe(false)
+    await page.locator('[data-test="sales-table"] tbody tr').first().waitFor()
+  })
+
+  it('delivery packs the address and phone into the notes; the kitchen ticket carries them', async () => {
+    await openCounter()
+    await pick(PLOV)
+    await page.locator('[data-test="type-delivery"]').click()
+    await expect(page.locator('[data-test="create-order"]')).toBeDisabledSoon()
+    await page.locator('[data-test="delivery-address"] input').fill('   ')
+    await expect(page.locator('[data-test="create-order"]')).toBeDisabledSoon()
+    await page.locator('[data-test="delivery-address"] input').fill('ул. Навои, д. 5')
+    await page.locator('[data-test="delivery-phone"] input').fill('+998 90 765 43 21')
+    await page.locator('[data-test="notes"] textarea').first().fill('Без лука')
+    await page.locator('[data-test="create-order"]').click()
+    await page.waitForURL(stand.url('/sales'))
+
+    const [post] = await salePosts()
+    expect(post.body).toEqual({
+      sale_type: 'delivery',
+      items: [{ product_id: 1, quantity: 1 }],
+      extras: [],
+      payments: [],
+      discount: 0,
+      notes: 'Адрес: ул. Навои, д. 5. Тел: +998 90 765 43 21\nБез лука',
+    })
+    const kitchen = (await prints(page)).filter((c) => c.cmd === 'print_kitchen')
+    expect(kitchen).toHaveLength(1)
+    expect(kitchen[0].args.options.copies).toBe(1)
+    expect(kitchen[0].args.options.text).toContain('#B#Manzil: ул. Навои, д. 5\n#B#Tel: +998 90 765 43 21')
+    expect(kitchen[0].args.options.text).toContain('#B#Izoh: Без лука')
+  })
+
+  it('sells a weighed product by the gram; Enter takes a new weight, Tab keeps the old one', async () => {
+    await openCounter()
+    await pick(SHASHLIK, '350')
+    const grams = page.locator('[data-test="line-grams"] input')
+    await expect.poll(() => grams.inputValue(), soon).toBe('350')
+    await expect.poll(() => page.locator('[data-test="line-total"]').innerText(), soon).toBe('63\u00a0000')
+    await grams.fill('500')
+    await grams.press('Enter')
+    await expect.poll(() => page.locator('[data-test="line-total"]').innerText(), soon).toBe('90\u00a0000')
+    await grams.fill('200')
+    await grams.press('Tab')
+    await expect.poll(() => grams.inputValue(), soon).toBe('500')
+    await page.locator('[data-test="create-order"]').click()
+    await page.waitForURL(stand.url('/sales'))
+    const [post] = await salePosts()
+    expect(post.body).toMatchObject({ items: [{ product_id: 2, quantity: 500 }], payments: [] })
+  })
+
+  it('leaves the rest as debt of a new client', async () => {
+    await openCounter()
+    await pick(PLOV)
+    await page.locator('[data-test="pay-now"]').click()
+    await amount(0).fill('20000')
+    await page.locator('[data-test="debt-form"]').waitFor()
+    await expect.poll(() => page.locator('[data-test="debt-alert"]').allInnerTexts().then((t) => t.join(' ')), soon).toContain('25\u00a0000')
+    await expect(confirmButton()).toBeDisabledSoon()
+    await typePhone('+998 97 000 11 22')
+    await page.locator('[data-test="debt-not-found"]').waitFor()
+    await page.locator('[data-test="debt-name"] input').fill('  Otabek  ')
+    await page.locator('[data-test="debt-notes"] textarea').first().fill('до пятницы')
+    await confirmButton().click()
+    await page.waitForURL(stand.url('/sales'))
+    const [post] = await salePosts()
+    expect(post.body).toMatchObject({
+      payments: [{ payment_type_id: 1, amount: 20000 }],
+      debt: { client_name: 'Otabek', client_phone: '+998 97 000 11 22', notes: 'до пятницы' },
+    })
+    expect((await requestsNow()).some((r) => r.path.endsWith('/complete'))).toBe(false)
+  })
+
+  it('leaves the rest as debt of a client found by phone', async () => {
+    await openCounter()
+    await pick(PLOV)
+    await page.locator('[data-test="pay-now"]').click()
+    await amount(0).fill('5000')
+    await typePhone('901234500')
+    await expect.poll(() => page.locator('[data-test="debt-client"]').allInnerTexts().then((t) => t.join(' ')), soon).toContain('Азиз Каримов')
+    await confirmButton().click()
+    await page.waitForURL(stand.url('/sales'))
+    const [post] = await salePosts()
+    expect(post.body).toMatchObject({ debt: { client_id: 1 } })
+    expect((post.body as { debt: object }).debt).toEqual({ client_id: 1 })
+  })
+
+  it('keeps the confirmation disabled while a row holds money but no payment type', async () => {
+    await openCounter()
+    await pick(PLOV)
+    await page.locator('[data-test="pay-now"]').click()
+    await amount(0).fill('40000')
+    await page.locator('[data-test="payment-add"]').click()
+    await expect.poll(() => amount(1).inputValue(), soon).toBe('5000')
+    // Paid equals due, yet 5000 of it would be sent nowhere.
+    await expect(confirmButton()).toBeDisabledSoon()
+    await chooseOption('payment-type', 'Перевод', 1)
+    await expect(confirmButton()).toBeEnabledSoon()
+  })
+
+  it('an unsuccessful save answer keeps the cart and shows no success', async () => {
+    await openCounter()
+    await pick(NON)
+    await stand.failNext({ path: '/v1/sales', method: 'POST', status: 200, body: { success: false, message: 'Smena yopiq' } })
+    await page.locator('[data-test="create-order"]').click()
+    await expect.poll(async () => (await salePosts()).length, soon).toBe(1)
+    await page.waitForTimeout(300)
+    expect(page.url()).toBe(stand.url('/sales/create'))
+    expect((await page.locator('.v-snackbar').allInnerTexts()).join(' ')).not.toContain('Заказ создан')
+    expect(await page.locator('[data-test="cart-line"]').count()).toBe(1)
+  })
+
+  it('a failed completion is retried on the same sale; one sale, one kitchen ticket', async () => {
+    await openCounter()
+    // The service creates the sale but leaves it pending; its completion fails once.
+    const login = await fetch(`${stand.serviceUrl}/api/v1/auth/login`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ username: SEEDED.cashier.username, password: SEEDED.cashier.password }),
+    }).then((r) => r.json())
+    const pendingSale = await fetch(`${stand.serviceUrl}/api/v1/sales`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${login.token}` },
+      body: JSON.stringify({ sale_type: 'takeaway', items: [{ product_id: 1, quantity: 1 }], extras: [], payments: [], discount: 0 }),
+    }).then((r) => r.json())
+    const id = pendingSale.sale.id
+    await stand.failNext({ path: '/v1/sales', method: 'POST', status: 200, body: pendingSale })
+    await stand.failNext({ path: `/v1/sales/${id}/complete`, method: 'POST', status: 500, body: { message: 'Kassa band' } })
+    const before = (await salePosts()).length
+
+    await pick(PLOV)
+    await page.locator('[data-test="pay-now"]').click()
+    await confirmButton().click()
+    await expect.poll(() => page.locator('[data-test="sale-error"]').allInnerTexts().then((t) => t.join(' ')), soon).toContain('Kassa band')
+    expect(page.url()).toBe(stand.url('/sales/create'))
+    // The cart is frozen: what the service holds is what gets completed.
+    await expect(page.locator('[data-test="line-plus"]')).toBeDisabledSoon()
+
+    await confirmButton().click()
+    await page.waitForURL(stand.url('/sales'))
+    const requests = await requestsNow()
+    expect((await salePosts()).length - before).toBe(1)
+    expect(requests.filter((r) => r.path === `/api/v1/sales/${id}/complete`)).toHaveLength(2)
+    const kitchen = (await prints(page)).filter((c) => c.cmd === 'print_kitchen')
+    expect(kitchen).toHaveLength(1)
+    expect(kitchen[0].args.options.text).toContain(`#C##BIG#ID: ${id}`)
+  })
+
+  it('prints the unsaved cart as a receipt', async () => {
+    await openCounter()
+    await pick(SHASHLIK, '250')
+    await page.locator('[data-test="print-cart"]').click()
+    await expect.poll(async () => (await prints(page)).filter((c) => c.cmd === 'print_receipt').length, soon).toBe(1)
+    const [receipt] = (await prints(page)).filter((c) => c.cmd === 'print_receipt')
+    expect(receipt.args.options.copies).toBe(1)
+    expect(receipt.args.options.text).toMatch(/^#J##B#Чек:\t#B#\d{8}-\d{6}$/m)
+    expect(receipt.args.options.text).toContain('#J##B#Кассир:\t#B#Kamola Karimova')
+    expect(receipt.args.options.text).toContain('#J#  250 г x 180\u00a0000/кг\t45\u00a0000 сўм')
+  })
+})
+
+// Playwright's own expect is not in use here; poll the enabled state instead.
+declare module 'vitest' {
+  interface Assertion {
+    toBeDisabledSoon(): Promise<void>
+    toBeEnabledSoon(): Promise<void>
+  }
+}
+expect.extend({
+  async toBeDisabledSoon(locator: import('playwright-core').Locator) {
+    return waitEnabled(locator, false)
+  },
+  async toBeEnabledSoon(locator: import('playwright-core').Locator) {
+    return waitEnabled(locator, true)
+  },
+})
+
+async function waitEnabled(locator: import('playwright-core').Locator, enabled: boolean) {
+  const deadline = Date.now() + 5000
+  let now = !enabled
+  while (Date.now() < deadline) {
+    now = await locator.first().isEnabled()
+    if (now === enabled) break
+    await new Promise((r) => setTimeout(r, 50))
+  }
+  return { pass: now === enabled, message: () => `expected the element to be ${enabled ? 'enabled' : 'disabled'}` }
+}

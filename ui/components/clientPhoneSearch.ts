@@ -1,0 +1,94 @@
+import type { Client, ClientSearchResult } from '@/core/types/debts'
+import { phoneDigits, SEARCH_MIN_LENGTH, type DebtFormState, type PaymentSplitVariant } from './paymentSplit'
+
+
+/** The part of the panel's state the phone search reads and writes. */
+export type DebtSearchState = {
+  form: DebtFormState
+  foundClient: Client | null
+  warning: string | null
+  notFound: boolean
+}
+
+export const SEARCH_DELAY_MS = 500
+
+/**
+ * Finds the debtor by phone while it is typed. Only the newest phone may fill the form:
+ * a search whose phone was edited in the meantime is dropped, both before it is sent and
+ * when its answer comes back, so a slow answer never puts a debt on the wrong client.
+ */
+export function createClientPhoneSearch(
+  variant: PaymentSplitVariant,
+  state: DebtSearchState,
+  search: (phone: string) => Promise<ClientSearchResult>,
+) {
+  let timer: ReturnType<typeof setTimeout> | null = null
+
+  const cancel = () => {
+    if (timer !== null) clearTimeout(timer)
+    timer = null
+  }
+
+  // The room checkout searches by the digits alone; the other two by the trimmed text.
+  const key = () => (variant === 'room' ? phoneDigits(state.form.clientPhone) : state.form.clientPhone.trim())
+
+  function clearForNewPhone() {
+    state.foundClient = null
+    state.warning = null
+    state.notFound = false
+    state.form.clientId = null
+    if (variant !== 'room') {
+      state.form.clientName = ''
+      state.form.clientPhone2 = ''
+      state.form.clientNotes = ''
+    }
+  }
+
+  function take(answer: ClientSearchResult) {
+    const client = answer.found ? answer.client : null
+    if (client) {
+      state.foundClient = client
+      state.form.clientId = client.id
+      state.form.clientName = client.name
+      if (variant !== 'room') {
+        state.form.clientPhone2 = client.phone2 ?? ''
+        state.form.clientNotes = client.notes ?? ''
+      }
+      state.notFound = false
+    } else {
+      state.foundClient = null
+      state.form.clientId = null
+      state.notFound = true
+    }
+    state.warning = answer.warning ?? null
+  }
+
+  async function run(phone: string) {
+    timer = null
+    if (key() !== phone) return
+    try {
+      const answer = await search(phone)
+      if (key() !== phone) return
+      take(answer)
+    } catch (failure) {
+      console.error('Client search error:', failure)
+      if (key() !== phone) return
+      if (variant === 'room') {
+        state.foundClient = null
+        state.form.clientId = null
+        state.notFound = true
+      }
+    }
+  }
+
+  function onPhoneInput() {
+    if (variant === 'room') cancel()
+    clearForNewPhone()
+    const phone = key()
+    if (phone.length < SEARCH_MIN_LENGTH) return
+    cancel()
+    timer = setTimeout(() => void run(phone), SEARCH_DELAY_MS)
+  }
+
+  return { onPhoneInput, cancel }
+}

@@ -1,0 +1,5 @@
+export { buildSaleReceipt, buildRoomReceipt } from './receipts'
+export { buildKitchenTicket } from './kitchenTicket'
+export { receiptLanguage, receiptWords } from './words'
+export { centerLine, columnsLine, formatAmount, formatReceiptDate } from './markup'
+export type * from './types'

@@ -1,0 +1,102 @@
+// The counter sale's cart arithmetic and the bodies and print data built from it.
+import type { SaleCreateBody, DebtInput, PaymentEntry } from '@/core/types/sales'
+import { packDeliveryNotes } from '@/core/records/deliveryNotes'
+import { cartLineTotal, productPrice, type CartExtra, type CartLine } from '@/components/cart'
+import type { KitchenTicketData, ReceiptData } from '@/core/receipt'
+
+export type CartForm = {
+  sale_type: 'takeaway' | 'delivery'
+  discount: number | string | null
+  notes: string
+  deliveryAddress: string
+  deliveryPhone: string
+}
+
+export type Cart = { form: CartForm; lines: CartLine[]; extras: CartExtra[] }
+
+export function emptyCartForm(): CartForm {
+  return { sale_type: 'takeaway', discount: null, notes: '', deliveryAddress: '', deliveryPhone: '' }
+}
+
+export function discountValue(discount: CartForm['discount']): number {
+  const n = typeof discount === 'number' ? discount : parseFloat(String(discount ?? ''))
+  return Number.isFinite(n) && n > 0 ? n : 0
+}
+
+export function cartTotals(cart: Cart) {
+  const items = cart.lines.reduce((sum, line) => sum + cartLineTotal(line), 0)
+  const extras = cart.extras.reduce((sum, e) => sum + e.price, 0)
+  const subtotal = items + extras
+  const discount = discountValue(cart.form.discount)
+  return { items, extras, subtotal, discount, total: Math.max(0, subtotal - discount) }
+}
+
+export function isCartValid(cart: Cart): boolean {
+  if (cart.lines.length === 0 && cart.extras.length === 0) return false
+  return cart.form.sale_type !== 'delivery' || cart.form.deliveryAddress.trim() !== ''
+}
+
+const isDelivery = (form: CartForm) => form.sale_type === 'delivery'
+
+/** The notes sent with the sale: for a delivery the address and phone lead them. */
+export function saleNotes(form: CartForm): string | undefined {
+  if (!isDelivery(form)) return form.notes.trim() || undefined
+  return packDeliveryNotes({ address: form.deliveryAddress, phone: form.deliveryPhone, notes: form.notes })
+}
+
+export function createBody(cart: Cart, payments: PaymentEntry[] = [], debt?: DebtInput): SaleCreateBody {
+  const notes = saleNotes(cart.form)
+  return {
+    sale_type: cart.form.sale_type,
+    items: cart.lines.map((line) => ({ product_id: line.product.id, quantity: line.quantity })),
+    extras: cart.extras.map((e) => ({ extra_id: e.extra.id, price: e.price })),
+    payments,
+    discount: discountValue(cart.form.discount),
+    ...(notes !== undefined ? { notes } : {}),
+    ...(debt ? { debt } : {}),
+  }
+}
+
+/** The kitchen's part of a saved sale, or null when nothing in it goes to the kitchen. */
+export function kitchenTicketData(cart: Cart, saleId: number): KitchenTicketData | null {
+  const lines = cart.lines.filter((line) => line.product.is_kitchen)
+  if (lines.length === 0) return null
+  const delivery = isDelivery(cart.form)
+  return {
+    orderType: cart.form.sale_type,
+    orderId: saleId,
+    ...(delivery ? { deliveryAddress: cart.form.deliveryAddress, deliveryPhone: cart.form.deliveryPhone } : {}),
+    ...(cart.form.notes ? { notes: cart.form.notes } : {}),
+    items: lines.map((line) => ({ name: line.product.name, quantity: line.quantity, isWeighed: line.product.is_weighed })),
+  }
+}
+
+const pad2 = (n: number) => String(n).padStart(2, '0')
+
+/** YYYYMMDD-HHMMSS of the local time: the number of a receipt printed before the sale exists. */
+export function provisionalReceiptNumber(at: Date): string {
+  const date = `${at.getFullYear()}${pad2(at.getMonth() + 1)}${pad2(at.getDate())}`
+  return `${date}-${pad2(at.getHours())}${pad2(at.getMinutes())}${pad2(at.getSeconds())}`
+}
+
+export function cartReceiptData(cart: Cart, at: Date, cashierName: string | null | undefined, extraName: (e: CartExtra) => string): ReceiptData {
+  const totals = cartTotals(cart)
+  const delivery = isDelivery(cart.form)
+  return {
+    receiptNumber: provisionalReceiptNumber(at),
+    date: at,
+    cashierName: cashierName || 'Kassir',
+    saleType: cart.form.sale_type,
+    ...(delivery ? { deliveryAddress: cart.form.deliveryAddress, deliveryPhone: cart.form.deliveryPhone } : {}),
+    items: cart.lines.map((line) => ({
+      name: line.product.name,
+      quantity: line.quantity,
+      price: productPrice(line.product),
+      isWeighed: line.product.is_weighed,
+    })),
+    extras: cart.extras.map((e) => ({ name: extraName(e), price: e.price })),
+    subtotal: totals.subtotal,
+    discount: totals.discount,
+    total: totals.total,
+  }
+}
