@@ -5,8 +5,14 @@ JOBS ?= $(shell nproc)
 # Build settings (see README): the REST service and the updater.
 VELMORA_API_URL ?= http://127.0.0.1:8000
 export VELMORA_API_URL
+VELMORA_UPDATE_ENDPOINT ?= https://updates.velmora.uz/admin/latest.json
+VELMORA_UPDATE_PUBKEY ?=
 
-CMAKE_SETTINGS := -DVELMORA_DIST_DIR=$(CURDIR)/dist
+# The tests drive build/velmora; its start-up update check must stay on this machine.
+test: VELMORA_UPDATE_ENDPOINT = https://127.0.0.1:9/latest.json
+
+CMAKE_SETTINGS = -DVELMORA_DIST_DIR=$(CURDIR)/dist -DVELMORA_UPDATE_ENDPOINT=$(VELMORA_UPDATE_ENDPOINT) \
+	-DVELMORA_UPDATE_PUBKEY=$(VELMORA_UPDATE_PUBKEY)
 
 .PHONY: demo deps build ui native native-test windows-check run demo test test-native test-ui test-e2e test-system bench clean
 

@@ -28,7 +28,9 @@ function withNumberTags<T extends Instance>(instance: T): T {
   const n = (value: number, options?: Intl.NumberFormatOptions): string =>
     new Intl.NumberFormat([numberFormatTag(instance.current.value), numberFormatTag(instance.fallback.value)], options).format(value)
   const decimalSeparator = computed(() => (n(0.1).includes(',') ? ',' : '.'))
-  const provide: LocaleInstance['provide'] = (props) => withNumberTags(instance.provide(props))
+  // Keep the kit's own provide: Object.assign below replaces it on the instance.
+  const scoped = instance.provide.bind(instance)
+  const provide: LocaleInstance['provide'] = (props) => withNumberTags(scoped(props))
   return Object.assign(instance, { n, provide, decimalSeparator })
 }
 
