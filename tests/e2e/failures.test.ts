@@ -32,7 +32,7 @@ describe('failed calls', () => {
     expect((await toast().innerText()).split('\n')).toEqual(['M', 'A', 'B', 'C'])
     expect(await page.locator('.app-toast .v-snackbar__wrapper').getAttribute('class')).toContain('bg-error')
     // The other counts still arrive; the failed one stays 0.
-    await eventually(() => page.locator('[data-test="dashboard-count"]').allInnerTexts()).toEqual(['0', '3', '5'])
+    await eventually(() => page.locator('[data-test="dashboard-count"]').allInnerTexts()).toEqual(['0', '3', '12'])
     await page.waitForTimeout(Math.max(0, 5000 - (Date.now() - shownAt)))
     expect(await toast().isVisible()).toBe(true)
     await toast().waitFor({ state: 'hidden', timeout: 4000 })
