@@ -15,10 +15,11 @@ describe('one running program', () => {
   })
 
   test('the start page comes from the embedded table at the page origin', async () => {
-    const page = await program.execute<{ href: string; title: string; lang: string; app: boolean; loader: boolean }>(
-      `return { href: location.href, title: document.title, lang: document.documentElement.lang,
+    const page = await program.execute<{ origin: string; title: string; lang: string; app: boolean; loader: boolean }>(
+      `return { origin: location.protocol + '//' + location.host, title: document.title, lang: document.documentElement.lang,
                 app: !!document.getElementById('app'), loader: !!document.getElementById('app-loader') }`)
-    expect(page).toMatchObject({ href: 'velmora://localhost/', title: 'Velmora', lang: 'ru', app: true })
+    // The interface's router may already have moved on to its sign-in route.
+    expect(page).toMatchObject({ origin: 'velmora://localhost', title: 'Velmora', lang: 'ru', app: true })
 
     const answers = await program.executeAsync<Record<string, { type: string | null; size: number; same: boolean }>>(
       `const done = arguments[0]
@@ -44,7 +45,9 @@ describe('one running program', () => {
       await program.navigate(`velmora://localhost${path}`)
       const page = await program.execute<{ path: string; title: string; app: boolean }>(
         `return { path: location.pathname, title: document.title, app: !!document.getElementById('app') }`)
-      expect(page).toEqual({ path, title: 'Velmora', app: true })
+      // Signed out, the interface's guard sends a protected route on to the sign-in page.
+      expect(page).toMatchObject({ title: 'Velmora', app: true })
+      expect([path, '/login']).toContain(page.path)
     }
     await program.navigate('velmora://localhost/')
   })
@@ -103,16 +106,24 @@ describe('one running program', () => {
     const grown = await program.setWindowRect({ width: 1500, height: 1000 })
     expect([grown.width, grown.height]).toEqual([1500, 1000])
   })
+})
 
-  test('F12 in the page opens the web inspector', async () => {
-    await program.setWindowRect({ width: 1280, height: 800 })
+// Its own program: an inspector opened by an earlier call would leave nothing to see.
+test('the sign-in page renders from the embedded files and F12 opens the web inspector', async () => {
+  const program = await startProgram({})
+  try {
     await program.navigate('velmora://localhost/')
-    const before = await program.execute<number>('return innerHeight')
+    const before = await program.waitFor<number>(
+      `return location.pathname === '/login' && !!document.querySelector('[data-test="login-submit"]') && innerHeight`,
+      20_000,
+    )
     await program.pressKeys(['\uE03C'])
     // The inspector docks inside the window and takes part of the page's height.
     const after = await program.waitFor<number>(`return innerHeight < ${before} && innerHeight`, 20_000)
     expect(after).toBeLessThan(before)
-  })
+  } finally {
+    await program.close()
+  }
 })
 
 test('localStorage survives a restart of the program', async () => {
