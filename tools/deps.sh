@@ -8,7 +8,7 @@ packages=(
   libfreetype-dev libpng-dev libbrotli-dev brotli
   libsodium-dev libcurl4-openssl-dev nlohmann-json3-dev
   libcups2-dev cups cups-client cups-bsd cups-ipp-utils
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-noto-color-emoji
   libgtest-dev libgmock-dev libbenchmark-dev
   g++-mingw-w64-x86-64
   minisign openssl python3 python3-pil
