@@ -9,6 +9,8 @@ export default defineConfig({
   test: {
     include: ['tests/ui/**/*.test.ts'],
     environment: 'jsdom',
+    // Route changes compile lazily loaded pages on first use; a busy machine needs more than 5 s.
+    testTimeout: 20_000,
     server: { deps: { inline: ['vuetify'] } },
   },
 })
