@@ -2,14 +2,14 @@
 export class FailureInjector {
   #pending = []
 
-  add(spec) {
-    if (!spec || typeof spec.path !== 'string') throw new Error('a failure needs a path')
+  add(failure) {
+    if (!failure || typeof failure.path !== 'string') throw new Error('a failure needs a path')
     this.#pending.push({
-      method: spec.method ? String(spec.method).toUpperCase() : null,
-      path: spec.path.startsWith('/api/') ? spec.path : `/api${spec.path}`,
-      status: spec.status ?? 500,
-      body: spec.body ?? {},
-      noAnswer: spec.noAnswer === true,
+      method: failure.method ? String(failure.method).toUpperCase() : null,
+      path: failure.path.startsWith('/api/') ? failure.path : `/api${failure.path}`,
+      status: failure.status ?? 500,
+      body: failure.body ?? {},
+      noAnswer: failure.noAnswer === true,
     })
   }
 
