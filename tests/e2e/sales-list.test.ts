@@ -16,6 +16,18 @@ async function listRequests() {
     .map((r) => new URLSearchParams(r.query))
 }
 
+/** The list's request count once the page has stopped asking: longer than the search debounce and a slow answer. */
+async function settledListCount() {
+  let before = -1
+  let now = (await listRequests()).length
+  while (now !== before) {
+    await page.waitForTimeout(800)
+    before = now
+    now = (await listRequests()).length
+  }
+  return now
+}
+
 async function lastListRequest() {
   const all = await listRequests()
   return all[all.length - 1]
@@ -87,7 +99,7 @@ describe('sale list', () => {
     await expect.poll(async () => rows().count(), soon).toBe(1)
     expect(await page.locator('.v-badge__badge').innerText()).toBe('2')
 
-    const count = (await listRequests()).length
+    const count = await settledListCount()
     await page.locator('[data-test="filter-clear"]').click()
     await expect.poll(async () => (await listRequests()).length, soon).toBe(count + 1)
     const cleared = await lastListRequest()
@@ -97,7 +109,7 @@ describe('sale list', () => {
   })
 
   it('searches by receipt number once the typing rests', async () => {
-    const count = (await listRequests()).length
+    const count = await settledListCount()
     const receipt = (await rows().first().locator('td').first().innerText()).trim()
     await page.locator('[data-test="sales-search"] input').pressSequentially(receipt, { delay: 50 })
     await expect.poll(async () => (await listRequests()).length, soon).toBe(count + 1)
@@ -113,11 +125,17 @@ describe('sale list', () => {
     expect(await page.locator('[data-test="sales-table"]').count()).toBe(0)
   })
 
-  it('takes a range picked in the calendar on apply, labelled by both ends', async () => {
+  it('keeps the sort when the table comes back after the empty state', async () => {
     await page.locator('[data-test="sales-search"] input').fill('')
+    await expect.poll(async () => (await lastListRequest()).has('filter[receipt_number]'), soon).toBe(false)
     await page.locator('[data-test="sales-table"]').waitFor()
+    await settledListCount()
+    expect((await lastListRequest()).get('sort')).toBe('room.name')
+  })
+
+  it('takes a range picked in the calendar on apply, labelled by both ends', async () => {
     const [year, month] = today().split('-')
-    const count = (await listRequests()).length
+    const count = await settledListCount()
     await page.locator('[data-test="sales-filter"]').click()
     await page.locator('[data-test="filter-dates"]').click()
     const day = (n: string) =>
