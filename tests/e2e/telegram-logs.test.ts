@@ -157,7 +157,6 @@ describe('clearing old entries', () => {
     await expect.poll(() => toast().innerText(), soon).toBe('Внутренняя ошибка сервера')
     await page.locator('[data-test="telegram-clear-dialog"]').waitFor({ state: 'hidden', ...soon })
     expect(await rows().count()).toBe(15)
-    await page.locator('[data-test="toast-close"]').click()
   })
 
   it('clears the entries older than the days entered and reloads the list as the page shows it', async () => {
