@@ -13,16 +13,16 @@ describe('log list request', () => {
   })
 
   it.each([
-    { name: 'no sorted column', state: { sort: [] }, part: { sort: '-created_at' } },
-    { name: 'duration ascending', state: { sort: [{ key: 'duration', order: 'asc' as const }] }, part: { sort: 'duration' } },
-    { name: 'status descending', state: { sort: [{ key: 'status_code', order: 'desc' as const }] }, part: { sort: '-status_code' } },
-    { name: 'only the first sorted column counts', state: { sort: [{ key: 'id', order: 'asc' as const }, { key: 'duration', order: 'desc' as const }] }, part: { sort: 'id' } },
-    { name: 'a search text', state: { search: 'sendMessage', page: 1 }, part: { 'filter[endpoint]': 'sendMessage' } },
-    { name: 'failed calls only', state: { success: 0 as const }, part: { 'filter[success]': '0' } },
-    { name: 'successful calls only', state: { success: 1 as const }, part: { 'filter[success]': '1' } },
-    { name: 'another page and size', state: { page: 3, perPage: 50 }, part: { page: '3', per_page: '50' } },
-  ])('$name', ({ state, part }) => {
-    expect(sent(state)).toMatchObject(part)
+    { name: 'no sorted column', state: { sort: [] }, expected: { sort: '-created_at' } },
+    { name: 'duration ascending', state: { sort: [{ key: 'duration', order: 'asc' as const }] }, expected: { sort: 'duration' } },
+    { name: 'status descending', state: { sort: [{ key: 'status_code', order: 'desc' as const }] }, expected: { sort: '-status_code' } },
+    { name: 'only the first sorted column counts', state: { sort: [{ key: 'id', order: 'asc' as const }, { key: 'duration', order: 'desc' as const }] }, expected: { sort: 'id' } },
+    { name: 'a search text', state: { search: 'sendMessage', page: 1 }, expected: { 'filter[endpoint]': 'sendMessage' } },
+    { name: 'failed calls only', state: { success: 0 as const }, expected: { 'filter[success]': '0' } },
+    { name: 'successful calls only', state: { success: 1 as const }, expected: { 'filter[success]': '1' } },
+    { name: 'another page and size', state: { page: 3, perPage: 50 }, expected: { page: '3', per_page: '50' } },
+  ])('$name', ({ state, expected }) => {
+    expect(sent(state)).toMatchObject(expected)
   })
 
   it.each([
