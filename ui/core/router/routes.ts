@@ -40,6 +40,18 @@ export const routes: RouteRecordRaw[] = [
     component: () => import('@/pages/sales/SaleCreatePage.vue'),
     meta: { requiresAuth: true, permission: 'create-Sale', layout: 'default' },
   },
+  {
+    path: '/telegram/logs',
+    name: 'telegram.logs',
+    component: () => import('@/pages/telegram/TelegramLogsPage.vue'),
+    meta: { requiresAuth: true, permission: 'view-Telegram-Logs', layout: 'default' },
+  },
+  {
+    path: '/telegram/logs/:id',
+    name: 'telegram.logs.view',
+    component: () => import('@/pages/telegram/TelegramLogViewPage.vue'),
+    meta: { requiresAuth: true, permission: 'view-Telegram-Logs', layout: 'default' },
+  },
   // Any other address: the dashboard, or without a token the sign-in page (the guard).
   { path: '/:pathMatch(.*)*', redirect: '/' },
 ]

@@ -1,0 +1,210 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import type { Page } from 'playwright-core'
+import { SEEDED, signIn, startStand, type Stand } from './harness'
+
+// The machine is shared: give the page time to answer.
+const soon = { timeout: 10_000 }
+
+let stand: Stand
+let page: Page
+
+async function listRequests() {
+  return (await stand.requests())
+    .filter((r) => r.method === 'GET' && r.path === '/api/v1/telegram/logs')
+    .map((r) => Object.fromEntries(new URLSearchParams(r.query)))
+}
+
+async function lastListRequest() {
+  return (await listRequests()).at(-1)!
+}
+
+/** The list's request count once the page has stopped asking: longer than the search debounce and a slow answer. */
+async function settledListCount() {
+  let before = -1
+  let now = (await listRequests()).length
+  while (now !== before) {
+    await page.waitForTimeout(800)
+    before = now
+    now = (await listRequests()).length
+  }
+  return now
+}
+
+const rows = () => page.locator('[data-test="telegram-table"] tbody tr')
+const toast = () => page.locator('[data-test="toast"]')
+const header = (text: string) => page.locator('[data-test="telegram-table"] thead th', { hasText: text }).first()
+
+async function chooseResult(option: string) {
+  await page.locator('[data-test="telegram-success"]').click()
+  await page.locator('.v-overlay--active .v-list-item', { hasText: option }).first().click()
+}
+
+async function serviceLogin(username: string, password: string): Promise<string> {
+  const answer = await fetch(`${stand.serviceUrl}/api/v1/auth/login`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ username, password }),
+  }).then((r) => r.json())
+  return answer.token
+}
+
+/** A user whose role may read the log but not clear it, made through the service as the administrator. */
+async function addLogReader(): Promise<{ username: string; password: string }> {
+  const token = await serviceLogin(SEEDED.admin.username, SEEDED.admin.password)
+  const call = (method: string, path: string, body?: unknown) =>
+    fetch(`${stand.serviceUrl}/api${path}`, {
+      method,
+      headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${token}` },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    }).then((r) => r.json())
+  const { permissions } = await call('GET', '/v1/permissions')
+  const view = permissions.find((p: { name: string }) => p.name === 'view-Telegram-Logs')
+  const { role } = await call('POST', '/v1/roles', { translate: { ru: 'Читатель журнала' }, permissions: [view.id] })
+  const reader = { username: 'logreader', password: 'reader123' }
+  await call('POST', '/v1/users', { name: 'Log Reader', ...reader, password_confirmation: reader.password, is_active: true, roles: [role.id] })
+  return reader
+}
+
+beforeAll(async () => {
+  stand = await startStand()
+  page = await stand.newPage()
+  await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
+})
+afterAll(async () => {
+  await stand?.close()
+})
+
+describe('telegram log list', () => {
+  it('opens on page 1 of 15, newest first, with the user included and no filters', async () => {
+    await page.locator('[data-test="menu-/telegram/logs"]').click()
+    await expect.poll(async () => rows().count(), soon).toBe(15)
+    expect(await listRequests()).toEqual([{ page: '1', per_page: '15', sort: '-created_at', include: 'user' }])
+    const first = rows().first()
+    expect(await first.locator('td').nth(0).innerText()).toBe('1')
+    expect(await first.locator('td').nth(1).innerText()).toBe('sendMessage')
+    expect(await first.locator('td').nth(5).innerText()).toBe('250ms')
+    expect(await first.locator('td').nth(6).innerText()).toBe('Kamola Karimova')
+    // Entry 4 was sent by the system itself and took 1.5 s.
+    const system = rows().nth(3)
+    expect(await system.locator('td').nth(5).innerText()).toBe('1.50s')
+    expect(await system.locator('td').nth(6).innerText()).toBe('Система')
+    // Entry 6 got no answer: no status.
+    expect(await rows().nth(5).locator('td').nth(3).innerText()).toBe('-')
+    expect(await page.locator('[data-test="telegram-clear-open"]').isVisible()).toBe(true)
+  })
+
+  it('pages through the server and sorts by duration, back to newest first when the sort is removed', async () => {
+    await page.locator('.v-data-table-footer button[aria-label*="Next"], .v-pagination__next button').first().click()
+    await expect.poll(async () => (await lastListRequest()).page, soon).toBe('2')
+    await expect.poll(async () => rows().count(), soon).toBe(22 - 15)
+    await header('Длительность').click()
+    await expect.poll(async () => (await lastListRequest()).sort, soon).toBe('duration')
+    await header('Длительность').click()
+    await expect.poll(async () => (await lastListRequest()).sort, soon).toBe('-duration')
+    await header('Длительность').click()
+    await expect.poll(async () => (await lastListRequest()).sort, soon).toBe('-created_at')
+  })
+
+  it('searches by method once the typing rests, from page 1, and drops the filter when the field is emptied', async () => {
+    const count = await settledListCount()
+    await page.locator('[data-test="telegram-search"] input').pressSequentially('sendDoc', { delay: 50 })
+    await expect.poll(async () => (await listRequests()).length, soon).toBe(count + 1)
+    expect(await lastListRequest()).toMatchObject({ page: '1', 'filter[endpoint]': 'sendDoc' })
+    await expect.poll(async () => rows().count(), soon).toBe(2)
+    expect(await settledListCount()).toBe(count + 1)
+
+    await page.locator('[data-test="telegram-search"] input').fill('')
+    await expect.poll(async () => (await listRequests()).length, soon).toBe(count + 2)
+    expect(await lastListRequest()).not.toHaveProperty(['filter[endpoint]'])
+  })
+
+  it('filters failed calls with 0 and drops the parameter when the select is cleared', async () => {
+    await settledListCount()
+    await chooseResult('С ошибкой')
+    await expect.poll(async () => (await lastListRequest())['filter[success]'], soon).toBe('0')
+    await expect.poll(async () => rows().count(), soon).toBe(6)
+    const count = await settledListCount()
+    await page.locator('[data-test="telegram-success"] .v-field__clearable .v-icon').click()
+    await expect.poll(async () => (await listRequests()).length, soon).toBe(count + 1)
+    expect(await lastListRequest()).not.toHaveProperty(['filter[success]'])
+  })
+
+  it('shows the empty state after an answer with nothing in it', async () => {
+    await page.locator('[data-test="telegram-search"] input').fill('no-such-method')
+    await page.locator('[data-test="telegram-empty"]').waitFor(soon)
+    expect(await page.locator('[data-test="telegram-table"]').count()).toBe(0)
+    await page.locator('[data-test="telegram-search"] input').fill('')
+    await page.locator('[data-test="telegram-table"]').waitFor(soon)
+    await expect.poll(async () => rows().count(), soon).toBe(15)
+  })
+
+  it('opens an entry from its row', async () => {
+    await rows().nth(2).click()
+    await page.waitForURL(stand.url('/telegram/logs/3'), soon)
+    await page.locator('[data-test="telegram-view-title"]', { hasText: '#3' }).waitFor(soon)
+    await page.locator('[data-test="telegram-back"]').click()
+    await page.waitForURL(stand.url('/telegram/logs'), soon)
+    await expect.poll(async () => rows().count(), soon).toBe(15)
+  })
+})
+
+describe('clearing old entries', () => {
+  it('a failed clearing closes the dialog, reports the failure and keeps the rows', async () => {
+    await settledListCount()
+    await page.locator('[data-test="telegram-clear-open"]').click()
+    await stand.failNext({ path: '/v1/telegram/logs/clear', method: 'POST', status: 500, body: {} })
+    await page.locator('[data-test="telegram-clear-confirm"]').click()
+    await expect.poll(() => toast().innerText(), soon).toBe('Внутренняя ошибка сервера')
+    await page.locator('[data-test="telegram-clear-dialog"]').waitFor({ state: 'hidden', ...soon })
+    expect(await rows().count()).toBe(15)
+  })
+
+  it('clears the entries older than the days entered and reloads the list as the page shows it', async () => {
+    await chooseResult('Успешные')
+    await expect.poll(async () => rows().count(), soon).toBe(15)
+    const count = await settledListCount()
+    await page.locator('[data-test="telegram-clear-open"]').click()
+    // The days entered before stay between openings.
+    expect(await page.locator('[data-test="telegram-clear-days"] input').inputValue()).toBe('30')
+    await page.locator('[data-test="telegram-clear-days"] input').fill('40')
+    await page.locator('[data-test="telegram-clear-confirm"]').click()
+    await expect.poll(() => toast().innerText(), soon).toBe('Deleted 3 log entries older than 40 days')
+    await page.locator('[data-test="telegram-clear-dialog"]').waitFor({ state: 'hidden', ...soon })
+    const clear = (await stand.requests()).filter((r) => r.path === '/api/v1/telegram/logs/clear')
+    // The first one is the failed clearing before.
+    expect(clear.map((r) => r.query)).toEqual(['?days=30', '?days=40'])
+    await expect.poll(async () => (await listRequests()).length, soon).toBe(count + 1)
+    expect(await lastListRequest()).toEqual({ page: '1', per_page: '15', sort: '-created_at', 'filter[success]': '1', include: 'user' })
+    await expect.poll(async () => rows().count(), soon).toBe(14)
+
+    await page.locator('[data-test="telegram-clear-open"]').click()
+    expect(await page.locator('[data-test="telegram-clear-days"] input').inputValue()).toBe('40')
+    await page.locator('[data-test="telegram-clear-cancel"]').click()
+    await page.locator('[data-test="telegram-clear-dialog"]').waitFor({ state: 'hidden', ...soon })
+  })
+})
+
+describe('who may see the log', () => {
+  it('a reader without the right to clear sees the list without the clearing button', async () => {
+    const reader = await addLogReader()
+    const readerPage = await stand.newPage()
+    await signIn(readerPage, stand, reader.username, reader.password)
+    await readerPage.locator('[data-test="menu-/telegram/logs"]').click()
+    await readerPage.locator('[data-test="telegram-table"] tbody tr').first().waitFor(soon)
+    expect(await readerPage.locator('[data-test="telegram-clear-open"]').count()).toBe(0)
+  })
+
+  it('without the right to read, the menu entry is hidden and neither page opens', async () => {
+    const managerPage = await stand.newPage()
+    await signIn(managerPage, stand, SEEDED.manager.username, SEEDED.manager.password)
+    expect(await managerPage.locator('[data-test="menu-/telegram/logs"]').count()).toBe(0)
+    for (const address of ['/telegram/logs', '/telegram/logs/1']) {
+      await managerPage.goto(stand.url(address))
+      await managerPage.waitForURL(stand.url('/'), soon)
+      await managerPage.locator('[data-test="dashboard-user"]').waitFor(soon)
+    }
+    const token = await managerPage.evaluate(() => localStorage.getItem('auth_token'))
+    const asked = (await stand.requests()).filter((r) => r.path.startsWith('/api/v1/telegram/') && r.headers.authorization === `Bearer ${token}`)
+    expect(asked).toEqual([])
+  })
+})
