@@ -29,6 +29,42 @@ export const routes: RouteRecordRaw[] = [
     meta: { requiresAuth: true, layout: 'default' },
   },
   {
+    path: '/products',
+    name: 'products',
+    component: () => import('@/pages/products/ProductsListPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-Products', layout: 'default' },
+  },
+  {
+    path: '/products/create',
+    name: 'products.create',
+    component: () => import('@/pages/products/ProductCreatePage.vue'),
+    meta: { requiresAuth: true, permission: 'create-Product', layout: 'default' },
+  },
+  {
+    path: '/products/:id/edit',
+    name: 'products.edit',
+    component: () => import('@/pages/products/ProductEditPage.vue'),
+    meta: { requiresAuth: true, permission: 'update-Product', layout: 'default' },
+  },
+  {
+    path: '/extras',
+    name: 'extras',
+    component: () => import('@/pages/extras/ExtrasListPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-Extras', layout: 'default' },
+  },
+  {
+    path: '/extras/create',
+    name: 'extras.create',
+    component: () => import('@/pages/extras/ExtraCreatePage.vue'),
+    meta: { requiresAuth: true, permission: 'create-Extra', layout: 'default' },
+  },
+  {
+    path: '/extras/:id/edit',
+    name: 'extras.edit',
+    component: () => import('@/pages/extras/ExtraEditPage.vue'),
+    meta: { requiresAuth: true, permission: 'update-Extra', layout: 'default' },
+  },
+  {
     path: '/sales',
     name: 'sales',
     component: () => import('@/pages/sales/SalesListPage.vue'),
@@ -39,6 +75,12 @@ export const routes: RouteRecordRaw[] = [
     name: 'sales.create',
     component: () => import('@/pages/sales/SaleCreatePage.vue'),
     meta: { requiresAuth: true, permission: 'create-Sale', layout: 'default' },
+  },
+  {
+    path: '/stats/products',
+    name: 'stats.products',
+    component: () => import('@/pages/stats/ProductStatsPage.vue'),
+    meta: { requiresAuth: true, permission: 'view-Statistics', layout: 'default' },
   },
   // Any other address: the dashboard, or without a token the sign-in page (the guard).
   { path: '/:pathMatch(.*)*', redirect: '/' },
