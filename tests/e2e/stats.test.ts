@@ -92,4 +92,22 @@ describe('product sales statistics', () => {
     await other.goto(stand.url('/stats/products'))
     await expect.poll(async () => (await statsDates()).slice(before), soon).toEqual(['2026-03-10'])
   })
+
+  it('opens its calendar in the Uzbek languages too', async () => {
+    const other = await stand.newPage()
+    const failures: string[] = []
+    other.on('pageerror', (error) => failures.push(error.message))
+    other.on('console', (message) => {
+      if (message.type() === 'error') failures.push(message.text())
+    })
+    await signIn(other, stand, SEEDED.manager.username, SEEDED.manager.password)
+    for (const code of ['uz_latin', 'uz_cyrillic']) {
+      await other.evaluate((c) => localStorage.setItem('locale', c), code)
+      await other.goto(stand.url('/stats/products'))
+      await other.locator('[data-test="stats-date"]').click()
+      await other.locator('[data-test="stats-picker"] .v-date-picker-month__day').first().waitFor(soon)
+      await other.keyboard.press('Escape')
+    }
+    expect(failures).toEqual([])
+  })
 })
