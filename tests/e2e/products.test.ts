@@ -58,11 +58,17 @@ describe('product list', () => {
 
   it('searches once the typing rests, from page 1, and shows the empty block for no match', async () => {
     await openList()
+    await page.locator('.v-data-table-footer__items-per-page .v-select').click()
+    await page.locator('.v-overlay--active .v-list-item', { hasText: /^10$/ }).click()
+    await expect.poll(async () => (await lastList()).get('per_page'), soon).toBe('10')
+    await page.locator('.v-data-table-footer .v-pagination__next button').click()
+    await expect.poll(async () => (await lastList()).get('page'), soon).toBe('2')
+    await expect.poll(() => rows().count(), soon).toBe(2)
     const count = await settledList()
     await page.locator('[data-test="products-search"] input').pressSequentially('Лаг', { delay: 60 })
     await expect.poll(async () => (await listRequests()).length, soon).toBe(count + 1)
     expect(await settledList()).toBe(count + 1)
-    expect(Object.fromEntries(await lastList())).toEqual({ page: '1', per_page: '15', 'filter[name]': 'Лаг' })
+    expect(Object.fromEntries(await lastList())).toEqual({ page: '1', per_page: '10', 'filter[name]': 'Лаг' })
     await expect.poll(() => rows().count(), soon).toBe(1)
 
     await page.locator('[data-test="products-search"] input').fill('нет такого')
@@ -71,7 +77,7 @@ describe('product list', () => {
 
     await page.locator('[data-test="products-search"] input').fill('')
     await expect.poll(async () => (await lastList()).has('filter[name]'), soon).toBe(false)
-    await expect.poll(() => rows().count(), soon).toBe(12)
+    await expect.poll(() => rows().count(), soon).toBe(10)
   })
 
   it('sends one flag alone, negated, and keeps the stored state when the change fails', async () => {
