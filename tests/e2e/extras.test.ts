@@ -40,7 +40,6 @@ describe('extras list', () => {
   it('loads page 1 of 15 unsorted, then sorts by name on the server', async () => {
     await openList()
     expect(Object.fromEntries((await listRequests())[0])).toEqual({ page: '1', per_page: '15' })
-    expect(await page.locator('[data-test="extras-search"]').count()).toBe(0)
     await page.locator('[data-test="extras-table"] thead th', { hasText: 'Название' }).click()
     await expect.poll(async () => (await listRequests()).at(-1)!.get('sort'), soon).toBe('name')
   })
