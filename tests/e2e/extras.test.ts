@@ -1,0 +1,157 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import type { Page, Route } from 'playwright-core'
+import { SEEDED, signIn, startStand, type Stand } from './harness'
+import { addUserWith, adminToken, consoleErrors, requestsTo, serviceCall, settledCount } from './products-stand'
+
+const soon = { timeout: 10_000 }
+
+let stand: Stand
+let page: Page
+let errors: string[]
+
+const rows = () => page.locator('[data-test="extras-table"] tbody tr')
+const row = (name: string) => rows().filter({ hasText: name })
+const listRequests = async () => (await requestsTo(stand, 'GET', '/api/v1/extras')).map((r) => new URLSearchParams(r.query))
+const save = () => page.locator('[data-test="form-save"]')
+const nameField = (language: string) => page.locator(`[data-test="name-${language}"] input`)
+
+async function openList(count = 4) {
+  await page.goto(stand.url('/extras'))
+  await expect.poll(() => rows().count(), soon).toBe(count)
+}
+
+async function typeNames(ru: string, latin: string, cyrillic: string) {
+  await nameField('ru').fill(ru)
+  await nameField('uz_latin').fill(latin)
+  await nameField('uz_cyrillic').fill(cyrillic)
+}
+
+beforeAll(async () => {
+  stand = await startStand()
+  page = await stand.newPage()
+  errors = consoleErrors(page)
+  await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
+})
+afterAll(async () => {
+  await stand?.close()
+})
+
+describe('extras list', () => {
+  it('loads page 1 of 15 unsorted, then sorts by name on the server', async () => {
+    await openList()
+    expect(Object.fromEntries((await listRequests())[0])).toEqual({ page: '1', per_page: '15' })
+    await page.locator('[data-test="extras-table"] thead th', { hasText: 'Название' }).click()
+    await expect.poll(async () => (await listRequests()).at(-1)!.get('sort'), soon).toBe('name')
+  })
+
+  it('sends is_active alone, negated, and keeps the stored state when the change fails', async () => {
+    await openList()
+    await row('Караоке').locator('[data-test="toggle-is_active"] input').click()
+    await expect.poll(async () => (await requestsTo(stand, 'PUT', '/api/v1/extras/1')).length, soon).toBe(1)
+    expect((await requestsTo(stand, 'PUT', '/api/v1/extras/1'))[0].body).toEqual({ is_active: false })
+    await expect.poll(() => row('Караоке').locator('[data-test="toggle-is_active"].v-selection-control--dirty').count(), soon).toBe(0)
+
+    await stand.failNext({ path: '/v1/extras/1', method: 'PUT', status: 500, body: { success: false, message: 'Сбой' } })
+    await row('Караоке').locator('[data-test="toggle-is_active"] input').click()
+    await expect.poll(() => errors.some((line) => line.startsWith('Toggle is_active error:')), soon).toBe(true)
+    expect((await requestsTo(stand, 'PUT', '/api/v1/extras/1')).at(-1)!.body).toEqual({ is_active: true })
+    await expect.poll(() => row('Караоке').locator('[data-test="toggle-is_active"].v-selection-control--dirty').count(), soon).toBe(0)
+  })
+})
+
+describe('extra forms', () => {
+  it('saves only with all three names and sends is_active as the switch stands', async () => {
+    await page.goto(stand.url('/extras/create'))
+    await nameField('ru').fill('Музыкант')
+    await nameField('uz_latin').fill('Musiqachi')
+    expect(await save().isDisabled()).toBe(true)
+    await nameField('uz_cyrillic').fill('Мусиқачи')
+    await expect.poll(() => save().isDisabled(), soon).toBe(false)
+    await save().click()
+    await page.waitForURL(stand.url('/extras'), soon)
+    expect((await requestsTo(stand, 'POST', '/api/v1/extras')).at(-1)!.body).toEqual({
+      name: { ru: 'Музыкант', uz_latin: 'Musiqachi', uz_cyrillic: 'Мусиқачи' },
+      is_active: true,
+    })
+
+    await page.locator('[data-test="extras-create"]').click()
+    await typeNames('Фотограф', 'Fotograf', 'Фотограф')
+    await page.locator('[data-test="extra-is_active"] input').click()
+    await save().click()
+    await page.waitForURL(stand.url('/extras'), soon)
+    expect((await requestsTo(stand, 'POST', '/api/v1/extras')).at(-1)!.body).toMatchObject({ is_active: false })
+  })
+
+  it('keeps the typed form with the refusal shown', async () => {
+    await page.goto(stand.url('/extras/create'))
+    await typeNames('Танцы', 'Raqs', 'Рақс')
+    await stand.failNext({ path: '/v1/extras', method: 'POST', status: 422, body: { success: false, message: 'Ошибка', errors: { 'name.uz_latin': ['Слишком коротко.'] } } })
+    await save().click()
+    await expect.poll(() => page.locator('[data-test="name-uz_latin"]').innerText(), soon).toContain('Слишком коротко.')
+    await stand.failNext({ path: '/v1/extras', method: 'POST', status: 500, body: { success: false, message: 'Сервер занят' } })
+    await save().click()
+    await expect.poll(() => page.locator('[data-test="form-error"]').innerText(), soon).toContain('Сервер занят')
+    expect(await nameField('ru').inputValue()).toBe('Танцы')
+  })
+
+  it('shows empty names, never the extra edited before, until the opened one has loaded', async () => {
+    await openList(6)
+    await row('Караоке').locator('[data-test="extra-edit"]').click()
+    await expect.poll(() => nameField('ru').inputValue(), soon).toBe('Караоке')
+    await page.locator('[data-test="form-back"]').click()
+
+    let release: () => void = () => undefined
+    const held = new Promise<void>((resolve) => (release = resolve))
+    await page.route(/\/api\/v1\/extras\/2$/, async (route: Route) => {
+      await held
+      const response = await route.fetch({ url: `${stand.serviceUrl}/api/v1/extras/2` })
+      await route.fulfill({ response })
+    })
+    await row('Торт на заказ').locator('[data-test="extra-edit"]').click()
+    await page.waitForURL(stand.url('/extras/2/edit'), soon)
+    await nameField('ru').waitFor(soon)
+    expect(await nameField('ru').inputValue()).toBe('')
+    expect(await save().isDisabled()).toBe(true)
+    release()
+    await expect.poll(() => nameField('ru').inputValue(), soon).toBe('Торт на заказ')
+    await page.unroute(/\/api\/v1\/extras\/2$/)
+
+    await nameField('uz_latin').fill('Tort')
+    await save().click()
+    await page.waitForURL(stand.url('/extras'), soon)
+    expect((await requestsTo(stand, 'PUT', '/api/v1/extras/2')).at(-1)!.body).toEqual({
+      name: { ru: 'Торт на заказ', uz_latin: 'Tort', uz_cyrillic: 'Буюртма торт' },
+      is_active: true,
+    })
+  })
+})
+
+describe('extra deletion and permissions', () => {
+  it('a user who may update but not delete sees only the edit button', async () => {
+    const user = await addUserWith(stand, 'editor', ['show-Extras', 'update-Extra'])
+    const other = await stand.newPage()
+    await signIn(other, stand, user.username, user.password)
+    await other.goto(stand.url('/extras'))
+    const first = other.locator('[data-test="extras-table"] tbody tr').first()
+    await first.locator('[data-test="extra-edit"]').waitFor(soon)
+    expect(await first.locator('[data-test="extra-delete"]').count()).toBe(0)
+    expect(await first.locator('[data-test="toggle-is_active"] input').isDisabled()).toBe(false)
+    expect(await other.locator('[data-test="extras-create"]').count()).toBe(0)
+  })
+
+  it('deleting the only extra leaves an empty table until a reload answers a total of 0', async () => {
+    const token = await adminToken(stand)
+    const all = (await serviceCall(stand, token, 'GET', '/v1/extras?per_page=100')).extras as { id: number; name: string }[]
+    for (const extra of all.filter((e) => e.name !== 'Кальян')) await serviceCall(stand, token, 'DELETE', `/v1/extras/${extra.id}`)
+    await openList(1)
+    const count = await settledCount(page, async () => (await listRequests()).length)
+    await row('Кальян').locator('[data-test="extra-delete"]').click()
+    await expect.poll(() => page.locator('.v-overlay--active .v-card').innerText(), soon).toContain('Кальян')
+    await page.locator('[data-test="confirm-ok"]').click()
+    await expect.poll(() => rows().filter({ hasText: 'Кальян' }).count(), soon).toBe(0)
+    expect(await settledCount(page, async () => (await listRequests()).length)).toBe(count)
+    expect(await page.locator('[data-test="extras-empty"]').count()).toBe(0)
+    await page.reload()
+    await page.locator('[data-test="extras-empty"]').waitFor(soon)
+  })
+})

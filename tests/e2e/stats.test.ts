@@ -1,0 +1,113 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import type { Page } from 'playwright-core'
+import { SEEDED, signIn, startStand, type Stand } from './harness'
+import { requestsTo } from './products-stand'
+
+const soon = { timeout: 10_000 }
+const STATS = /\/api\/v1\/sales\/stats\/products/
+
+let stand: Stand
+let page: Page
+
+const statsDates = async () => (await requestsTo(stand, 'GET', '/api/v1/sales/stats/products')).map((r) => new URLSearchParams(r.query).get('date'))
+const tashkentToday = () => new Date().toLocaleDateString('sv-SE', { timeZone: 'Asia/Tashkent' })
+const cells = (column: number) => page.locator('[data-test="stats-table"] tbody tr').evaluateAll(
+  (trs, n) => trs.map((tr) => (tr.children[n] as HTMLElement).innerText.trim().replace(/\s+/g, ' ')),
+  column,
+)
+const text = (test: string) => page.locator(`[data-test="${test}"]`).innerText()
+
+beforeAll(async () => {
+  stand = await startStand()
+  page = await stand.newPage()
+  await signIn(page, stand, SEEDED.manager.username, SEEDED.manager.password)
+})
+afterAll(async () => {
+  await stand?.close()
+})
+
+describe('product sales statistics', () => {
+  it('writes the day rows, counts and totals, and numbers rows in the order shown', async () => {
+    await page.route(STATS, (route) =>
+      route.fulfill({
+        json: {
+          success: true,
+          products: [
+            { name: 'Шашлык', quantity: 999, unit: 'g', unit_label: 'шт', revenue: '179820.00' },
+            { name: 'Самса', quantity: 12, unit: 'pcs', unit_label: 'шт', revenue: '108000.00' },
+            { name: 'Казан-кабоб', quantity: 1000, unit: 'g', unit_label: 'шт', revenue: '1600000.00' },
+          ],
+        },
+      }),
+    )
+    await page.goto(stand.url('/stats/products'))
+    await expect.poll(() => cells(1), soon).toEqual(['Шашлык', 'Самса', 'Казан-кабоб'])
+    expect(await cells(2)).toEqual(['999 g', '12 шт', '1.00 kg'])
+    expect(await cells(3)).toEqual(['179\u00a0820 сум', '108\u00a0000 сум', '1\u00a0600\u00a0000 сум'].map((s) => s.replace(/\u00a0/g, ' ')))
+    expect(await text('stats-count')).toBe('3')
+    expect((await text('stats-revenue')).replace(/\s+/g, ' ')).toBe('1 887 820 сум')
+    expect((await text('stats-total')).replace(/\s+/g, ' ')).toBe('1 887 820 сум')
+    expect(await text('stats-showing')).toBe('Показано: 3 товаров')
+
+    // Revenue arrives as text: sorting must go by amount, and "#" follows the new order.
+    const revenue = page.locator('[data-test="stats-table"] thead th', { hasText: 'Выручка' })
+    await revenue.click()
+    await expect.poll(() => cells(1), soon).toEqual(['Самса', 'Шашлык', 'Казан-кабоб'])
+    expect(await cells(0)).toEqual(['1', '2', '3'])
+    await revenue.click()
+    await expect.poll(() => cells(1), soon).toEqual(['Казан-кабоб', 'Шашлык', 'Самса'])
+    expect(await cells(0)).toEqual(['1', '2', '3'])
+    await page.unroute(STATS)
+  })
+
+  it('asks for today in Tashkent, and for a day picked in the calendar at once', async () => {
+    const before = (await statsDates()).length
+    await page.goto(stand.url('/stats/products'))
+    await expect.poll(async () => (await statsDates()).slice(before), soon).toEqual([tashkentToday()])
+    expect(await page.locator('[data-test="stats-date"] input').inputValue()).toBe(tashkentToday())
+
+    const [year, month, day] = tashkentToday().split('-')
+    const picked = day === '01' ? '02' : '01'
+    await page.locator('[data-test="stats-date"]').click()
+    await page.locator('[data-test="stats-picker"] .v-date-picker-month__day:not(.v-date-picker-month__day--adjacent) button', { hasText: new RegExp(`^${Number(picked)}$`) }).click()
+    const wanted = `${year}-${month}-${picked}`
+    await expect.poll(async () => (await statsDates()).at(-1), soon).toBe(wanted)
+    expect(await page.locator('[data-test="stats-date"] input').inputValue()).toBe(wanted)
+    await expect.poll(() => page.locator('[data-test="stats-picker"]').isVisible(), soon).toBe(false)
+  })
+
+  it('shows the empty block with zero counts when the load fails', async () => {
+    await stand.failNext({ path: '/v1/sales/stats/products', status: 500, body: { success: false, message: 'Сбой' } })
+    await page.goto(stand.url('/stats/products'))
+    await page.locator('[data-test="stats-empty"]').waitFor(soon)
+    expect(await text('stats-count')).toBe('0')
+    expect((await text('stats-revenue')).replace(/\s+/g, ' ')).toBe('0 сум')
+  })
+
+  it('opened at half past midnight in Tashkent asks for the Tashkent day', async () => {
+    const other = await stand.newPage()
+    await other.clock.setFixedTime(new Date('2026-03-09T19:30:00Z'))
+    await signIn(other, stand, SEEDED.manager.username, SEEDED.manager.password)
+    const before = (await statsDates()).length
+    await other.goto(stand.url('/stats/products'))
+    await expect.poll(async () => (await statsDates()).slice(before), soon).toEqual(['2026-03-10'])
+  })
+
+  it('opens its calendar in the Uzbek languages too', async () => {
+    const other = await stand.newPage()
+    const failures: string[] = []
+    other.on('pageerror', (error) => failures.push(error.message))
+    other.on('console', (message) => {
+      if (message.type() === 'error') failures.push(message.text())
+    })
+    await signIn(other, stand, SEEDED.manager.username, SEEDED.manager.password)
+    for (const code of ['uz_latin', 'uz_cyrillic']) {
+      await other.evaluate((c) => localStorage.setItem('locale', c), code)
+      await other.goto(stand.url('/stats/products'))
+      await other.locator('[data-test="stats-date"]').click()
+      await other.locator('[data-test="stats-picker"] .v-date-picker-month__day').first().waitFor(soon)
+      await other.keyboard.press('Escape')
+    }
+    expect(failures).toEqual([])
+  })
+})

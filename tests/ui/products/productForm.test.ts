@@ -1,0 +1,101 @@
+import { describe, expect, it } from 'vitest'
+import type { Product } from '@/core/types/catalogue'
+import { canSaveProduct, emptyProductForm, productBody, productFormFrom, toggleBody, type ProductForm } from '@/pages/products/productForm'
+import { catalogueListQuery, sortParam } from '@/pages/products/listQuery'
+
+const whole = (): ProductForm => ({
+  ...emptyProductForm(),
+  name: { ru: 'Плов', uz_latin: 'Palov', uz_cyrillic: 'Палов' },
+  price: 45000,
+  netto: 'portion',
+})
+
+const product: Product = {
+  id: 3,
+  name: 'Лагман',
+  name_translations: { ru: 'Лагман', uz_latin: "Lag'mon" } as Product['name_translations'],
+  price: '32000.00',
+  netto: 'portion',
+  is_weighed: false,
+  is_sale: false,
+  is_kitchen: true,
+  is_active: true,
+}
+
+describe('product form', () => {
+  it('starts empty, for sale and active, not for the kitchen, and cannot be saved', () => {
+    expect(emptyProductForm()).toEqual({
+      name: { ru: '', uz_latin: '', uz_cyrillic: '' },
+      price: '',
+      netto: null,
+      is_sale: true,
+      is_kitchen: false,
+      is_active: true,
+    })
+    expect(canSaveProduct(emptyProductForm())).toBe(false)
+  })
+
+  it.each<[string, Partial<ProductForm>, boolean]>([
+    ['a whole form', {}, true],
+    ['a price of 0', { price: 0 }, true],
+    ['a price typed as text', { price: '12.5' }, true],
+    ['a cleared price', { price: '' }, false],
+    ['a blank price', { price: '  ' }, false],
+    ['a negative price', { price: -1 }, false],
+    ['no unit', { netto: null }, false],
+    ['an empty uz_cyrillic name', { name: { ru: 'Плов', uz_latin: 'Palov', uz_cyrillic: '' } }, false],
+    ['an empty ru name', { name: { ru: '', uz_latin: 'Palov', uz_cyrillic: 'Палов' } }, false],
+  ])('%s: saving allowed %s', (_case, change, allowed) => {
+    expect(canSaveProduct({ ...whole(), ...change })).toBe(allowed)
+  })
+
+  it('takes a loaded product with its decimal price as a number and a missing name as empty', () => {
+    const form = productFormFrom(product)
+    expect(form).toEqual({
+      name: { ru: 'Лагман', uz_latin: "Lag'mon", uz_cyrillic: '' },
+      price: 32000,
+      netto: 'portion',
+      is_sale: false,
+      is_kitchen: true,
+      is_active: true,
+    })
+    expect(canSaveProduct(form)).toBe(false)
+  })
+
+  it('sends the price as a number and exactly the six fields', () => {
+    expect(productBody({ ...whole(), price: '12.5' })).toEqual({
+      name: { ru: 'Плов', uz_latin: 'Palov', uz_cyrillic: 'Палов' },
+      price: 12.5,
+      netto: 'portion',
+      is_sale: true,
+      is_kitchen: false,
+      is_active: true,
+    })
+  })
+
+  it('a list check box sends its own flag alone, negated', () => {
+    expect(toggleBody({ is_sale: true, is_active: true }, 'is_active')).toEqual({ is_active: false })
+    expect(toggleBody({ is_sale: false, is_active: true }, 'is_sale')).toEqual({ is_sale: true })
+  })
+})
+
+describe('catalogue list request', () => {
+  it.each([
+    [[], undefined],
+    [[{ key: 'price', order: 'asc' as const }], 'price'],
+    [[{ key: 'price', order: 'desc' as const }], '-price'],
+    [[{ key: 'name', order: 'desc' as const }, { key: 'id', order: 'asc' as const }], '-name'],
+  ])('sort %j is sent as %s', (sort, expected) => {
+    expect(sortParam(sort)).toBe(expected)
+  })
+
+  it('leaves out the sort when unsorted and the name filter when the search is empty', () => {
+    expect(catalogueListQuery({ page: 1, perPage: 15, sort: [], name: '' })).toEqual({ page: 1, per_page: 15 })
+    expect(catalogueListQuery({ page: 2, perPage: 25, sort: [{ key: 'id', order: 'desc' }], name: 'Лаг' })).toEqual({
+      page: 2,
+      per_page: 25,
+      sort: '-id',
+      'filter[name]': 'Лаг',
+    })
+  })
+})

@@ -1,0 +1,59 @@
+// The product form: its starting state, when it may be saved, and the body it sends.
+import type { Product, ProductBody, ProductToggleBody } from '@/core/types/catalogue'
+import { readAmount } from '@/core/types/money'
+import { emptyNames, namesFilled, namesFrom, type NameFields } from './nameFields'
+
+export interface ProductForm {
+  name: NameFields
+  /** A number input: empty text until a price is typed. */
+  price: number | string
+  netto: string | null
+  is_sale: boolean
+  is_kitchen: boolean
+  is_active: boolean
+}
+
+export function emptyProductForm(): ProductForm {
+  return { name: emptyNames(), price: '', netto: null, is_sale: true, is_kitchen: false, is_active: true }
+}
+
+export function productFormFrom(product: Product): ProductForm {
+  return {
+    name: namesFrom(product.name_translations),
+    price: readAmount(product.price),
+    netto: product.netto ?? null,
+    is_sale: product.is_sale,
+    is_kitchen: product.is_kitchen,
+    is_active: product.is_active,
+  }
+}
+
+/** The typed price as a number of 0 or more, or null when there is none. */
+export function formPrice(price: number | string): number | null {
+  if (typeof price === 'string' && price.trim() === '') return null
+  const value = typeof price === 'number' ? price : Number(price)
+  return Number.isFinite(value) && value >= 0 ? value : null
+}
+
+export function canSaveProduct(form: ProductForm): boolean {
+  return namesFilled(form.name) && formPrice(form.price) !== null && form.netto !== null && form.netto !== ''
+}
+
+/** Only a form that `canSaveProduct` allows has a body. */
+export function productBody(form: ProductForm): ProductBody {
+  return {
+    name: { ...form.name },
+    price: formPrice(form.price) ?? 0,
+    netto: form.netto ?? '',
+    is_sale: form.is_sale,
+    is_kitchen: form.is_kitchen,
+    is_active: form.is_active,
+  }
+}
+
+export type ProductFlag = 'is_sale' | 'is_active'
+
+/** A list check box sends its flag alone, negated. */
+export function toggleBody(product: Pick<Product, ProductFlag>, flag: ProductFlag): ProductToggleBody {
+  return flag === 'is_sale' ? { is_sale: !product.is_sale } : { is_active: !product.is_active }
+}

@@ -1,0 +1,18 @@
+// How the day's product statistics are counted and written.
+import type { ProductSalesStat } from '@/core/types/catalogue'
+import { readAmount } from '@/core/types/money'
+
+/** Grams from a kilogram up as kilograms with two decimals; the words do not follow the language. */
+export function quantityText(row: Pick<ProductSalesStat, 'quantity' | 'unit'>): string {
+  if (row.unit !== 'g') return String(row.quantity)
+  const grams = readAmount(row.quantity)
+  return grams >= 1000 ? `${(grams / 1000).toFixed(2)} kg` : `${grams} g`
+}
+
+export function revenueTotal(rows: Pick<ProductSalesStat, 'revenue'>[]): number {
+  return rows.reduce((sum, row) => sum + readAmount(row.revenue), 0)
+}
+
+/** The table sorts amounts that may arrive as decimal text by their value, not as text. */
+export const numericSort = (a: unknown, b: unknown): number =>
+  readAmount(a as number | string) - readAmount(b as number | string)
