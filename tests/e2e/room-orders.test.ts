@@ -198,6 +198,13 @@ describe('a waiter serves a room', () => {
     await grams.press('Enter')
     await eventually(async () => (await stand.requests()).filter((r) => r.method === 'PUT').map((r) => r.body)).toEqual([{ quantity: 500 }])
     await eventually(() => grams.inputValue()).toBe('500')
+
+    // Escape closes the room dialog; an outside click does not.
+    await page.mouse.click(5, 5)
+    expect(await roomDialog(page).isVisible()).toBe(true)
+    await roomDialog(page).locator('[data-test="room-dialog-name"]').click()
+    await page.keyboard.press('Escape')
+    await eventually(() => roomDialog(page).isVisible()).toBe(false)
   })
 
   it('books a room, cancels the booking, seats an arriving client and closes the empty room', async () => {
