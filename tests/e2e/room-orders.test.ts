@@ -266,6 +266,28 @@ describe('failures', () => {
     expect(await posts('/v1/room-orders')).toHaveLength(1)
   })
 
+  it('a checkout whose board reload fails is settled once and the board says it may be stale', async () => {
+    const page = await board()
+    await card(page, 4).click()
+    await page.locator('[data-test="room-action-open"]').click()
+    await page.locator('[data-test="room-note-confirm"]').filter({ visible: true }).click()
+    await pick(page, 'Лепёшка')
+    await roomDialog(page).locator('[data-test="room-checkout"]').click()
+    const checkout = page.locator('[data-test="payment-split"]')
+    const row = checkout.locator('[data-test="payment-row"]').first()
+    await chooseOption(page, row.locator('[data-test="payment-type"]'), 'Наличные')
+    await row.locator('[data-test="payment-amount"] input').fill('5000')
+    await stand.failNext({ path: '/v1/room-orders', method: 'GET', status: 500, body: { message: 'Сервер занят' } })
+    await checkout.locator('[data-test="payment-confirm"]').click()
+    await eventually(() => text(toast(page))).toContain('Оплата прошла успешно')
+    await eventually(() => text(page.locator('[data-test="board-reload-error"]'))).toContain('Сервер занят')
+    expect(await card(page, 4).getAttribute('data-status')).toBe('occupied')
+    await page.locator('[data-test="rooms-refresh"]').click()
+    await eventually(() => card(page, 4).getAttribute('data-status')).toBe('available')
+    expect(await page.locator('[data-test="board-reload-error"]').count()).toBe(0)
+    expect(await posts('/v1/room-orders/4/checkout')).toHaveLength(1)
+  })
+
   it('a refused checkout keeps the dialogs open for another try', async () => {
     const page = await board()
     await card(page, 2).click()
