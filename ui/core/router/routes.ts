@@ -94,6 +94,12 @@ export const routes: RouteRecordRaw[] = [
     component: () => import('@/pages/stats/ProductStatsPage.vue'),
     meta: { requiresAuth: true, permission: 'view-Statistics', layout: 'default' },
   },
+  {
+    path: '/room-orders',
+    name: 'room-orders',
+    component: () => import('@/pages/room-orders/RoomOrdersPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-RoomOrders', layout: 'default' },
+  },
   // Any other address: the dashboard, or without a token the sign-in page (the guard).
   { path: '/:pathMatch(.*)*', redirect: '/' },
 ]

@@ -1,0 +1,343 @@
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest'
+import type { Locator, Page } from 'playwright-core'
+import { eventually, SEEDED, signIn, startStand, type RecordedRequest, type Stand } from './harness'
+
+// Seed: room 1 "Зал 1" available (10 %), room 2 "Зал 2" occupied (Плов ×3, Шашлык 750 g, an extra; total 347 000),
+// room 3 "VIP комната" booked, room 4 "Терраса" available (no fee).
+const NBSP = '\u00a0'
+
+// Long roads on a shared, busy machine: room beyond the default.
+vi.setConfig({ testTimeout: 180_000 })
+
+let stand: Stand
+let opened: Page | null = null
+
+beforeAll(async () => {
+  stand = await startStand()
+})
+afterEach(async () => {
+  await opened?.context().close()
+  opened = null
+})
+afterAll(async () => {
+  await stand?.close()
+})
+
+type Print = { cmd: string; args: { options: { text: string; copies: number } } }
+
+/** The shell's bridge stood in by a recorder, so the page prints as inside the program. */
+async function recordPrints(p: Page) {
+  await p.addInitScript(() => {
+    const calls: unknown[] = []
+    ;(window as unknown as { __prints: unknown[] }).__prints = calls
+    ;(window as unknown as { __VELMORA_INTERNALS__: unknown }).__VELMORA_INTERNALS__ = {
+      invoke: async (cmd: string, args: unknown) => {
+        calls.push({ cmd, args })
+        return 'ok'
+      },
+    }
+  })
+}
+const prints = (p: Page) => p.evaluate(() => (window as unknown as { __prints: Print[] }).__prints)
+
+/** A fresh restaurant, a fresh browser context signed in, on the room board. */
+async function board(user: keyof typeof SEEDED = 'admin', { shell = false } = {}): Promise<Page> {
+  await stand.reset()
+  const page = await stand.newPage()
+  opened = page
+  if (shell) await recordPrints(page)
+  await signIn(page, stand, SEEDED[user].username, SEEDED[user].password)
+  await page.goto(stand.url('/room-orders'))
+  await page.locator('[data-test="room-card"]').first().waitFor()
+  return page
+}
+
+const card = (page: Page, id: number) => page.locator(`[data-test="room-card"][data-room="${id}"]`)
+const roomDialog = (page: Page) => page.locator('[data-test="room-dialog"]')
+const toast = (page: Page) => page.locator('[data-test="toast"]')
+const text = (locator: Locator) => locator.allInnerTexts().then((all) => all.join(' | '))
+const posts = async (path: string, method = 'POST'): Promise<RecordedRequest[]> =>
+  (await stand.requests()).filter((r) => r.method === method && r.path === `/api${path}`)
+
+async function pick(page: Page, name: string, quantity?: string) {
+  await roomDialog(page).locator('[data-test="product-card"]', { hasText: name }).first().click()
+  const input = page.locator('[data-test="quantity-input"] input')
+  await input.waitFor()
+  if (quantity !== undefined) await input.fill(quantity)
+  await page.locator('[data-test="quantity-add"]').click()
+  await page.locator('[data-test="quantity-dialog"]').waitFor({ state: 'detached' })
+}
+
+async function chooseOption(page: Page, field: Locator, option: string) {
+  await field.click()
+  await page.locator('.v-overlay--active .v-list-item', { hasText: option }).first().click()
+}
+
+async function openRoom(page: Page, id: number, note = '') {
+  await card(page, id).click()
+  await page.locator('[data-test="room-action-open"]').click()
+  if (note) await page.locator('[data-test="room-open-dialog"] textarea').first().fill(note)
+  await page.locator('[data-test="room-note-confirm"]').filter({ visible: true }).click()
+  await roomDialog(page).waitFor()
+}
+
+describe('a waiter serves a room', () => {
+  it('opens a room, orders by the piece and by weight, sends the chosen lines to the kitchen and prints the pre-bill', async () => {
+    const page = await board('admin', { shell: true })
+    await openRoom(page, 1, '4 гостя')
+    expect((await posts('/v1/room-orders/1/open'))[0].body).toEqual({ note: '4 гостя' })
+    await eventually(() => text(toast(page))).toContain('Комната открыта')
+    await eventually(() => text(roomDialog(page).locator('[data-test="room-dialog-note"]'))).toBe('4 гостя')
+
+    await pick(page, 'Плов')
+    await eventually(() => text(toast(page))).toContain('Плов (1 порц.)')
+    await pick(page, 'Шашлык из баранины', '350')
+    await pick(page, 'Лепёшка')
+    await eventually(() => roomDialog(page).locator('[data-test="room-line"]').count()).toBe(3)
+    expect((await posts('/v1/room-orders')).map((r) => r.body)).toEqual([
+      { room_id: 1, product_id: 1, quantity: 1 },
+      { room_id: 1, product_id: 2, quantity: 350 },
+      { room_id: 1, product_id: 6, quantity: 1 },
+    ])
+
+    // One more plov: the plus button stores the new quantity on its line.
+    const plov = roomDialog(page).locator('[data-test="room-line"]', { hasText: 'Плов' })
+    await plov.locator('[data-test="room-line-plus"]').click()
+    await eventually(() => text(plov.locator('[data-test="room-line-quantity"]'))).toContain('2')
+    expect((await stand.requests()).filter((r) => r.method === 'PUT').map((r) => r.body)).toEqual([{ quantity: 2 }])
+
+    await roomDialog(page).locator('[data-test="extra-open"]').click()
+    await chooseOption(page, page.locator('[data-test="extra-choice"]'), 'Караоке')
+    await page.locator('[data-test="extra-price"] input').fill('30000')
+    await page.locator('[data-test="extra-price"] input').press('Enter')
+    await eventually(() => text(roomDialog(page).locator('[data-test="room-extra"]'))).toContain('Караоке')
+    // Plov 2 × 45 000 + 350 g × 180 000/kg + bread 5 000 = 158 000; fee 10 % in whole thousands down = 15 000; + 30 000 extra.
+    await eventually(() => text(roomDialog(page).locator('[data-test="amount-total"]'))).toContain(`203${NBSP}000`)
+    await eventually(() => text(card(page, 1).locator('[data-test="room-total"]'))).toContain(`203${NBSP}000`)
+
+    await roomDialog(page).locator('[data-test="room-kitchen"]').click()
+    const kitchen = page.locator('[data-test="kitchen-dialog"]')
+    await kitchen.waitFor()
+    // Bread does not go to the kitchen.
+    expect(await kitchen.locator('[data-test="kitchen-line"]').count()).toBe(2)
+    await eventually(() => kitchen.locator('[data-test="kitchen-send"]').isEnabled()).toBe(false)
+    await kitchen.locator('[data-test="kitchen-select-all"]').click()
+    await kitchen.locator('[data-test="kitchen-send"]').click()
+    await kitchen.waitFor({ state: 'detached' })
+    await eventually(() => text(toast(page))).toContain('Отправлено на кухню')
+    const ticket = (await prints(page)).filter((c) => c.cmd === 'print_kitchen')
+    expect(ticket).toHaveLength(1)
+    expect(ticket[0].args.options.copies).toBe(1)
+    expect(ticket[0].args.options.text).toContain('#C##BIG#Зал 1\n')
+    expect(ticket[0].args.options.text).toContain('#B#Плов x 2\n#B#Шашлык из баранины - 350 g\n')
+    expect(ticket[0].args.options.text).toContain('#B#Izoh: 4 гостя')
+
+    await roomDialog(page).locator('[data-test="room-print"]').click()
+    await eventually(async () => (await prints(page)).filter((c) => c.cmd === 'print_receipt').length).toBe(1)
+    const [bill] = (await prints(page)).filter((c) => c.cmd === 'print_receipt')
+    expect(bill.args.options.text).toContain(`#J##B#Кассир:\t#B#${SEEDED.admin.name}`)
+    expect(bill.args.options.text).toContain(`#J##B#ЖАМИ:\t#B#203${NBSP}000 сўм`)
+    await eventually(() => text(toast(page))).toContain('Чек успешно напечатан')
+  })
+
+  it('settles a room with a split payment and leaves the rest as a new client\'s debt', async () => {
+    const page = await board()
+    await card(page, 2).click()
+    await roomDialog(page).locator('[data-test="room-checkout"]').click()
+    const checkout = page.locator('[data-test="payment-split"]')
+    await checkout.waitFor()
+    // 270 000 of products and 50 000 of extras; 10 % of the products only = 27 000.
+    await eventually(() => text(checkout.locator('[data-test="amount-fee"]'))).toContain(`27${NBSP}000`)
+    await eventually(() => text(checkout.locator('[data-test="amount-total"]'))).toContain(`347${NBSP}000`)
+    const rows = checkout.locator('[data-test="payment-row"]')
+    await chooseOption(page, rows.nth(0).locator('[data-test="payment-type"]'), 'Наличные')
+    await rows.nth(0).locator('[data-test="payment-amount"] input').fill('347000')
+    // Notes typed while the bill is covered stay on it after the rest becomes a debt.
+    await checkout.locator('[data-test="payment-notes"] textarea').first().fill('день рождения')
+    await rows.nth(0).locator('[data-test="payment-amount"] input').fill('200000')
+    await checkout.locator('[data-test="payment-add"]').click()
+    await chooseOption(page, rows.nth(1).locator('[data-test="payment-type"]'), 'Карта')
+    await rows.nth(1).locator('[data-test="payment-amount"] input').fill('100000')
+    await eventually(() => text(checkout.locator('[data-test="debt-alert"]'))).toContain(`47${NBSP}000`)
+    await eventually(() => checkout.locator('[data-test="payment-notes"]').count()).toBe(0)
+    await eventually(() => checkout.locator('[data-test="payment-confirm"]').isEnabled()).toBe(false)
+    await checkout.locator('[data-test="debt-phone"] input').pressSequentially('+998 97 111 22 33')
+    await checkout.locator('[data-test="debt-name"] input').waitFor()
+    await checkout.locator('[data-test="debt-name"] input').fill('  Otabek  ')
+    await checkout.locator('[data-test="payment-confirm"]').click()
+
+    await eventually(() => text(toast(page))).toContain(`долг 47${NBSP}000 сум оформлен`)
+    await eventually(() => roomDialog(page).count()).toBe(0)
+    await eventually(() => card(page, 2).getAttribute('data-status')).toBe('available')
+    const [settled] = await posts('/v1/room-orders/2/checkout')
+    expect(settled.body).toEqual({
+      payments: [
+        { payment_type_id: 1, amount: 200000 },
+        { payment_type_id: 2, amount: 100000 },
+      ],
+      notes: 'день рождения',
+      debt: { client_name: 'Otabek', client_phone: '+998 97 111 22 33' },
+    })
+    // The whole board again, and the shared cash-box balance.
+    await eventually(async () => (await posts('/v1/room-orders', 'GET')).length).toBe(2)
+    await eventually(async () => (await posts('/v1/cashbox/balance', 'GET')).length).toBe(2)
+  })
+
+  it('without the shell the kitchen and print buttons are absent; a weighed line takes a weight on Enter only', async () => {
+    const page = await board()
+    await card(page, 2).click()
+    await roomDialog(page).waitFor()
+    expect(await roomDialog(page).locator('[data-test="room-kitchen"], [data-test="room-print"]').count()).toBe(0)
+    expect(await roomDialog(page).locator('[data-test="room-checkout"]').isEnabled()).toBe(true)
+
+    const grams = roomDialog(page).locator('[data-test="room-line-grams"] input')
+    await grams.fill('350')
+    await grams.press('Tab')
+    await eventually(() => grams.inputValue()).toBe('750')
+    await grams.fill('500')
+    await grams.press('Enter')
+    await eventually(async () => (await stand.requests()).filter((r) => r.method === 'PUT').map((r) => r.body)).toEqual([{ quantity: 500 }])
+    await eventually(() => grams.inputValue()).toBe('500')
+
+    // Escape closes the room dialog; an outside click does not.
+    await page.mouse.click(5, 5)
+    expect(await roomDialog(page).isVisible()).toBe(true)
+    await roomDialog(page).locator('[data-test="room-dialog-name"]').click()
+    await page.keyboard.press('Escape')
+    await eventually(() => roomDialog(page).isVisible()).toBe(false)
+  })
+
+  it('books a room, cancels the booking, seats an arriving client and closes the empty room', async () => {
+    const page = await board()
+    await card(page, 4).click()
+    await page.locator('[data-test="room-action-book"]').click()
+    await page.locator('[data-test="room-book-dialog"] textarea').first().fill('Алишер, 20:00')
+    await page.locator('[data-test="room-book-dialog"] [data-test="room-note-confirm"]').click()
+    await eventually(() => card(page, 4).getAttribute('data-status')).toBe('booked')
+    await eventually(() => text(card(page, 4))).toContain('Алишер, 20:00')
+
+    // A click on a booked card outside its buttons opens nothing.
+    await card(page, 4).locator('[data-test="room-name"]').click()
+    expect(await page.locator('[data-test="room-action-dialog"], [data-test="room-dialog"]').count()).toBe(0)
+
+    await card(page, 4).locator('[data-test="room-cancel-booking"]').click()
+    await page.locator('[data-test="room-cancel-booking-dialog"] [data-test="room-confirm-ok"]').click()
+    await eventually(() => card(page, 4).getAttribute('data-status')).toBe('available')
+    await eventually(() => text(toast(page))).toContain('Бронь отменена')
+
+    await card(page, 3).locator('[data-test="room-client-arrived"]').click()
+    await roomDialog(page).waitFor()
+    expect((await posts('/v1/room-orders/3/open'))[0].body ?? {}).toEqual({})
+    await eventually(() => card(page, 3).getAttribute('data-status')).toBe('occupied')
+    expect(await roomDialog(page).locator('[data-test="room-checkout"]').isEnabled()).toBe(false)
+    await roomDialog(page).locator('[data-test="room-close"]').click()
+    await page.locator('[data-test="room-close-dialog"] [data-test="room-confirm-ok"]').click()
+    await eventually(() => roomDialog(page).count()).toBe(0)
+    await eventually(() => card(page, 3).getAttribute('data-status')).toBe('available')
+    await eventually(() => text(toast(page))).toContain('Комната закрыта')
+  })
+
+  it('a discount beyond the bill hides the payment rows and settles with none', async () => {
+    const page = await board()
+    await card(page, 2).click()
+    await roomDialog(page).locator('[data-test="room-checkout"]').click()
+    const checkout = page.locator('[data-test="payment-split"]')
+    await checkout.locator('[data-test="checkout-discount"] input').fill('400000')
+    await eventually(() => checkout.locator('[data-test="payment-row"]').count()).toBe(0)
+    await eventually(() => text(checkout.locator('[data-test="amount-total"]'))).toContain('0 сум')
+    await checkout.locator('[data-test="payment-confirm"]').click()
+    await eventually(() => text(toast(page))).toContain('Оплата прошла успешно')
+    expect((await posts('/v1/room-orders/2/checkout'))[0].body).toEqual({ payments: [], discount: 400000 })
+  })
+})
+
+describe('failures', () => {
+  it('a line whose reload fails is stored once and the dialog says the room may be stale until reloaded', async () => {
+    const page = await board()
+    await card(page, 2).click()
+    await roomDialog(page).waitFor()
+    await stand.failNext({ path: '/v1/room-orders/2', method: 'GET', status: 500, body: { message: 'Сервер занят' } })
+    await pick(page, 'Самса')
+    await eventually(() => text(roomDialog(page).locator('[data-test="room-reload-error"]'))).toContain('Сервер занят')
+    expect(await roomDialog(page).locator('[data-test="room-line"]').count()).toBe(2)
+    await roomDialog(page).locator('[data-test="room-reload"]').click()
+    await eventually(() => roomDialog(page).locator('[data-test="room-line"]').count()).toBe(3)
+    expect(await roomDialog(page).locator('[data-test="room-reload-error"]').count()).toBe(0)
+    expect(await posts('/v1/room-orders')).toHaveLength(1)
+  })
+
+  it('a checkout whose board reload fails is settled once and the board says it may be stale', async () => {
+    const page = await board()
+    await card(page, 4).click()
+    await page.locator('[data-test="room-action-open"]').click()
+    await page.locator('[data-test="room-note-confirm"]').filter({ visible: true }).click()
+    await pick(page, 'Лепёшка')
+    await roomDialog(page).locator('[data-test="room-checkout"]').click()
+    const checkout = page.locator('[data-test="payment-split"]')
+    const row = checkout.locator('[data-test="payment-row"]').first()
+    await chooseOption(page, row.locator('[data-test="payment-type"]'), 'Наличные')
+    await row.locator('[data-test="payment-amount"] input').fill('5000')
+    await stand.failNext({ path: '/v1/room-orders', method: 'GET', status: 500, body: { message: 'Сервер занят' } })
+    await checkout.locator('[data-test="payment-confirm"]').click()
+    await eventually(() => text(toast(page))).toContain('Оплата прошла успешно')
+    await eventually(() => text(page.locator('[data-test="board-reload-error"]'))).toContain('Сервер занят')
+    expect(await card(page, 4).getAttribute('data-status')).toBe('occupied')
+    await page.locator('[data-test="rooms-refresh"]').click()
+    await eventually(() => card(page, 4).getAttribute('data-status')).toBe('available')
+    expect(await page.locator('[data-test="board-reload-error"]').count()).toBe(0)
+    expect(await posts('/v1/room-orders/4/checkout')).toHaveLength(1)
+  })
+
+  it('a refused checkout keeps the dialogs open for another try', async () => {
+    const page = await board()
+    await card(page, 2).click()
+    await roomDialog(page).locator('[data-test="room-checkout"]').click()
+    const checkout = page.locator('[data-test="payment-split"]')
+    const row = checkout.locator('[data-test="payment-row"]').first()
+    await chooseOption(page, row.locator('[data-test="payment-type"]'), 'Наличные')
+    await row.locator('[data-test="payment-amount"] input').fill('347000')
+    await stand.failNext({ path: '/v1/room-orders/2/checkout', status: 422, body: { success: false, message: 'Касса закрыта' } })
+    await checkout.locator('[data-test="payment-confirm"]').click()
+    await eventually(() => text(toast(page))).toContain('Касса закрыта')
+    expect(await checkout.isVisible()).toBe(true)
+    expect(await roomDialog(page).count()).toBe(1)
+    await checkout.locator('[data-test="payment-confirm"]').click()
+    await eventually(() => text(toast(page))).toContain('Оплата прошла успешно')
+    await eventually(() => card(page, 2).getAttribute('data-status')).toBe('available')
+    expect((await posts('/v1/room-orders/2/checkout')).map((r) => r.body)).toEqual([
+      { payments: [{ payment_type_id: 1, amount: 347000 }] },
+      { payments: [{ payment_type_id: 1, amount: 347000 }] },
+    ])
+  })
+})
+
+describe('permission gates', () => {
+  it('a user who may only look sees no actions', async () => {
+    const page = await board('manager')
+    await card(page, 1).click()
+    await eventually(() => text(page.locator('[data-test="room-action-dialog"]'))).toContain('У вас нет прав для этого действия')
+    expect(await page.locator('[data-test="room-action-open"], [data-test="room-action-book"]').count()).toBe(0)
+    await page.keyboard.press('Escape')
+    await page.locator('[data-test="room-action-dialog"]').waitFor({ state: 'detached' })
+
+    expect(await card(page, 3).locator('[data-test="room-cancel-booking"]').count()).toBe(1)
+    expect(await card(page, 3).locator('[data-test="room-client-arrived"]').count()).toBe(0)
+
+    await card(page, 2).click()
+    await roomDialog(page).waitFor()
+    await eventually(() => roomDialog(page).locator('[data-test="room-line"]').count()).toBe(2)
+    const hidden = ['product-card', 'room-line-delete', 'room-line-plus', 'room-line-grams', 'extra-open', 'room-extra-delete', 'room-checkout']
+    for (const name of hidden) expect(await roomDialog(page).locator(`[data-test="${name}"]`).count(), name).toBe(0)
+    expect(await text(roomDialog(page).locator('[data-test="room-line-quantity"]'))).toContain('750 г')
+  })
+
+  it('a user without the room board is sent to the dashboard', async () => {
+    await stand.reset()
+    const page = await stand.newPage()
+    opened = page
+    await signIn(page, stand, SEEDED.cashier.username, SEEDED.cashier.password)
+    await page.goto(stand.url('/room-orders'))
+    await page.waitForURL(stand.url('/'))
+    expect(await page.locator('[data-test="room-card"]').count()).toBe(0)
+  })
+})
