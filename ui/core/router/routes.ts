@@ -40,6 +40,12 @@ export const routes: RouteRecordRaw[] = [
     component: () => import('@/pages/sales/SaleCreatePage.vue'),
     meta: { requiresAuth: true, permission: 'create-Sale', layout: 'default' },
   },
+  {
+    path: '/sales/:id',
+    name: 'sales.view',
+    component: () => import('@/pages/sales/SaleViewPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-Sales', layout: 'default' },
+  },
   // Any other address: the dashboard, or without a token the sign-in page (the guard).
   { path: '/:pathMatch(.*)*', redirect: '/' },
 ]
