@@ -217,6 +217,32 @@ describe('sale view', () => {
     expect(await posted(`/v1/sales/${sale.id}`)).toHaveLength(0)
   })
 
+  it('shows the spinner, never the sale seen before, until the next one has arrived', async () => {
+    const [first, second] = [await pendingSale(), await pendingSale({ items: [{ product_id: 6, quantity: 1 }] })]
+    await openSale(page, first.id)
+    await eventually(() => text(page, 'sale-receipt')).toBe(first.receipt_number)
+    let release = () => {}
+    const held = new Promise<void>((resolve) => (release = resolve))
+    const secondPath = `/api/v1/sales/${second.id}`
+    const isSecond = (url: URL) => url.pathname === secondPath
+    await page.route(isSecond, async (route) => {
+      await held
+      await route.fallback()
+    })
+    try {
+      await page.getByRole('link', { name: 'Назад' }).click()
+      await page.locator('[data-test="sales-table"] tbody tr', { hasText: second.receipt_number }).click()
+      await page.waitForURL(stand.url(`/sales/${second.id}`))
+      await page.locator('[data-test="sale-loading"]').waitFor()
+      expect(await page.locator('[data-test="sale-info"]').count()).toBe(0)
+      expect(await page.locator('[data-test="sale-receipt"]').count()).toBe(0)
+    } finally {
+      release()
+    }
+    await eventually(() => text(page, 'sale-receipt')).toBe(second.receipt_number)
+    await page.unroute(isSecond)
+  })
+
   it('shows noData when the sale cannot be loaded', async () => {
     const sale = await pendingSale()
     await stand.failNext({ path: `/v1/sales/${sale.id}`, method: 'GET', status: 500 })
