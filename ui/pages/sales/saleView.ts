@@ -40,7 +40,7 @@ export function itemQuantityText(item: SaleItem, t: Translate): string {
 
 /** Lines of the edit dialog remember whether they came with the sale or were added now. */
 export type EditLine = CartLine & { isNew: boolean }
-export type EditCopy = Cart & { lines: EditLine[] }
+export type EditCopy = Omit<Cart, 'lines'> & { lines: EditLine[] }
 
 const CENT = 0.005
 
