@@ -202,6 +202,22 @@ describe('sale view', () => {
     expect((await prints(page)).filter((c) => c.cmd === 'print_kitchen')).toHaveLength(1)
   })
 
+  it('treats a save the service refused as not saved: no kitchen ticket, no success, the edits stay', async () => {
+    const sale = await pendingSale()
+    await openSale(page, sale.id)
+    const kitchenBefore = (await prints(page)).filter((c) => c.cmd === 'print_kitchen').length
+    await page.locator('[data-test="sale-edit"]').click()
+    const dialog = page.locator('[data-test="edit-dialog"]')
+    await dialog.locator('[data-test="product-card"]', { hasText: 'Плов' }).click()
+    await page.locator('[data-test="quantity-add"]').click()
+    await page.locator('[data-test="quantity-dialog"]').waitFor({ state: 'detached' })
+    await stand.failNext({ path: `/v1/sales/${sale.id}`, method: 'PUT', status: 200, body: { success: false, message: 'Смена закрыта' } })
+    await dialog.locator('[data-test="edit-save"]').click()
+    await eventually(() => page.locator('[data-test="toast"]').innerText()).toBe('Смена закрыта')
+    expect(await dialog.locator('[data-test="cart-line"]').count()).toBe(2)
+    expect((await prints(page)).filter((c) => c.cmd === 'print_kitchen')).toHaveLength(kitchenBefore)
+  })
+
   it('drops the edits when the dialog is closed', async () => {
     const sale = await pendingSale()
     await openSale(page, sale.id)
