@@ -248,6 +248,8 @@ describe('sale view', () => {
     try {
       await page.getByRole('link', { name: 'Назад' }).click()
       await page.locator('[data-test="sales-table"] tbody tr', { hasText: second.receipt_number }).click()
+      // Leaving the view asked for no sale of its own.
+      expect((await since()).filter((r) => r.method === 'GET' && /\/v1\/sales\/\D/.test(r.path))).toEqual([])
       await page.waitForURL(stand.url(`/sales/${second.id}`))
       await page.locator('[data-test="sale-loading"]').waitFor()
       expect(await page.locator('[data-test="sale-info"]').count()).toBe(0)
@@ -259,12 +261,15 @@ describe('sale view', () => {
     await page.unroute(isSecond)
   })
 
-  it('shows noData when the sale cannot be loaded', async () => {
+  it('shows noData when the sale cannot be loaded or the address names none', async () => {
     const sale = await pendingSale()
     await stand.failNext({ path: `/v1/sales/${sale.id}`, method: 'GET', status: 500 })
     await page.goto(stand.url(`/sales/${sale.id}`))
     await page.locator('[data-test="sale-missing"]').waitFor()
     expect(await page.locator('[data-test="sale-receipt"]').count()).toBe(0)
+
+    await page.goto(stand.url('/sales/abc'))
+    await page.locator('[data-test="sale-missing"]').waitFor()
   })
 })
 
