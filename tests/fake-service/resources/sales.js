@@ -24,6 +24,16 @@ function pendingSale(db, id) {
   return sale
 }
 
+/** Asked relations with their parents: "debt.client" brings the debt itself. */
+function withParents(include) {
+  const all = new Set(include)
+  for (const name of include) {
+    const parts = name.split('.')
+    for (let i = 1; i < parts.length; i++) all.add(parts.slice(0, i).join('.'))
+  }
+  return all
+}
+
 const answer = (db, sale, headers, message) => ({ success: true, sale: presentSale(db, sale, languageOf(headers), WHOLE), message })
 
 function requireLines(items, extras, errors) {
@@ -99,7 +109,7 @@ export function routes(route) {
 
   route('GET', '/v1/sales/:id', ({ db, params, query, headers }) => ({
     success: true,
-    sale: presentSale(db, findById(db.sales, params.id), languageOf(headers), includeSet(query)),
+    sale: presentSale(db, findById(db.sales, params.id), languageOf(headers), withParents(includeSet(query))),
   }), { permission: 'show-Sales' })
 
   route('POST', '/v1/sales', ({ db, body, user, headers }) => {

@@ -89,6 +89,12 @@ export const routes: RouteRecordRaw[] = [
     meta: { requiresAuth: true, permission: 'create-Sale', layout: 'default' },
   },
   {
+    path: '/sales/:id',
+    name: 'sales.view',
+    component: () => import('@/pages/sales/SaleViewPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-Sales', layout: 'default' },
+  },
+  {
     path: '/stats/products',
     name: 'stats.products',
     component: () => import('@/pages/stats/ProductStatsPage.vue'),

@@ -11,6 +11,8 @@ export const useSalesStore = defineStore('sales', {
     pagination: null as Pagination | null,
     loading: false,
     error: null as string | null,
+    /** Bumped by every sale request and by clearing: only the newest request may set `currentSale`. */
+    currentSaleRequest: 0,
   }),
   actions: {
     fetchSales(query?: ListQuery) {
@@ -20,8 +22,10 @@ export const useSalesStore = defineStore('sales', {
       })
     },
     fetchSale(id: number, include?: string) {
+      const request = ++this.currentSaleRequest
       return storeAction(this, () => salesApi.getById(id, include), ({ sale }) => {
-        this.currentSale = sale
+        // A late answer for a sale left behind must not replace the one shown now.
+        if (request === this.currentSaleRequest) this.currentSale = sale
       })
     },
     createSale(body: SaleCreateBody) {
@@ -48,6 +52,7 @@ export const useSalesStore = defineStore('sales', {
       })
     },
     clearCurrentSale() {
+      this.currentSaleRequest++
       this.currentSale = null
     },
     /** The changed sale replaces its list entry, and the current sale when it is that one. */
