@@ -70,14 +70,18 @@ export function useRoomService(printer: RoomPrinter) {
   const success = (key: string, params?: Record<string, unknown>) => app.showToast(t(key, params), 'success')
 
   /** Runs a change; its failure goes to the console only, the HTTP client has told the user. */
-  async function change<R>(consoleText: string, action: () => Promise<R>, done: (answer: R) => void | Promise<void>): Promise<void> {
-    if (changing.value) return
+  /** True once the change was stored and its follow-up ran. */
+  async function change<R>(consoleText: string, action: () => Promise<R>, done: (answer: R) => void | Promise<void>): Promise<boolean> {
+    if (changing.value) return false
     changing.value = true
     try {
       const answer = await action()
-      if (succeeded(answer as ApiResponse)) await done(answer)
+      if (!succeeded(answer as ApiResponse)) return false
+      await done(answer)
+      return true
     } catch (failure) {
       console.error(consoleText, failure)
+      return false
     } finally {
       changing.value = false
     }
@@ -175,7 +179,7 @@ export function useRoomService(printer: RoomPrinter) {
 
   function addLine({ product, quantity }: { product: Product; quantity: number }) {
     const room = current.value
-    if (!room || !(quantity > 0)) return Promise.resolve()
+    if (!room || !(quantity > 0)) return Promise.resolve(false)
     return change('Add order error:', () => roomOrders.addOrder(room.id, product.id, quantity), () => {
       followSelected()
       app.showToast(pickedText(product, quantity, t), 'success', 1500)
@@ -235,7 +239,7 @@ export function useRoomService(printer: RoomPrinter) {
 
   function addExtra({ extra, price }: { extra: Extra; price: number }) {
     const room = current.value
-    if (!room || !(price > 0)) return Promise.resolve()
+    if (!room || !(price > 0)) return Promise.resolve(false)
     return change('Add extra error:', () => extras.addExtraToRoom(room.id, extra.id, price), async () => {
       success('extras.messages.added')
       await reloadCurrent(room)
