@@ -146,3 +146,35 @@ export const SEEDED = {
 export function eventually<T>(read: () => T | Promise<T>) {
   return expect.poll(read, { timeout: 15_000, interval: 100 })
 }
+
+export type RecordedPrint = { cmd: string; args: { options: { text: string; copies: number } } }
+
+/** The shell's bridge stood in by a recorder, so the page prints as inside the program. */
+export async function recordPrints(page: Page): Promise<void> {
+  await page.addInitScript(() => {
+    const calls: Array<{ cmd: string; args: unknown }> = []
+    ;(window as unknown as { __prints: typeof calls }).__prints = calls
+    ;(window as unknown as { __VELMORA_INTERNALS__: unknown }).__VELMORA_INTERNALS__ = {
+      invoke: async (cmd: string, args: unknown) => {
+        calls.push({ cmd, args })
+        return 'ok'
+      },
+    }
+  })
+}
+
+/** What the page asked the recorder of `recordPrints` since its last load. */
+export const prints = (page: Page): Promise<RecordedPrint[]> =>
+  page.evaluate(() => (window as unknown as { __prints: RecordedPrint[] }).__prints)
+
+/** `count` once the page has stopped asking: it must hold longer than a search debounce and a slow answer. */
+export async function settledCount(page: Page, count: () => Promise<number>): Promise<number> {
+  let before = -1
+  let now = await count()
+  while (now !== before) {
+    await page.waitForTimeout(800)
+    before = now
+    now = await count()
+  }
+  return now
+}

@@ -1,6 +1,6 @@
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest'
 import type { Locator, Page } from 'playwright-core'
-import { eventually, SEEDED, signIn, startStand, type RecordedRequest, type Stand } from './harness'
+import { eventually, SEEDED, signIn, startStand, type RecordedRequest, type Stand, recordPrints, prints } from './harness'
 
 // Seed: room 1 "Зал 1" available (10 %), room 2 "Зал 2" occupied (Плов ×3, Шашлык 750 g, an extra; total 347 000),
 // room 3 "VIP комната" booked, room 4 "Терраса" available (no fee).
@@ -23,22 +23,6 @@ afterAll(async () => {
   await stand?.close()
 })
 
-type Print = { cmd: string; args: { options: { text: string; copies: number } } }
-
-/** The shell's bridge stood in by a recorder, so the page prints as inside the program. */
-async function recordPrints(p: Page) {
-  await p.addInitScript(() => {
-    const calls: unknown[] = []
-    ;(window as unknown as { __prints: unknown[] }).__prints = calls
-    ;(window as unknown as { __VELMORA_INTERNALS__: unknown }).__VELMORA_INTERNALS__ = {
-      invoke: async (cmd: string, args: unknown) => {
-        calls.push({ cmd, args })
-        return 'ok'
-      },
-    }
-  })
-}
-const prints = (p: Page) => p.evaluate(() => (window as unknown as { __prints: Print[] }).__prints)
 
 /** A fresh restaurant, a fresh browser context signed in, on the room board. */
 async function board(user: keyof typeof SEEDED = 'admin', { shell = false } = {}): Promise<Page> {

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { SEEDED, eventually, signIn, startStand, type RecordedRequest, type Stand } from './harness'
+import { SEEDED, eventually, signIn, startStand, type RecordedRequest, type Stand, recordPrints, prints } from './harness'
 
 // Seeded catalogue (ru names): Плов 45000 (kitchen, id 1), Лагман 32000 (kitchen, id 3), Лепёшка 5000 (id 6).
 const DELIVERY_NOTES = 'Адрес: ул. Навои, д. 5. Тел: +998 90 765 43 21\nБез лука'
@@ -33,22 +33,7 @@ async function pendingSale(fields: Record<string, unknown> = {}): Promise<MadeSa
   return answer.sale
 }
 
-/** The shell's bridge stood in by a recorder, so the page prints as inside the program. */
-async function recordPrints(p: Page) {
-  await p.addInitScript(() => {
-    const calls: Array<{ cmd: string; args: unknown }> = []
-    ;(window as unknown as { __prints: typeof calls }).__prints = calls
-    ;(window as unknown as { __VELMORA_INTERNALS__: unknown }).__VELMORA_INTERNALS__ = {
-      invoke: async (cmd: string, args: unknown) => {
-        calls.push({ cmd, args })
-        return 'ok'
-      },
-    }
-  })
-}
 
-const prints = (p: Page) =>
-  p.evaluate(() => (window as unknown as { __prints: Array<{ cmd: string; args: { options: { text: string } } }> }).__prints)
 
 beforeAll(async () => {
   stand = await startStand()

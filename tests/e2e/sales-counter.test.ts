@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { SEEDED, signIn, startStand, type RecordedRequest, type Stand } from './harness'
+import { SEEDED, signIn, startStand, type RecordedRequest, type Stand, recordPrints, prints } from './harness'
 
 // Seeded catalogue (ru names): Плов 45000 (kitchen), Шашлык из баранины 180000/kg (kitchen), Лепёшка 5000.
 const PLOV = 'Плов'
@@ -15,19 +15,6 @@ let page: Page
 // Requests before this index belong to earlier tests.
 let mark = 0
 
-/** The shell's bridge stood in by a recorder, so the page prints as inside the program. */
-async function recordPrints(p: Page) {
-  await p.addInitScript(() => {
-    const calls: Array<{ cmd: string; args: unknown }> = []
-    ;(window as unknown as { __prints: typeof calls }).__prints = calls
-    ;(window as unknown as { __VELMORA_INTERNALS__: unknown }).__VELMORA_INTERNALS__ = {
-      invoke: async (cmd: string, args: unknown) => {
-        calls.push({ cmd, args })
-        return 'ok'
-      },
-    }
-  })
-}
 
 beforeAll(async () => {
   stand = await startStand()
@@ -39,8 +26,6 @@ afterAll(async () => {
   await stand?.close()
 })
 
-const prints = (p: Page) =>
-  p.evaluate(() => (window as unknown as { __prints: Array<{ cmd: string; args: { options: { text: string; copies: number } } }> }).__prints)
 
 /** A fresh counter page: a full load starts the cart and the recorded prints anew. */
 async function openCounter() {

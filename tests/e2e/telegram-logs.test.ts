@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { SEEDED, signIn, startStand, type Stand } from './harness'
+import { SEEDED, signIn, startStand, type Stand, settledCount } from './harness'
 
 // The machine is shared: give the page time to answer.
 const soon = { timeout: 10_000 }
@@ -18,17 +18,7 @@ async function lastListRequest() {
   return (await listRequests()).at(-1)!
 }
 
-/** The list's request count once the page has stopped asking: longer than the search debounce and a slow answer. */
-async function settledListCount() {
-  let before = -1
-  let now = (await listRequests()).length
-  while (now !== before) {
-    await page.waitForTimeout(800)
-    before = now
-    now = (await listRequests()).length
-  }
-  return now
-}
+const settledListCount = () => settledCount(page, async () => (await listRequests()).length)
 
 const rows = () => page.locator('[data-test="telegram-table"] tbody tr')
 const toast = () => page.locator('[data-test="toast"]')
