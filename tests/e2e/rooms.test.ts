@@ -40,7 +40,7 @@ describe('rooms administration', () => {
     await stand.failNext({ path: '/v1/rooms/2/toggle-active', status: 403, body: { message: 'Нет прав' } })
     await roomSwitch(page, 2).click()
     await eventually(async () => (await toggleRequests()).length).toBe(before + 1)
-    await page.locator('.v-snackbar', { hasText: 'Нет прав' }).waitFor()
+    await page.locator('[data-test="toast"]', { hasText: 'Нет прав' }).waitFor()
     expect(await roomSwitch(page, 2).isChecked()).toBe(true)
 
     await roomSwitch(page, 2).click()
