@@ -46,12 +46,11 @@ beforeAll(async () => {
   stand = await startStand()
   const { permissions } = await serviceCall('GET', '/permissions')
   permissionIds = Object.fromEntries(permissions.map((p: { id: number; name: string }) => [p.name, p.id]))
-  await addRole('Super Admin', [])
   await addRole('Три права', ['show-Sales', 'create-Sale', 'show-Rooms'])
   await addRole('Пять прав', ['show-Sales', 'create-Sale', 'show-Rooms', 'update-Room', 'show-Debts'])
   await addRole('Без прав', [])
   // Enough roles for a second page.
-  for (let i = 1; i <= 14; i++) await addRole(`Смена ${String(i).padStart(2, '0')}`, [])
+  for (let i = 1; i <= 15; i++) await addRole(`Смена ${String(i).padStart(2, '0')}`, [])
   admin = await stand.newPage()
   await signIn(admin, stand, SEEDED.admin.username, SEEDED.admin.password)
 })
@@ -74,7 +73,7 @@ describe('the role list', () => {
 
   it('offers no deletion of "Super Admin" but lets it be edited; other roles have both buttons', async () => {
     await openList()
-    const id = roleIds['Super Admin']
+    const id = 1
     expect([await has(admin, `role-edit-${id}`), await has(admin, `role-delete-${id}`)]).toEqual([true, false])
     expect([await has(admin, 'role-edit-2'), await has(admin, 'role-delete-2')]).toEqual([true, true])
   })
@@ -101,13 +100,13 @@ describe('the role list', () => {
     await admin.locator('.v-data-table-footer button[aria-label*="Next"], .v-pagination__next button').first().click()
     await eventually(async () => (await lastList()).page).toBe('2')
     await eventually(() => rows().count()).toBe(21 - 15)
-    const target = roleIds['Смена 14']
+    const target = roleIds['Смена 15']
     const dialog = admin.locator('.v-overlay--active .v-card', { hasText: 'Удалить роль' })
 
     await stand.failNext({ path: `/v1/roles/${target}`, method: 'DELETE', status: 403, body: { message: 'Запрещено' } })
     const before = (await listRequests()).length
     await admin.locator(`[data-test="role-delete-${target}"]`).click()
-    expect(await dialog.innerText()).toContain('Смена 14')
+    expect(await dialog.innerText()).toContain('Смена 15')
     await dialog.locator('[data-test="confirm-ok"]').click()
     await eventually(() => dialog.count()).toBe(0)
     expect((await listRequests()).length).toBe(before)
