@@ -20,7 +20,3 @@ export function useRowOnce() {
   return { run, isRunning: (id: number) => running.has(id) }
 }
 
-/** A press of a switch itself (pointer on its track or thumb, or the keyboard), not of the space around it. */
-export function isSwitchPress(event: Event): boolean {
-  return event.target instanceof HTMLInputElement
-}
