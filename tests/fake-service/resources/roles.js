@@ -7,7 +7,7 @@ const SALES = ['show-Sales', 'create-Sale', 'update-Sale', 'cancel-Sale']
 
 export function seed(db) {
   db.roles = [
-    { id: 1, name: 'admin', translate: { ru: 'Администратор', uz_latin: 'Administrator', uz_cyrillic: 'Администратор' }, permissions: [] },
+    { id: 1, name: 'Super Admin', translate: { ru: 'Администратор', uz_latin: 'Administrator', uz_cyrillic: 'Администратор' }, permissions: [] },
     { id: 2, name: 'cashier', translate: { ru: 'Кассир', uz_latin: 'Kassir', uz_cyrillic: 'Кассир' }, permissions: SALES },
     {
       id: 3,

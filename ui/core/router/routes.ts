@@ -29,6 +29,42 @@ export const routes: RouteRecordRaw[] = [
     meta: { requiresAuth: true, layout: 'default' },
   },
   {
+    path: '/users',
+    name: 'users',
+    component: () => import('@/pages/users/UsersListPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-Users', layout: 'default' },
+  },
+  {
+    path: '/users/create',
+    name: 'users.create',
+    component: () => import('@/pages/users/UserCreatePage.vue'),
+    meta: { requiresAuth: true, permission: 'create-User', layout: 'default' },
+  },
+  {
+    path: '/users/:id/edit',
+    name: 'users.edit',
+    component: () => import('@/pages/users/UserEditPage.vue'),
+    meta: { requiresAuth: true, permission: 'update-User', layout: 'default' },
+  },
+  {
+    path: '/roles',
+    name: 'roles',
+    component: () => import('@/pages/roles/RolesListPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-Roles', layout: 'default' },
+  },
+  {
+    path: '/roles/create',
+    name: 'roles.create',
+    component: () => import('@/pages/roles/RoleCreatePage.vue'),
+    meta: { requiresAuth: true, permission: 'create-Role', layout: 'default' },
+  },
+  {
+    path: '/roles/:id/edit',
+    name: 'roles.edit',
+    component: () => import('@/pages/roles/RoleEditPage.vue'),
+    meta: { requiresAuth: true, permission: 'update-Role', layout: 'default' },
+  },
+  {
     path: '/products',
     name: 'products',
     component: () => import('@/pages/products/ProductsListPage.vue'),
@@ -63,6 +99,12 @@ export const routes: RouteRecordRaw[] = [
     name: 'extras.edit',
     component: () => import('@/pages/extras/ExtraEditPage.vue'),
     meta: { requiresAuth: true, permission: 'update-Extra', layout: 'default' },
+  },
+  {
+    path: '/rooms',
+    name: 'rooms',
+    component: () => import('@/pages/rooms/RoomsListPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-Rooms', layout: 'default' },
   },
   {
     path: '/telegram/logs',

@@ -1,0 +1,67 @@
+import { describe, expect, it } from 'vitest'
+import { canSaveUser, emptyUserForm, passwordMismatch, userBody, userFormFrom, type UserForm } from '@/pages/users/userForm'
+
+const form = (fields: Partial<UserForm>): UserForm => ({ ...emptyUserForm(), name: 'Нодира', username: 'nodira', ...fields })
+
+describe('when the user forms may be saved', () => {
+  it.each([
+    ['everything typed and matching', form({ password: 'secret1', password_confirmation: 'secret1' }), true, true, false],
+    ['no password at all', form({}), false, true, false],
+    ['a password without confirmation', form({ password: 'secret1' }), false, false, false],
+    ['a confirmation that differs', form({ password: 'secret1', password_confirmation: 'secret2' }), false, false, true],
+    ['only the confirmation typed', form({ password_confirmation: 'secret1' }), false, true, true],
+    ['no name', form({ name: '', password: 'a', password_confirmation: 'a' }), false, false, false],
+    ['a name of blanks', form({ name: '  ', password: 'a', password_confirmation: 'a' }), false, false, false],
+    ['no username', form({ username: '', password: 'a', password_confirmation: 'a' }), false, false, false],
+  ])('%s: create %s, edit %s, mismatch shown %s', (_, values, create, edit, mismatch) => {
+    expect(canSaveUser(values, 'create')).toBe(create)
+    expect(canSaveUser(values, 'edit')).toBe(edit)
+    expect(passwordMismatch(values)).toBe(mismatch)
+  })
+})
+
+describe('what the user forms send', () => {
+  it('creates with the whole form, an empty phone as empty text', () => {
+    const values = form({ password: 'secret1', password_confirmation: 'secret1', roles: [2, 3], is_active: false })
+    expect(userBody(values, 'create')).toEqual({
+      name: 'Нодира',
+      username: 'nodira',
+      phone: '',
+      password: 'secret1',
+      password_confirmation: 'secret1',
+      is_active: false,
+      roles: [2, 3],
+    })
+  })
+
+  it.each([
+    ['no password typed, no phone', {}, { name: 'Нодира', username: 'nodira', is_active: true, roles: [] }],
+    ['only a confirmation typed', { password_confirmation: 'x' }, { name: 'Нодира', username: 'nodira', is_active: true, roles: [] }],
+    [
+      'a new password and a phone',
+      { phone: '+998901234567', password: 'secret1', password_confirmation: 'secret1' },
+      { name: 'Нодира', username: 'nodira', phone: '+998901234567', password: 'secret1', password_confirmation: 'secret1', is_active: true, roles: [] },
+    ],
+  ])('edits with %s', (_, fields, body) => {
+    expect(userBody(form(fields), 'edit')).toStrictEqual(body)
+  })
+
+  it('starts the edit form from the fetched user, passwords empty', () => {
+    const values = userFormFrom({
+      id: 4,
+      name: 'Ali',
+      username: 'ali',
+      phone: null,
+      is_active: false,
+      roles: [{ id: 2, translated_name: 'Кассир' }, { id: 3, translated_name: 'Менеджер' }],
+    })
+    expect(values).toEqual({ name: 'Ali', username: 'ali', phone: '', password: '', password_confirmation: '', is_active: false, roles: [2, 3] })
+  })
+
+  it('sends a copy of the chosen roles, not the form list itself', () => {
+    const values = form({ roles: [1] })
+    const body = userBody(values, 'edit')
+    values.roles.push(2)
+    expect(body.roles).toEqual([1])
+  })
+})

@@ -1,0 +1,39 @@
+import { ref } from 'vue'
+import { logApiFailure, type ApiResponse } from '@/core/api/client'
+import { useFormErrors } from '@/composables/useFormErrors'
+
+export interface FormSaveOptions {
+  canSave: () => boolean
+  /** The record is still being fetched: nothing to save yet. */
+  waiting: () => boolean
+  submit: () => Promise<ApiResponse>
+  /** After a successful save (back to the list). */
+  done: () => Promise<unknown>
+  failureLabel: string
+}
+
+/**
+ * Saving an administration form: errors cleared first, one request at a time (Enter and the
+ * button cannot post twice), the service's field errors or message kept beside the form.
+ */
+export function useFormSave(options: FormSaveOptions) {
+  const formErrors = useFormErrors()
+  const saving = ref(false)
+
+  async function save(): Promise<void> {
+    if (!options.canSave() || saving.value || options.waiting()) return
+    formErrors.clearErrors()
+    saving.value = true
+    try {
+      const answer = await options.submit()
+      if (answer.success) await options.done()
+    } catch (failure) {
+      formErrors.handleApiError(failure)
+      logApiFailure(options.failureLabel, failure)
+    } finally {
+      saving.value = false
+    }
+  }
+
+  return { ...formErrors, saving, save }
+}

@@ -1,0 +1,56 @@
+// The user form's values, when it may be saved, and the body each form sends.
+import type { User, UserBody } from '@/core/types/users'
+
+export interface UserForm {
+  name: string
+  username: string
+  phone: string
+  password: string
+  password_confirmation: string
+  is_active: boolean
+  roles: number[]
+}
+
+export type UserFormMode = 'create' | 'edit'
+
+export function emptyUserForm(): UserForm {
+  return { name: '', username: '', phone: '', password: '', password_confirmation: '', is_active: true, roles: [] }
+}
+
+/** The edit form starts from the fetched user; the password fields stay empty. */
+export function userFormFrom(user: User): UserForm {
+  return {
+    ...emptyUserForm(),
+    name: user.name ?? '',
+    username: user.username ?? '',
+    phone: user.phone ?? '',
+    is_active: user.is_active,
+    roles: (user.roles ?? []).map((role) => role.id),
+  }
+}
+
+const filled = (text: string) => text.trim() !== ''
+
+/** Shown only once a confirmation is typed. */
+export function passwordMismatch(form: UserForm): boolean {
+  return form.password_confirmation !== '' && form.password_confirmation !== form.password
+}
+
+export function canSaveUser(form: UserForm, mode: UserFormMode): boolean {
+  if (!filled(form.name) || !filled(form.username)) return false
+  if (mode === 'create') return form.password !== '' && form.password === form.password_confirmation
+  return form.password === '' || form.password === form.password_confirmation
+}
+
+/** Create sends the whole form; edit leaves out an empty phone and an untyped password. */
+export function userBody(form: UserForm, mode: UserFormMode): UserBody {
+  const create = mode === 'create'
+  return {
+    name: form.name,
+    username: form.username,
+    ...(create || form.phone !== '' ? { phone: form.phone } : {}),
+    ...(create || form.password !== '' ? { password: form.password, password_confirmation: form.password_confirmation } : {}),
+    is_active: form.is_active,
+    roles: [...form.roles],
+  }
+}
