@@ -3,7 +3,7 @@ import { createPinia, defineStore, setActivePinia } from 'pinia'
 import { AxiosError } from 'axios'
 import type { ApiResponse, ListAnswer, RecordAnswer } from '@/core/api/client'
 import { i18n } from '@/core/i18n'
-import { prependRecord, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
+import { prependRecord, removeRecord, replaceRecord, storeAction, supersedeCalls } from '@/core/stores/storeAction'
 
 interface Thing {
   id: number
@@ -36,6 +36,15 @@ const useThings = defineStore('things', {
       return storeAction(this, call, () => {
         this.currentThing = removeRecord(this.things, id, this.currentThing)
       })
+    },
+    openThing(call: () => Promise<RecordAnswer<'thing', Thing>>) {
+      return storeAction(this, call, (body) => {
+        this.currentThing = body.thing
+      }, { newestOf: 'thing' })
+    },
+    putThingAway() {
+      supersedeCalls(this, 'thing')
+      this.currentThing = null
     },
     toggleThing(call: () => Promise<ApiResponse>) {
       return storeAction(this, call, undefined, { trackLoading: false })
@@ -113,5 +122,31 @@ describe('store action convention', () => {
     await expect(store.toggleThing(() => Promise.reject(failure(403, { message: 'Forbidden' })))).rejects.toBeInstanceOf(AxiosError)
     expect(store.error).toBe('Forbidden')
     expect(store.loading).toBe(false)
+  })
+
+  it('lets only the newest call of a kind apply its answer, and putting the record away outdates the calls still due', async () => {
+    const store = useThings()
+    const releases: Array<(body: RecordAnswer<'thing', Thing>) => void> = []
+    const open = () => store.openThing(() => new Promise((resolve) => releases.push(resolve)))
+    const thing = (id: number) => ({ success: true as const, thing: { id, name: `n${id}` } })
+
+    const first = open()
+    const second = open()
+    releases[1](thing(2))
+    releases[0](thing(1))
+    await Promise.all([first, second])
+    expect(store.currentThing).toEqual({ id: 2, name: 'n2' })
+
+    const third = open()
+    store.putThingAway()
+    releases[2](thing(3))
+    await expect(third).resolves.toEqual(thing(3))
+    expect(store.currentThing).toBeNull()
+
+    // Another store's calls of the same kind are its own.
+    setActivePinia(createPinia())
+    const other = useThings()
+    await other.openThing(async () => thing(4))
+    expect(other.currentThing).toEqual({ id: 4, name: 'n4' })
   })
 })

@@ -4,8 +4,6 @@ import { extrasApi } from '@/core/api/extras'
 import { prependRecord, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
 import type { Extra, ExtraBody } from '@/core/types/catalogue'
 
-let latestList = 0
-
 export const useExtrasStore = defineStore('extras', {
   state: () => ({
     extras: [] as Extra[],
@@ -16,13 +14,10 @@ export const useExtrasStore = defineStore('extras', {
   }),
   actions: {
     fetchExtras(query?: ListQuery) {
-      const ticket = ++latestList
       return storeAction(this, () => extrasApi.getAll(query), (body) => {
-        // A slower answer to an earlier request must not replace the list asked for last.
-        if (ticket !== latestList) return
         this.extras = body.extras
         this.pagination = body.meta?.pagination ?? null
-      })
+      }, { newestOf: 'list' })
     },
     fetchExtra(id: number) {
       return storeAction(this, () => extrasApi.getById(id), ({ extra }) => {

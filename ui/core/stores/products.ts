@@ -4,8 +4,6 @@ import { productsApi } from '@/core/api/products'
 import { prependRecord, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
 import type { Product, ProductBody, ProductToggleBody } from '@/core/types/catalogue'
 
-let latestList = 0
-
 export const useProductsStore = defineStore('products', {
   state: () => ({
     products: [] as Product[],
@@ -16,13 +14,10 @@ export const useProductsStore = defineStore('products', {
   }),
   actions: {
     fetchProducts(query?: ListQuery) {
-      const ticket = ++latestList
       return storeAction(this, () => productsApi.getAll(query), (body) => {
-        // A slower answer to an earlier request must not replace the list asked for last.
-        if (ticket !== latestList) return
         this.products = body.products
         this.pagination = body.meta?.pagination ?? null
-      })
+      }, { newestOf: 'list' })
     },
     fetchProduct(id: number) {
       return storeAction(this, () => productsApi.getById(id), ({ product }) => {

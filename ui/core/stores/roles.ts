@@ -5,9 +5,6 @@ import { rolesApi } from '@/core/api/roles'
 import { prependRecord, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
 import type { Permission, Role, RoleBody } from '@/core/types/users'
 
-// Only the newest list request sets the list: an older answer that arrives late is dropped.
-let latestRolesList = 0
-
 export const useRolesStore = defineStore('roles', {
   state: () => ({
     roles: [] as Role[],
@@ -21,12 +18,10 @@ export const useRolesStore = defineStore('roles', {
   }),
   actions: {
     fetchRoles(query?: ListQuery) {
-      const ticket = ++latestRolesList
       return storeAction(this, () => rolesApi.getAll(query), (body) => {
-        if (ticket !== latestRolesList) return
         this.roles = body.roles
         this.pagination = body.meta?.pagination ?? null
-      })
+      }, { newestOf: 'list' })
     },
     /** Loaded beside a user form's own requests: `loading` stays as it is. */
     fetchAllRoles() {

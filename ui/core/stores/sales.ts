@@ -1,7 +1,7 @@
 import { defineStore } from 'pinia'
 import type { ListQuery, Pagination } from '@/core/api/client'
 import { salesApi } from '@/core/api/sales'
-import { prependRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
+import { prependRecord, replaceRecord, storeAction, supersedeCalls } from '@/core/stores/storeAction'
 import type { CompletePendingBody, Sale, SaleCreateBody, SaleUpdateBody } from '@/core/types/sales'
 
 export const useSalesStore = defineStore('sales', {
@@ -11,22 +11,18 @@ export const useSalesStore = defineStore('sales', {
     pagination: null as Pagination | null,
     loading: false,
     error: null as string | null,
-    /** Bumped by every sale request and by clearing: only the newest request may set `currentSale`. */
-    currentSaleRequest: 0,
   }),
   actions: {
     fetchSales(query?: ListQuery) {
       return storeAction(this, () => salesApi.getAll(query), (body) => {
         this.sales = body.sales
         this.pagination = body.meta?.pagination ?? null
-      })
+      }, { newestOf: 'list' })
     },
     fetchSale(id: number, include?: string) {
-      const request = ++this.currentSaleRequest
       return storeAction(this, () => salesApi.getById(id, include), ({ sale }) => {
-        // A late answer for a sale left behind must not replace the one shown now.
-        if (request === this.currentSaleRequest) this.currentSale = sale
-      })
+        this.currentSale = sale
+      }, { newestOf: 'sale' })
     },
     createSale(body: SaleCreateBody) {
       return storeAction(this, () => salesApi.create(body), ({ sale }) => {
@@ -52,7 +48,8 @@ export const useSalesStore = defineStore('sales', {
       })
     },
     clearCurrentSale() {
-      this.currentSaleRequest++
+      // An answer still due for the sale put away must not bring it back.
+      supersedeCalls(this, 'sale')
       this.currentSale = null
     },
     /** The changed sale replaces its list entry, and the current sale when it is that one. */

@@ -29,7 +29,9 @@
  * `storeAction` sets `loading` and clears `error`, applies the change only when the answer's
  * `success` is true, resolves with the whole body, and on failure sets `error` (the service's
  * `message` or `errors.general`) and rethrows. A store states only its deviations:
- * `{ trackLoading: false }` for quick switches that leave `loading` and `error` alone.
+ * `{ trackLoading: false }` for quick switches that leave `loading` and `error` alone;
+ * `{ newestOf: 'list' }` where a slower answer to an earlier call of the same kind must not
+ * replace what the newest call brought (lists typed into, records opened one after another).
  * The API object's answer type names the payload key, so `body.extras` is typed.
  */
 import type { ApiResponse } from '@/core/api/client'
@@ -44,6 +46,28 @@ export interface ActionState {
 export interface StoreActionOptions {
   /** false: `loading` is left alone and `error` is not cleared first (it is still set on failure). */
   trackLoading?: boolean
+  /** Applies the change only when no later call of this kind was made on the same store meanwhile. */
+  newestOf?: string
+}
+
+// Per store, per kind of call: the number of the latest call made.
+const latestCalls = new WeakMap<object, Map<string, number>>()
+
+/** Counts a new call of `kind` on `store` and tells whether it is still the latest one. */
+function countCall(store: object, kind: string): () => boolean {
+  let calls = latestCalls.get(store)
+  if (!calls) {
+    calls = new Map()
+    latestCalls.set(store, calls)
+  }
+  const number = (calls.get(kind) ?? 0) + 1
+  calls.set(kind, number)
+  return () => latestCalls.get(store)?.get(kind) === number
+}
+
+/** Makes every answer still due to a call of `kind` on `store` stale, e.g. when the record is put away. */
+export function supersedeCalls(store: object, kind: string): void {
+  countCall(store, kind)
 }
 
 export async function storeAction<R extends ApiResponse>(
@@ -53,13 +77,14 @@ export async function storeAction<R extends ApiResponse>(
   options: StoreActionOptions = {},
 ): Promise<R> {
   const trackLoading = options.trackLoading ?? true
+  const isLatest = options.newestOf === undefined ? () => true : countCall(state, options.newestOf)
   if (trackLoading) {
     state.loading = true
     state.error = null
   }
   try {
     const body = await call()
-    if (body?.success === true) onSuccess?.(body)
+    if (body?.success === true && isLatest()) onSuccess?.(body)
     return body
   } catch (failure) {
     state.error = storeErrorText(failure)

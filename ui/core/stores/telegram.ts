@@ -11,25 +11,19 @@ export const useTelegramStore = defineStore('telegram', {
     pagination: null as Pagination | null,
     loading: false,
     error: null as string | null,
-    // Numbers of the newest calls: an answer that arrives after a newer call was made is dropped.
-    latestListCall: 0,
-    latestLogCall: 0,
   }),
   actions: {
     fetchLogs(params?: ListQuery) {
-      const call = ++this.latestListCall
       return storeAction(this, () => telegramApi.getLogs({ ...params, include: TELEGRAM_LOG_INCLUDE }), (body) => {
-        if (call !== this.latestListCall) return
         this.logs = body.logs
         this.pagination = body.meta?.pagination ?? null
-      })
+      }, { newestOf: 'list' })
     },
     /** Keeps the entry held before while asking, and after a failed or refused answer. */
     fetchLogById(id: number) {
-      const call = ++this.latestLogCall
       return storeAction(this, () => telegramApi.getLogById(id), ({ log }) => {
-        if (call === this.latestLogCall) this.currentLog = log
-      })
+        this.currentLog = log
+      }, { newestOf: 'log' })
     },
     /**
      * After a clearing the list is reloaded with `reloadQuery` (the page's current one), or

@@ -4,9 +4,6 @@ import { usersApi } from '@/core/api/users'
 import { prependRecord, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
 import type { User, UserBody } from '@/core/types/users'
 
-// Only the newest list request sets the list: an older answer that arrives late is dropped.
-let latestUsersList = 0
-
 export const useUsersStore = defineStore('users', {
   state: () => ({
     users: [] as User[],
@@ -17,12 +14,10 @@ export const useUsersStore = defineStore('users', {
   }),
   actions: {
     fetchUsers(query?: ListQuery) {
-      const ticket = ++latestUsersList
       return storeAction(this, () => usersApi.getAll(query), (body) => {
-        if (ticket !== latestUsersList) return
         this.users = body.users
         this.pagination = body.meta?.pagination ?? null
-      })
+      }, { newestOf: 'list' })
     },
     fetchUser(id: number) {
       return storeAction(this, () => usersApi.getById(id), ({ user }) => {
