@@ -9,12 +9,12 @@ import { DEFAULT_LOCALE, readStoredLocale } from '@/core/i18n'
 
 export const ROWS_PER_PAGE = [10, 15, 25, 50]
 
-// Our locale codes are no language tags: number formatting ("uz_latin" would make Intl throw)
+// Our locale codes are no language tags: number and calendar formatting ("uz_latin" would make Intl throw)
 // gets the matching tag, every other use keeps the code.
-const NUMBER_TAGS: Record<string, string> = { uz_latin: 'uz-Latn', uz_cyrillic: 'uz-Cyrl' }
+const LANGUAGE_TAGS: Record<string, string> = { uz_latin: 'uz-Latn', uz_cyrillic: 'uz-Cyrl' }
 
 export function numberFormatTag(code: string): string {
-  const tag = NUMBER_TAGS[code] ?? code
+  const tag = LANGUAGE_TAGS[code] ?? code
   try {
     return Intl.getCanonicalLocales(tag)[0] ?? DEFAULT_LOCALE
   } catch {
@@ -43,6 +43,8 @@ export function createKit(locale: string = readStoredLocale()) {
   return createVuetify({
     icons: { defaultSet: 'mdi', aliases, sets: { mdi } },
     locale: { adapter },
+    // The calendars' month and weekday names come from Intl, which needs language tags.
+    date: { locale: LANGUAGE_TAGS },
     theme: {
       defaultTheme: 'light',
       themes: {
