@@ -40,6 +40,24 @@ export const routes: RouteRecordRaw[] = [
     component: () => import('@/pages/sales/SaleCreatePage.vue'),
     meta: { requiresAuth: true, permission: 'create-Sale', layout: 'default' },
   },
+  {
+    path: '/cashbox',
+    name: 'cashbox',
+    component: () => import('@/pages/cashbox/CashboxPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-Cashbox', layout: 'default' },
+  },
+  {
+    path: '/debts',
+    name: 'debts.list',
+    component: () => import('@/pages/debts/DebtsListPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-Debts', layout: 'default' },
+  },
+  {
+    path: '/debts/:id',
+    name: 'debts.view',
+    component: () => import('@/pages/debts/DebtViewPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-Debts', layout: 'default' },
+  },
   // Any other address: the dashboard, or without a token the sign-in page (the guard).
   { path: '/:pathMatch(.*)*', redirect: '/' },
 ]

@@ -12,6 +12,8 @@ export const useCashboxStore = defineStore('cashbox', {
     pagination: null as Pagination | null,
     loading: false,
     error: null as string | null,
+    /** Number of the latest list request: an older answer arriving late is not shown. */
+    listRequest: 0,
   }),
   actions: {
     fetchBalance() {
@@ -20,7 +22,9 @@ export const useCashboxStore = defineStore('cashbox', {
       })
     },
     fetchTransactions(params?: ListQuery) {
+      const request = ++this.listRequest
       return storeAction(this, () => cashboxApi.getTransactions(params), (body) => {
+        if (request !== this.listRequest) return
         this.transactions = body.cashbox
         this.pagination = body.meta?.pagination ?? null
       })

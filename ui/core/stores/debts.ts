@@ -24,14 +24,19 @@ export const useDebtsStore = defineStore('debts', {
     pagination: null as DebtPagination | null,
     loading: false,
     error: null as string | null,
+    /** Number of the latest list request: an older answer arriving late is not shown. */
+    listRequest: 0,
   }),
   actions: {
     // The debt list is read whatever `success` says.
     fetchDebts(params?: DebtListQuery) {
+      const request = ++this.listRequest
       return storeAction(this, async () => {
         const body = await debtsApi.getDebts(params)
-        this.debts = body.data ?? []
-        if (body.meta) this.pagination = debtPagination(body.meta, body.data?.length ?? 0)
+        if (request === this.listRequest) {
+          this.debts = body.data ?? []
+          if (body.meta) this.pagination = debtPagination(body.meta, body.data?.length ?? 0)
+        }
         return body as DebtListAnswer & { success: boolean }
       })
     },
