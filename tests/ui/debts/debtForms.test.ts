@@ -4,11 +4,11 @@ import {
   canSaveClient,
   clientBody,
   clientFormFor,
-  refusalText,
   repaymentBody,
   repaymentFormFor,
   type RepaymentForm,
 } from '@/pages/debts/debtForms'
+import { refusalText } from '@/pages/debts/useGuardedSubmit'
 import { debtForRoute, paidShare, plusSign, saleLabel } from '@/pages/debts/debtView'
 import type { Debt } from '@/core/types/debts'
 

@@ -1,5 +1,4 @@
 // The repayment and client forms of the debt pages: what they start with, when they may be sent, what they send.
-import type { ApiResponse } from '@/core/api/client'
 import type { Client, ClientUpdateBody, Debt, DebtPayBody } from '@/core/types/debts'
 import { readAmount } from '@/core/types/money'
 
@@ -51,9 +50,3 @@ export const canSaveClient = (form: ClientForm): boolean => form.name.trim() !==
 
 /** Texts as typed; the API object leaves out the empty second phone and notes. */
 export const clientBody = (form: ClientForm): ClientUpdateBody => ({ ...form })
-
-/** A 200 answer that says it did not succeed: the text to show, or null when it did succeed. */
-export function refusalText(body: Partial<ApiResponse> | null | undefined, fallback: string): string | null {
-  if (body?.success === true) return null
-  return typeof body?.message === 'string' && body.message !== '' ? body.message : fallback
-}
