@@ -18,15 +18,15 @@ describe('movement list request', () => {
   })
 
   it.each([
-    { name: 'a type', patch: { type: 'expense' }, part: { 'filter[type]': 'expense' } },
-    { name: 'a cleared type', patch: { type: null }, part: { 'filter[type]': undefined } },
-    { name: 'days picked in any order', patch: { days: ['2025-12-12', '2025-12-10', '2025-12-11'] }, part: { 'filter[date_from]': '2025-12-10', 'filter[date_to]': '2025-12-12' } },
-    { name: 'no dates', patch: { days: [] }, part: { 'filter[date_from]': undefined, 'filter[date_to]': undefined } },
-    { name: 'amount ascending', patch: { sort: [{ key: 'amount', order: 'asc' as const }] }, part: { sort: 'amount' } },
-    { name: 'no sort column', patch: { sort: [] }, part: { sort: '-id' } },
-    { name: 'another page', patch: { page: 3, perPage: 50 }, part: { page: 3, per_page: 50 } },
-  ])('$name', ({ patch, part }) => {
-    expect(cashboxListQuery({ ...start, ...patch })).toMatchObject(part)
+    { name: 'a type', patch: { type: 'expense' }, sent: { 'filter[type]': 'expense' } },
+    { name: 'a cleared type', patch: { type: null }, sent: { 'filter[type]': undefined } },
+    { name: 'days picked in any order', patch: { days: ['2025-12-12', '2025-12-10', '2025-12-11'] }, sent: { 'filter[date_from]': '2025-12-10', 'filter[date_to]': '2025-12-12' } },
+    { name: 'no dates', patch: { days: [] }, sent: { 'filter[date_from]': undefined, 'filter[date_to]': undefined } },
+    { name: 'amount ascending', patch: { sort: [{ key: 'amount', order: 'asc' as const }] }, sent: { sort: 'amount' } },
+    { name: 'no sort column', patch: { sort: [] }, sent: { sort: '-id' } },
+    { name: 'another page', patch: { page: 3, perPage: 50 }, sent: { page: 3, per_page: 50 } },
+  ])('$name', ({ patch, sent }) => {
+    expect(cashboxListQuery({ ...start, ...patch })).toMatchObject(sent)
   })
 
   it.each([
