@@ -143,10 +143,28 @@ export const routes: RouteRecordRaw[] = [
     meta: { requiresAuth: true, permission: 'view-Statistics', layout: 'default' },
   },
   {
+    path: '/cashbox',
+    name: 'cashbox',
+    component: () => import('@/pages/cashbox/CashboxPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-Cashbox', layout: 'default' },
+  },
+  {
     path: '/room-orders',
     name: 'room-orders',
     component: () => import('@/pages/room-orders/RoomOrdersPage.vue'),
     meta: { requiresAuth: true, permission: 'show-RoomOrders', layout: 'default' },
+  },
+  {
+    path: '/debts',
+    name: 'debts.list',
+    component: () => import('@/pages/debts/DebtsListPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-Debts', layout: 'default' },
+  },
+  {
+    path: '/debts/:id',
+    name: 'debts.view',
+    component: () => import('@/pages/debts/DebtViewPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-Debts', layout: 'default' },
   },
   // Any other address: the dashboard, or without a token the sign-in page (the guard).
   { path: '/:pathMatch(.*)*', redirect: '/' },

@@ -23,7 +23,7 @@ export const useCashboxStore = defineStore('cashbox', {
       return storeAction(this, () => cashboxApi.getTransactions(params), (body) => {
         this.transactions = body.cashbox
         this.pagination = body.meta?.pagination ?? null
-      })
+      }, { newestOf: 'list' })
     },
     createExpense(payments: PaymentEntry[], comment?: string) {
       return this.takeOut(() => cashboxApi.createExpense(payments, comment))

@@ -1,6 +1,6 @@
 import { defineStore } from 'pinia'
 import { debtsApi, type DebtListAnswer, type DebtListQuery } from '@/core/api/debts'
-import { replaceRecord, storeAction } from '@/core/stores/storeAction'
+import { replaceRecord, storeAction, countCall } from '@/core/stores/storeAction'
 import type { Debt, DebtPayBody, DebtPagination, DebtStats } from '@/core/types/debts'
 
 /** The store's paging block from the list's flat `meta`, with the shown range. */
@@ -28,10 +28,13 @@ export const useDebtsStore = defineStore('debts', {
   actions: {
     // The debt list is read whatever `success` says.
     fetchDebts(params?: DebtListQuery) {
+      const isLatest = countCall(this, 'list')
       return storeAction(this, async () => {
         const body = await debtsApi.getDebts(params)
-        this.debts = body.data ?? []
-        if (body.meta) this.pagination = debtPagination(body.meta, body.data?.length ?? 0)
+        if (isLatest()) {
+          this.debts = body.data ?? []
+          if (body.meta) this.pagination = debtPagination(body.meta, body.data?.length ?? 0)
+        }
         return body as DebtListAnswer & { success: boolean }
       })
     },

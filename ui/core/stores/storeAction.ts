@@ -53,8 +53,8 @@ export interface StoreActionOptions {
 // Per store, per kind of call: the number of the latest call made.
 const latestCalls = new WeakMap<object, Map<string, number>>()
 
-/** Counts a new call of `kind` on `store` and tells whether it is still the latest one. */
-function countCall(store: object, kind: string): () => boolean {
+/** Counts a new call of `kind` on `store`; the answer tells later whether it is still the latest one. */
+export function countCall(store: object, kind: string): () => boolean {
   let calls = latestCalls.get(store)
   if (!calls) {
     calls = new Map()

@@ -1,0 +1,254 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import type { Page } from 'playwright-core'
+import { SEEDED, eventually, signIn, startStand, type Stand } from './harness'
+
+// The seed: Азиз owes 50 000 of a takeaway (nothing repaid); Дилноза owes 160 000 of a room bill
+// of which she has repaid 40 000.
+let stand: Stand
+let page: Page
+const consoleErrors: string[] = []
+
+const flat = (text: string) => text.replace(/\s+/g, ' ').trim()
+const rows = () => page.locator('[data-test="debts-table"] tbody tr')
+const row = (text: string) => rows().filter({ hasText: text })
+const toast = () => page.locator('[data-test="toast"]')
+
+async function requestsTo(path: string, method = 'GET') {
+  return (await stand.requests()).filter((r) => r.method === method && r.path === `/api${path}`)
+}
+async function listQueries() {
+  return (await requestsTo('/v1/debts')).map((r) => Object.fromEntries(new URLSearchParams(r.query)))
+}
+const lastListQuery = async () => (await listQueries()).at(-1)
+
+/** The list's request count once the page has stopped asking (longer than the search debounce). */
+async function settledListCount() {
+  let before = -1
+  let now = (await listQueries()).length
+  while (now !== before) {
+    await page.waitForTimeout(800)
+    before = now
+    now = (await listQueries()).length
+  }
+  return now
+}
+
+async function choose(field: string, option: string) {
+  await page.locator(`[data-test="${field}"]`).click()
+  await page.locator('.v-overlay--active .v-list-item', { hasText: option }).first().click()
+}
+
+async function serviceToken() {
+  const login = await fetch(`${stand.serviceUrl}/api/v1/auth/login`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json' },
+    body: JSON.stringify({ username: SEEDED.admin.username, password: SEEDED.admin.password }),
+  }).then((r) => r.json())
+  return login.token as string
+}
+
+/** More small debts of Азиз, so that the list has more than one page. */
+async function addDebts(count: number) {
+  const token = await serviceToken()
+  for (let i = 0; i < count; i++) {
+    await fetch(`${stand.serviceUrl}/api/v1/sales`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${token}` },
+      body: JSON.stringify({ sale_type: 'takeaway', items: [{ product_id: 4, quantity: 1 }], extras: [], payments: [], discount: 0, debt: { client_id: 1 } }),
+    })
+  }
+}
+
+beforeAll(async () => {
+  stand = await startStand()
+  page = await stand.newPage()
+  page.on('console', (message) => {
+    if (message.type() === 'error') consoleErrors.push(message.text())
+  })
+  await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
+})
+afterAll(async () => {
+  await stand?.close()
+})
+
+describe('debt list', () => {
+  it('opens with the four summary figures and the first page, newest first', async () => {
+    await page.goto(stand.url('/debts'))
+    await eventually(() => rows().count()).toBe(2)
+    expect(await listQueries()).toEqual([{ page: '1', per_page: '15', sort: '-created_at' }])
+    const figure = async (key: string) => flat(await page.locator(`[data-test="debt-stat-${key}"]`).innerText())
+    expect(await figure('total')).toBe('210 000 сум Общий долг')
+    expect(await figure('active')).toBe('2 Активные долги')
+    expect(await figure('debtors')).toBe('2 Должники')
+    expect(await figure('partial')).toBe('160 000 сум Частично оплачено')
+    expect(flat(await row('Дилноза').innerText())).toContain('200 000 сум 40 000 сум 160 000 сум Частично оплачен')
+  })
+
+  it('filters by status from page 1 and lists all again once the status is cleared', async () => {
+    await choose('debts-status', 'Частично')
+    await eventually(async () => (await lastListQuery())?.status).toBe('partial')
+    await eventually(() => rows().count()).toBe(1)
+    await page.locator('[data-test="debts-status"] .mdi-close-circle').click()
+    await eventually(async () => 'status' in ((await lastListQuery()) ?? {})).toBe(false)
+    await eventually(() => rows().count()).toBe(2)
+  })
+
+  it('searches by client once the typing rests, and sends no search once it is cleared', async () => {
+    const count = await settledListCount()
+    await page.locator('[data-test="debts-search"] input').pressSequentially('Азиз', { delay: 40 })
+    await eventually(async () => (await listQueries()).length).toBe(count + 1)
+    expect(await lastListQuery()).toMatchObject({ page: '1', search: 'Азиз' })
+    await eventually(() => rows().count()).toBe(1)
+    await page.locator('[data-test="debts-search"] .mdi-close-circle').click()
+    await eventually(async () => 'search' in ((await lastListQuery()) ?? {})).toBe(false)
+    await eventually(() => rows().count()).toBe(2)
+  })
+
+  it('shows the empty state only after an answer with nothing in it', async () => {
+    await page.locator('[data-test="debts-search"] input').fill('никого нет')
+    await page.locator('[data-test="debts-empty"]').waitFor()
+    expect(await page.locator('[data-test="debts-table"]').count()).toBe(0)
+    await page.locator('[data-test="debts-search"] input').fill('')
+    await page.locator('[data-test="debts-table"]').waitFor()
+  })
+
+  it('takes a repayment from the row without opening the debt, never above what is owed', async () => {
+    await page.locator('[data-test="debt-pay"]').first().waitFor()
+    await row('Азиз').locator('[data-test="debt-pay"]').click()
+    const dialog = page.locator('[data-test="repayment-dialog"]')
+    await dialog.waitFor()
+    expect(page.url()).toBe(stand.url('/debts'))
+    const amount = dialog.locator('[data-test="repayment-amount"] input')
+    expect(await amount.inputValue()).toBe('50000')
+    const pay = dialog.locator('[data-test="repayment-pay"]')
+    // No payment type yet.
+    expect(await pay.isDisabled()).toBe(true)
+    await choose('repayment-type', 'Наличные')
+    expect(await pay.isDisabled()).toBe(false)
+    await amount.fill('50001')
+    expect(await pay.isDisabled()).toBe(true)
+    await amount.fill('0')
+    expect(await pay.isDisabled()).toBe(true)
+    await amount.fill('20000')
+    const count = await settledListCount()
+    await pay.click()
+    await eventually(() => toast().innerText()).toBe('Платёж принят')
+    await dialog.waitFor({ state: 'hidden' })
+    await eventually(async () => (await listQueries()).length).toBe(count + 1)
+    const [sent] = (await requestsTo('/v1/debts/1/pay', 'POST')).map((r) => r.body)
+    expect(sent).toEqual({ amount: 20000, payment_type_id: 1 })
+    await eventually(async () => flat(await row('Азиз').innerText())).toContain('20 000 сум 30 000 сум Частично оплачен')
+  })
+
+  it('returns to page 1 when the status changes on a later page', async () => {
+    await addDebts(20)
+    await page.reload()
+    await eventually(() => rows().count()).toBe(15)
+    await page.locator('.v-data-table-footer button[aria-label*="Next"], .v-pagination__next button').first().click()
+    await eventually(async () => (await lastListQuery())?.page).toBe('2')
+    await choose('debts-status', 'Не оплачен')
+    await eventually(async () => (await lastListQuery())?.status).toBe('pending')
+    expect((await lastListQuery())?.page).toBe('1')
+  })
+
+  it('sends the sort column that was picked', async () => {
+    await page.locator('[data-test="debts-table"] thead th', { hasText: 'Остаток' }).first().click()
+    await eventually(async () => (await lastListQuery())?.sort).toBe('remaining')
+  })
+})
+
+describe('debt view', () => {
+  it('opens from its row with the client, the repayments and the sale', async () => {
+    await page.goto(stand.url('/debts'))
+    await page.locator('[data-test="debts-search"] input').fill('Дилноза')
+    await eventually(() => rows().count()).toBe(1)
+    await row('Дилноза').click()
+    await page.waitForURL(stand.url('/debts/2'))
+    await page.locator('[data-test="debt-status-card"]').waitFor()
+    expect(await page.locator('[data-test="debt-status"]').innerText()).toBe('Частично оплачен')
+    expect(await page.locator('[data-test="debt-share"]').innerText()).toBe('Оплачено 20%')
+    const links = page.locator('[data-test="client-phone-link"]')
+    expect(await links.evaluateAll((all) => all.map((a) => a.getAttribute('href')))).toEqual(['tel:+998935557788', 'tel:+998712345678'])
+    expect(await page.locator('[data-test="client-card-notes"]').innerText()).toContain('Постоянный гость')
+    expect(flat(await page.locator('[data-test="debt-payments"] tbody').innerText())).toContain('+40 000 сум Наличные - Kamola Karimova')
+    expect(await page.locator('[data-test="debt-sale-receipt"]').innerText()).toMatch(/^R-\d{6}$/)
+    expect(flat(await page.locator('[data-test="debt-sale-items"] tbody').innerText())).toContain('Плов')
+  })
+
+  it('keeps the dialog and its values when a repayment fails', async () => {
+    await page.locator('[data-test="debt-pay"]').click()
+    const dialog = page.locator('[data-test="repayment-dialog"]')
+    await dialog.waitFor()
+    expect(await dialog.locator('[data-test="repayment-amount"] input').inputValue()).toBe('160000')
+    await choose('repayment-type', 'Перевод')
+    await dialog.locator('[data-test="repayment-notes"] input').fill('остаток')
+    await stand.failNext({ path: '/v1/debts/2/pay', status: 500 })
+    await dialog.locator('[data-test="repayment-pay"]').click()
+    await eventually(() => consoleErrors.some((line) => line.startsWith('Pay debt error:'))).toBe(true)
+    expect(await dialog.isVisible()).toBe(true)
+    expect(await dialog.locator('[data-test="repayment-notes"] input').inputValue()).toBe('остаток')
+    expect(flat(await page.locator('[data-test="debt-remaining"]').innerText())).toBe('160 000 сум')
+  })
+
+  it('settles the debt: the pay button goes, the settling date comes', async () => {
+    const dialog = page.locator('[data-test="repayment-dialog"]')
+    await dialog.locator('[data-test="repayment-pay"]').click()
+    await eventually(() => toast().innerText()).toBe('Платёж принят')
+    await eventually(() => page.locator('[data-test="debt-status"]').innerText()).toBe('Оплачен')
+    expect(await page.locator('[data-test="debt-pay"]').count()).toBe(0)
+    await page.locator('[data-test="debt-paid-at"]').waitFor()
+    expect(await page.locator('[data-test="debt-share"]').innerText()).toBe('Оплачено 100%')
+    expect(flat(await page.locator('[data-test="debt-payments"] tbody').innerText())).toContain('+160 000 сум Перевод остаток Admin Adminov')
+  })
+
+  it('corrects the client; a name of blanks cannot be saved', async () => {
+    await page.locator('[data-test="client-edit"]').click()
+    const dialog = page.locator('[data-test="client-dialog"]')
+    await dialog.waitFor()
+    expect(await dialog.locator('[data-test="client-name"] input').inputValue()).toBe('Дилноза Юсупова')
+    await dialog.locator('[data-test="client-name"] input').fill('   ')
+    expect(await dialog.locator('[data-test="client-save"]').isDisabled()).toBe(true)
+    await dialog.locator('[data-test="client-name"] input').fill('Дилноза Юсупова-Каримова')
+    await dialog.locator('[data-test="client-phone2"] input').fill('')
+    await dialog.locator('[data-test="client-save"]').click()
+    await eventually(() => toast().innerText()).toBe('Клиент успешно обновлён')
+    await eventually(() => page.locator('[data-test="client-card-name"]').innerText()).toBe('Дилноза Юсупова-Каримова')
+    expect(await page.locator('[data-test="client-phone-link"]').count()).toBe(1)
+    const [sent] = (await requestsTo('/v1/clients/2', 'PUT')).map((r) => r.body)
+    expect(sent).toEqual({ name: 'Дилноза Юсупова-Каримова', phone: '+998935557788', notes: 'Постоянный гость' })
+  })
+
+  it('links to the sale it came from', async () => {
+    const debt = await fetch(`${stand.serviceUrl}/api/v1/debts/2`, { headers: { Authorization: `Bearer ${await serviceToken()}` } }).then((r) => r.json())
+    expect(await page.locator('[data-test="debt-view-sale"]').getAttribute('href')).toBe(`/sales/${debt.debt.sale.id}`)
+  })
+
+  it('never shows the last debt held in place of one that failed to load', async () => {
+    await page.goto(stand.url('/debts/2'))
+    await page.locator('[data-test="debt-status-card"]').waitFor()
+    await stand.failNext({ path: '/v1/debts/1', status: 500 })
+    await page.evaluate(() => {
+      history.pushState({}, '', '/debts/1')
+      dispatchEvent(new PopStateEvent('popstate'))
+    })
+    await eventually(() => toast().isVisible()).toBe(true)
+    expect(await page.locator('[data-test="debt-status-card"]').count()).toBe(0)
+    expect(await page.locator('[data-test="debt-pay"]').count()).toBe(0)
+  })
+})
+
+describe('without the repayment and client rights', () => {
+  it('shows no actions column, no pay button and no client pencil', async () => {
+    const viewer = await stand.newPage()
+    await signIn(viewer, stand, SEEDED.manager.username, SEEDED.manager.password)
+    await viewer.goto(stand.url('/debts'))
+    await viewer.locator('[data-test="debts-table"] tbody tr').first().waitFor()
+    await eventually(() => viewer.locator('[data-test="debts-table"] thead th').count()).toBe(7)
+    expect(await viewer.locator('[data-test="debts-table"] thead', { hasText: 'Действия' }).count()).toBe(0)
+    await viewer.goto(stand.url('/debts/1'))
+    await viewer.locator('[data-test="debt-status-card"]').waitFor()
+    expect(await viewer.locator('[data-test="debt-pay"]').count()).toBe(0)
+    expect(await viewer.locator('[data-test="client-edit"]').count()).toBe(0)
+    await viewer.close()
+  })
+})

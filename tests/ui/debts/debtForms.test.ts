@@ -1,0 +1,119 @@
+import { describe, expect, it } from 'vitest'
+import {
+  canPay,
+  canSaveClient,
+  clientBody,
+  clientFormFor,
+  repaymentBody,
+  repaymentFormFor,
+  type RepaymentForm,
+} from '@/pages/debts/debtForms'
+import { refusalText } from '@/pages/debts/useGuardedSubmit'
+import { debtForRoute, paidShare, plusSign, saleLabel } from '@/pages/debts/debtView'
+import type { Debt } from '@/core/types/debts'
+
+describe('repayment form', () => {
+  // The service sends the remainder as decimal text.
+  const debt = { remaining: '70000.00' }
+  const form = (patch: Partial<RepaymentForm>): RepaymentForm => ({ ...repaymentFormFor(debt), payment_type_id: 1, ...patch })
+
+  it('opens with the whole remainder and nothing else chosen', () => {
+    expect(repaymentFormFor(debt)).toEqual({ amount: 70000, payment_type_id: null, notes: '' })
+  })
+
+  it.each([
+    { name: 'the whole remainder', patch: {}, ok: true },
+    { name: 'part of it', patch: { amount: 1 }, ok: true },
+    { name: 'a fraction below the remainder', patch: { amount: 69999.99 }, ok: true },
+    { name: 'one unit more than owed', patch: { amount: 70001 }, ok: false },
+    { name: 'a fraction more than owed', patch: { amount: 70000.01 }, ok: false },
+    { name: 'more than owed, typed as text', patch: { amount: '70001' }, ok: false },
+    { name: 'zero', patch: { amount: 0 }, ok: false },
+    { name: 'a negative amount', patch: { amount: -5 }, ok: false },
+    { name: 'an empty field', patch: { amount: '' }, ok: false },
+    { name: 'a cleared field', patch: { amount: null }, ok: false },
+    { name: 'no payment type', patch: { payment_type_id: null }, ok: false },
+  ])('$name: pay enabled $ok', ({ patch, ok }) => {
+    expect(canPay(form(patch), debt)).toBe(ok)
+  })
+
+  it('never pays a settled debt', () => {
+    expect(canPay(form({ amount: 1 }), { remaining: '0.00' })).toBe(false)
+  })
+
+  it('sends the amount as a number', () => {
+    expect(repaymentBody(form({ amount: '2500.5', payment_type_id: 3, notes: 'наличными' }))).toEqual({
+      amount: 2500.5,
+      payment_type_id: 3,
+      notes: 'наличными',
+    })
+  })
+})
+
+describe('client form', () => {
+  it('copies the client, missing texts as empty ones', () => {
+    expect(clientFormFor({ id: 1, name: 'Азиз', phone: '+998901234500', phone2: null, notes: undefined })).toEqual({
+      name: 'Азиз',
+      phone: '+998901234500',
+      phone2: '',
+      notes: '',
+    })
+  })
+
+  it.each([
+    [{ name: 'Азиз', phone: '+998' }, true],
+    [{ name: '   ', phone: '+998' }, false],
+    [{ name: 'Азиз', phone: ' ' }, false],
+  ])('%o may be saved: %s', (patch, ok) => {
+    expect(canSaveClient({ ...clientFormFor(null), ...patch })).toBe(ok)
+  })
+
+  it('sends the texts as typed', () => {
+    const form = { name: 'Азиз ', phone: ' +998 90', phone2: '', notes: 'VIP' }
+    expect(clientBody(form)).toEqual(form)
+  })
+})
+
+describe('debt view figures', () => {
+  it.each([
+    [{ amount: '200000.00', paid_amount: '40000.00' }, 20],
+    [{ amount: '3', paid_amount: '2' }, 67],
+    [{ amount: '0.00', paid_amount: '0.00' }, 0],
+    [{ amount: 150, paid_amount: 150 }, 100],
+  ])('%o is %i%% paid', (debt, share) => {
+    expect(paidShare(debt)).toBe(share)
+  })
+
+  it.each([
+    [{ id: 7, receipt_number: 'R-000007' }, 'R-000007'],
+    [{ id: 7, receipt_number: '' }, '#7'],
+  ])('sale %o is labelled %s', (sale, label) => {
+    expect(saleLabel(sale)).toBe(label)
+  })
+
+  it.each([
+    ['40000.00', '+'],
+    [0, ''],
+    ['0.00', ''],
+  ])('repayment of %s carries "%s"', (amount, sign) => {
+    expect(plusSign(amount)).toBe(sign)
+  })
+
+  it('shows a held debt only on its own address', () => {
+    const held = { id: 4 } as Debt
+    expect(debtForRoute(held, 4)).toBe(held)
+    expect(debtForRoute(held, 5)).toBeNull()
+    expect(debtForRoute(null, 4)).toBeNull()
+  })
+})
+
+describe('answers that say they failed', () => {
+  it.each([
+    [{ success: true }, null],
+    [{ success: false, message: 'Долг уже погашен' }, 'Долг уже погашен'],
+    [{ success: false }, 'Произошла ошибка'],
+    [{}, 'Произошла ошибка'],
+  ])('%o → %s', (body, text) => {
+    expect(refusalText(body, 'Произошла ошибка')).toBe(text)
+  })
+})

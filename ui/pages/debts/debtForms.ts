@@ -1,0 +1,52 @@
+// The repayment and client forms of the debt pages: what they start with, when they may be sent, what they send.
+import type { Client, ClientUpdateBody, Debt, DebtPayBody } from '@/core/types/debts'
+import { readAmount } from '@/core/types/money'
+
+/** A number field holds '' (or null) while it is empty. */
+export type EnteredAmount = number | string | null
+
+export interface RepaymentForm {
+  amount: EnteredAmount
+  payment_type_id: number | null
+  notes: string
+}
+
+export const repaymentFormFor = (debt: Pick<Debt, 'remaining'>): RepaymentForm => ({
+  amount: readAmount(debt.remaining),
+  payment_type_id: null,
+  notes: '',
+})
+
+const isEmpty = (value: EnteredAmount): boolean => value === null || (typeof value === 'string' && value.trim() === '')
+
+/** Never more than is owed. */
+export function canPay(form: RepaymentForm, debt: Pick<Debt, 'remaining'>): boolean {
+  if (isEmpty(form.amount) || form.payment_type_id === null) return false
+  const amount = readAmount(form.amount)
+  return amount > 0 && amount <= readAmount(debt.remaining)
+}
+
+export const repaymentBody = (form: RepaymentForm): DebtPayBody => ({
+  amount: readAmount(form.amount),
+  payment_type_id: form.payment_type_id as number,
+  notes: form.notes,
+})
+
+export interface ClientForm {
+  name: string
+  phone: string
+  phone2: string
+  notes: string
+}
+
+export const clientFormFor = (client: Partial<Client> | null | undefined): ClientForm => ({
+  name: client?.name ?? '',
+  phone: client?.phone ?? '',
+  phone2: client?.phone2 ?? '',
+  notes: client?.notes ?? '',
+})
+
+export const canSaveClient = (form: ClientForm): boolean => form.name.trim() !== '' && form.phone.trim() !== ''
+
+/** Texts as typed; the API object leaves out the empty second phone and notes. */
+export const clientBody = (form: ClientForm): ClientUpdateBody => ({ ...form })
