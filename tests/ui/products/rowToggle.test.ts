@@ -4,7 +4,9 @@ import { createVuetify } from 'vuetify'
 import * as components from 'vuetify/components'
 import RowToggle from '@/components/RowToggle.vue'
 
-function toggle(props: Record<string, unknown>) {
+type Props = { modelValue: boolean; checkbox?: boolean; disabled?: boolean }
+
+function toggle(props: Props) {
   return mount(RowToggle, { props, global: { plugins: [createVuetify({ components })] }, attachTo: document.body })
 }
 
