@@ -1,7 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import type { Product } from '@/core/types/catalogue'
 import { canSaveProduct, emptyProductForm, productBody, productFormFrom, toggleBody, type ProductForm } from '@/pages/products/productForm'
-import { catalogueListQuery, sortParam } from '@/pages/products/listQuery'
 
 const whole = (): ProductForm => ({
   ...emptyProductForm(),
@@ -76,26 +75,5 @@ describe('product form', () => {
   it('a list check box sends its own flag alone, negated', () => {
     expect(toggleBody({ is_sale: true, is_active: true }, 'is_active')).toEqual({ is_active: false })
     expect(toggleBody({ is_sale: false, is_active: true }, 'is_sale')).toEqual({ is_sale: true })
-  })
-})
-
-describe('catalogue list request', () => {
-  it.each([
-    [[], undefined],
-    [[{ key: 'price', order: 'asc' as const }], 'price'],
-    [[{ key: 'price', order: 'desc' as const }], '-price'],
-    [[{ key: 'name', order: 'desc' as const }, { key: 'id', order: 'asc' as const }], '-name'],
-  ])('sort %j is sent as %s', (sort, expected) => {
-    expect(sortParam(sort)).toBe(expected)
-  })
-
-  it('leaves out the sort when unsorted and the name filter when the search is empty', () => {
-    expect(catalogueListQuery({ page: 1, perPage: 15, sort: [], name: '' })).toEqual({ page: 1, per_page: 15 })
-    expect(catalogueListQuery({ page: 2, perPage: 25, sort: [{ key: 'id', order: 'desc' }], name: 'Лаг' })).toEqual({
-      page: 2,
-      per_page: 25,
-      sort: '-id',
-      'filter[name]': 'Лаг',
-    })
   })
 })

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest'
-import { useConfirmedDelete } from '@/pages/users/useConfirmedDelete'
+import { useConfirmedDelete } from '@/composables/useConfirmedDelete'
 
 const row = { id: 7, name: 'Temp' }
 

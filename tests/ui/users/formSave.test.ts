@@ -1,6 +1,6 @@
 import { describe, expect, it, vi } from 'vitest'
 import { AxiosError, AxiosHeaders } from 'axios'
-import { useFormSave } from '@/pages/users/useFormSave'
+import { useFormSave } from '@/composables/useFormSave'
 
 function refusal(status: number, data: unknown) {
   const config = { headers: new AxiosHeaders() }

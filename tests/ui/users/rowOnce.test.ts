@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { useRowOnce } from '@/pages/users/rowOnce'
+import { useRowOnce } from '@/composables/useRowOnce'
 
 function deferred() {
   let resolve!: () => void

@@ -1,6 +1,6 @@
 // The extra form: its starting state, when it may be saved, and the body it sends.
 import type { Extra, ExtraBody } from '@/core/types/catalogue'
-import { emptyNames, namesFilled, namesFrom, type NameFields } from '@/pages/products/nameFields'
+import { emptyNames, namesFilled, namesFrom, type NameFields } from '@/core/nameFields'
 
 export interface ExtraForm {
   name: NameFields

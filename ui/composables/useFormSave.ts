@@ -5,7 +5,7 @@ import { useFormErrors } from '@/composables/useFormErrors'
 export interface FormSaveOptions {
   canSave: () => boolean
   /** The record is still being fetched: nothing to save yet. */
-  waiting: () => boolean
+  waiting?: () => boolean
   submit: () => Promise<ApiResponse>
   /** After a successful save (back to the list). */
   done: () => Promise<unknown>
@@ -21,7 +21,7 @@ export function useFormSave(options: FormSaveOptions) {
   const saving = ref(false)
 
   async function save(): Promise<void> {
-    if (!options.canSave() || saving.value || options.waiting()) return
+    if (!options.canSave() || saving.value || options.waiting?.()) return
     formErrors.clearErrors()
     saving.value = true
     try {

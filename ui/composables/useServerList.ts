@@ -2,19 +2,13 @@ import { computed, ref, watch } from 'vue'
 import type { ListQuery } from '@/core/api/client'
 import { logApiFailure } from '@/core/api/client'
 import { useDebounce } from '@/composables/useDebounce'
-import { nameListQuery, type SortEntry } from './listQuery'
-
-export interface TableOptions {
-  page: number
-  itemsPerPage: number
-  sortBy: SortEntry[]
-}
+import { listQuery, type SortEntry, type TableOptions } from '@/core/listQuery'
 
 /**
- * The state of a server-driven list searched by name: the table's page, size and sort, the
- * debounced search that returns to page 1, and the loaded-once flag of the empty state.
+ * The state of a server-driven list: the table's page, size and sort, the debounced name search
+ * that returns to page 1, and the loaded-once flag of the empty state.
  */
-export function useNameList(fetch: (query: ListQuery) => Promise<unknown>, failureLabel: string) {
+export function useServerList(fetch: (query: ListQuery) => Promise<unknown>, failureLabel: string) {
   const [search, debouncedSearch] = useDebounce<string | null>('')
   const page = ref(1)
   const perPage = ref(15)
@@ -22,9 +16,7 @@ export function useNameList(fetch: (query: ListQuery) => Promise<unknown>, failu
   const loadedOnce = ref(false)
   let lastRequest = ''
 
-  const query = computed(() =>
-    nameListQuery({ page: page.value, perPage: perPage.value, sort: sort.value, search: debouncedSearch.value ?? '' }),
-  )
+  const query = computed(() => listQuery({ page: page.value, perPage: perPage.value, sort: sort.value, search: debouncedSearch.value ?? '' }))
 
   async function load(): Promise<void> {
     const current = query.value
