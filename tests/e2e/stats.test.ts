@@ -93,13 +93,25 @@ describe('product sales statistics', () => {
     await expect.poll(async () => (await statsDates()).slice(before), soon).toEqual(['2026-03-10'])
   })
 
-  it('opens its calendar in the Uzbek languages too', async () => {
+  it('opens its calendar and sorts its rows in the Uzbek languages too', async () => {
     const other = await stand.newPage()
     const failures: string[] = []
     other.on('pageerror', (error) => failures.push(error.message))
     other.on('console', (message) => {
       if (message.type() === 'error') failures.push(message.text())
     })
+    await other.route(STATS, (route) =>
+      route.fulfill({
+        json: {
+          success: true,
+          products: [
+            { name: 'Somsa', quantity: 12, unit: 'pcs', unit_label: 'dona', revenue: '108000.00' },
+            { name: 'Choy', quantity: 3, unit: 'pcs', unit_label: 'dona', revenue: '9000.00' },
+          ],
+        },
+      }),
+    )
+    const names = () => other.locator('[data-test="stats-table"] tbody tr td:nth-child(2)').allInnerTexts()
     await signIn(other, stand, SEEDED.manager.username, SEEDED.manager.password)
     for (const code of ['uz_latin', 'uz_cyrillic']) {
       await other.evaluate((c) => localStorage.setItem('locale', c), code)
@@ -107,6 +119,9 @@ describe('product sales statistics', () => {
       await other.locator('[data-test="stats-date"]').click()
       await other.locator('[data-test="stats-picker"] .v-date-picker-month__day').first().waitFor(soon)
       await other.keyboard.press('Escape')
+      await expect.poll(async () => (await names()).map((n) => n.trim()), soon).toEqual(['Somsa', 'Choy'])
+      await other.locator('[data-test="stats-table"] thead th').nth(1).click()
+      await expect.poll(async () => (await names()).map((n) => n.trim()), soon).toEqual(['Choy', 'Somsa'])
     }
     expect(failures).toEqual([])
   })
