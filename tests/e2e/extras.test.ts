@@ -1,7 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import type { Page, Route } from 'playwright-core'
-import { SEEDED, signIn, startStand, type Stand } from './harness'
-import { addUserWith, adminToken, consoleErrors, requestsTo, serviceCall, settledCount } from './products-stand'
+import { SEEDED, signIn, startStand, type Stand, addUserWith, adminToken, consoleErrors, requestsTo, callService, settledCount } from './harness'
 
 const soon = { timeout: 10_000 }
 
@@ -141,8 +140,8 @@ describe('extra deletion and permissions', () => {
 
   it('deleting the only extra leaves an empty table until a reload answers a total of 0', async () => {
     const token = await adminToken(stand)
-    const all = (await serviceCall(stand, token, 'GET', '/v1/extras?per_page=100')).extras as { id: number; name: string }[]
-    for (const extra of all.filter((e) => e.name !== 'Кальян')) await serviceCall(stand, token, 'DELETE', `/v1/extras/${extra.id}`)
+    const all = (await callService(stand, token, 'GET', '/v1/extras?per_page=100')).extras as { id: number; name: string }[]
+    for (const extra of all.filter((e) => e.name !== 'Кальян')) await callService(stand, token, 'DELETE', `/v1/extras/${extra.id}`)
     await openList(1)
     const count = await settledCount(page, async () => (await listRequests()).length)
     await row('Кальян').locator('[data-test="extra-delete"]').click()

@@ -1,7 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { SEEDED, signIn, startStand, type Stand } from './harness'
-import { addUserWith, consoleErrors, requestsTo, settledCount } from './products-stand'
+import { SEEDED, signIn, startStand, type Stand, addUserWith, consoleErrors, requestsTo, settledCount } from './harness'
 
 const soon = { timeout: 10_000 }
 

@@ -1,7 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { SEEDED, signIn, startStand, type Stand } from './harness'
-import { requestsTo } from './products-stand'
+import { SEEDED, signIn, startStand, type Stand, requestsTo } from './harness'
 
 const soon = { timeout: 10_000 }
 const STATS = /\/api\/v1\/sales\/stats\/products/

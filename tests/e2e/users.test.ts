@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { SEEDED, eventually, signIn, startStand, type Stand } from './harness'
+import { SEEDED, adminToken, callService, eventually, signIn, startStand, type Stand } from './harness'
 
 // Two staff members made through the service: one who may do everything with users, one who may only look.
 const HR = { username: 'hr', password: 'hr12345', name: 'Dilnoza Kadrova' }
@@ -11,19 +11,8 @@ let admin: Page
 let hr: Page
 let hrId: number
 
-async function serviceCall(method: string, path: string, body?: unknown) {
-  const login = await fetch(`${stand.serviceUrl}/api/v1/auth/login`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ username: SEEDED.admin.username, password: SEEDED.admin.password }),
-  }).then((r) => r.json())
-  const answer = await fetch(`${stand.serviceUrl}/api/v1${path}`, {
-    method,
-    headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${login.token}` },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  })
-  return answer.json()
-}
+const serviceCall = async (method: string, path: string, body?: unknown) =>
+  callService(stand, await adminToken(stand), method, `/v1${path}`, body)
 
 async function addStaff(person: typeof HR, roleName: string, rights: string[]): Promise<number> {
   const { permissions } = await serviceCall('GET', '/permissions')
