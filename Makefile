@@ -14,7 +14,7 @@ test: VELMORA_UPDATE_ENDPOINT = https://127.0.0.1:9/latest.json
 CMAKE_SETTINGS = -DVELMORA_DIST_DIR=$(CURDIR)/dist -DVELMORA_UPDATE_ENDPOINT=$(VELMORA_UPDATE_ENDPOINT) \
 	-DVELMORA_UPDATE_PUBKEY=$(VELMORA_UPDATE_PUBKEY)
 
-.PHONY: demo deps build ui native native-test windows-check run demo test test-native test-ui test-e2e test-system bench clean
+.PHONY: demo deps build ui native native-test windows-check run demo test typecheck test-native test-ui test-e2e test-system bench clean
 
 deps:
 	@tools/deps.sh
@@ -42,11 +42,14 @@ windows-check:
 run: build
 	./build/velmora
 
-test: deps build native-test windows-check test-native test-ui test-e2e test-system
+test: deps build typecheck native-test windows-check test-native test-ui test-e2e test-system
 
 test-native:
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 ctest --test-dir build-test --output-on-failure -j $(JOBS)
+
+typecheck:
+	npx vue-tsc --noEmit -p tsconfig.json
 
 test-ui:
 	npx vitest run --passWithNoTests --config vitest.config.ts
