@@ -2,8 +2,9 @@
 import { SALE_LIST_INCLUDE } from '@/core/types/sales'
 import type { ListQuery } from '@/core/api/client'
 import { formatDateLabel as dayLabel } from '@/core/format'
+import type { SortEntry } from '@/core/listQuery'
 
-export type SortEntry = { key: string; order?: 'asc' | 'desc' | boolean }
+export type { SortEntry }
 
 export type SalesListFilters = {
   page: number

@@ -1,7 +1,8 @@
 // The log list's table options and filters turned into its list request.
 import type { ListQuery } from '@/core/api/client'
+import type { SortEntry } from '@/core/listQuery'
 
-export type SortEntry = { key: string; order?: 'asc' | 'desc' | boolean }
+export type { SortEntry }
 
 /** null: every entry; 1 the successful calls, 0 the failed ones. */
 export type SuccessFilter = 1 | 0 | null
