@@ -4,14 +4,7 @@ import { createVuetify } from 'vuetify'
 import * as components from 'vuetify/components'
 import { i18n } from '@/core/i18n'
 import ConfirmDialog from '@/components/ConfirmDialog.vue'
-
-globalThis.ResizeObserver ??= class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-} as unknown as typeof ResizeObserver
-// jsdom has no visual viewport; the kit's overlays listen to it.
-;(globalThis as { visualViewport?: unknown }).visualViewport ??= Object.assign(new EventTarget(), { width: 1280, height: 800, scale: 1, offsetTop: 0, offsetLeft: 0 })
+import './kitShims'
 
 function open(props: Record<string, unknown> = {}) {
   return mount(ConfirmDialog, {

@@ -5,13 +5,7 @@ import * as components from 'vuetify/components'
 import { createKit } from '@/core/vuetify'
 import { i18n } from '@/core/i18n'
 import DateRangeFilter from '@/components/DateRangeFilter.vue'
-
-globalThis.ResizeObserver ??= class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-} as unknown as typeof ResizeObserver
-;(globalThis as { visualViewport?: unknown }).visualViewport ??= Object.assign(new EventTarget(), { width: 1280, height: 800, scale: 1, offsetTop: 0, offsetLeft: 0 })
+import './kitShims'
 
 function field(days: string[]) {
   return mount(DateRangeFilter, {

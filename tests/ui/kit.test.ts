@@ -3,12 +3,7 @@ import { mount } from '@vue/test-utils'
 import { h } from 'vue'
 import { VDatePicker } from 'vuetify/components'
 import { createKit } from '@/core/vuetify'
-
-globalThis.ResizeObserver ??= class {
-  observe() {}
-  unobserve() {}
-  disconnect() {}
-} as unknown as typeof ResizeObserver
+import './kitShims'
 
 describe('the kit under our language codes', () => {
   it.each([
