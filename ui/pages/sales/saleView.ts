@@ -8,7 +8,8 @@ import { readDeliveryNotes, readReceiptDeliveryNotes } from '@/core/records/deli
 import type { CartExtra, CartLine } from '@/components/cart'
 import type { PaymentSplitResult } from '@/components/PaymentSplitPanel.vue'
 import type { KitchenTicketData, ReceiptData } from '@/core/receipt'
-import { discountValue, saleNotes, type Cart, type CartForm } from './counterSale'
+import { discountAmount } from '@/core/records/amounts'
+import { saleNotes, type Cart, type CartForm } from './counterSale'
 
 type Translate = (key: string) => string
 
@@ -109,12 +110,13 @@ export function editCopy(sale: Sale, extras: Extra[], now: Date = new Date()): E
 
 export const copyHasLines = (copy: Cart) => copy.lines.length > 0 || copy.extras.length > 0
 
-export function updateBody(copy: Cart): SaleUpdateBody {
-  const notes = saleNotes(copy.form)
+/** The edited cart; notes emptied in the dialog are sent as null, since a key left out keeps its value. */
+export function updateBody(copy: Cart, notesBefore?: string | null): SaleUpdateBody {
+  const notes = saleNotes(copy.form) ?? (notesBefore ? null : undefined)
   return {
     items: copy.lines.map((line) => ({ product_id: line.product.id, quantity: line.quantity })),
     extras: copy.extras.map((entry) => ({ extra_id: entry.extra.id, price: entry.price })),
-    discount: discountValue(copy.form.discount),
+    discount: discountAmount(copy.form.discount),
     ...(notes !== undefined ? { notes } : {}),
   }
 }
@@ -182,9 +184,9 @@ export function saleReceipt(sale: Sale, signedInName: string | null | undefined)
 
 /** What is still to pay when the sale is completed with the dialog's discount. */
 export function completionDue(sale: Pick<Sale, 'subtotal' | 'service_fee'>, discount: CartForm['discount']): number {
-  return Math.max(0, readAmount(sale.subtotal) + readAmount(sale.service_fee) - discountValue(discount))
+  return Math.max(0, readAmount(sale.subtotal) + readAmount(sale.service_fee) - discountAmount(discount))
 }
 
 export function completionBody(result: PaymentSplitResult, discount: CartForm['discount']): CompletePendingBody {
-  return { payments: result.payments, discount: discountValue(discount), ...(result.debtMode ? result.debtFields : {}) }
+  return { payments: result.payments, discount: discountAmount(discount), ...(result.debtMode ? result.debtFields : {}) }
 }
