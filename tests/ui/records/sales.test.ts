@@ -102,6 +102,17 @@ describe('sales store', () => {
     expect(store.currentSale).toEqual(answer.sale)
   })
 
+  it('an edit keeps what it leaves out and clears notes sent as null', async () => {
+    const store = useSalesStore()
+    const { sale } = await service.call('POST', '/v1/sales', {
+      sale_type: 'takeaway', items: [{ product_id: 4, quantity: 2 }], extras: [], payments: [], discount: 1000, notes: 'у окна',
+    })
+    const kept = await store.updateSale(sale.id, { items: [{ product_id: 4, quantity: 3 }], extras: [], discount: 1000 })
+    expect(kept.sale.notes).toBe('у окна')
+    const cleared = await store.updateSale(sale.id, { items: [{ product_id: 4, quantity: 3 }], extras: [], discount: 1000, notes: null })
+    expect(cleared.sale.notes).toBeNull()
+  })
+
   it('completes a pending sale with a found client\'s debt sent flat', async () => {
     const store = useSalesStore()
     await store.fetchSales({ 'filter[status]': 'pending' })

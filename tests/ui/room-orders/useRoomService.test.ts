@@ -261,6 +261,19 @@ describe('checkout', () => {
     await expect.poll(async () => (await service.requests('/v1/cashbox/balance')).length).toBe(2)
   })
 
+  it.each([
+    ['a debt without an amount', { success: true, debt: {} }],
+    ['a debt that is no record', { success: true, debt: 'yes' }],
+  ])('a checkout answered with %s is still settled', async (_, body) => {
+    const room = await page()
+    room.clickCard(onBoard(2))
+    room.startCheckout()
+    await service.failNext({ path: '/v1/room-orders/2/checkout', method: 'POST', status: 200, body })
+    await room.confirmCheckout(result({ payments: [{ payment_type_id: 1, amount: 347000 }] }))
+    expect(toast()).toMatchObject({ message: 'Оплата прошла успешно', type: 'success' })
+    expect([room.dialogs.checkout, room.dialogs.room, room.current.value]).toEqual([false, false, null])
+  })
+
   it('a refused checkout keeps both dialogs and the room', async () => {
     const room = await page()
     room.clickCard(onBoard(2))

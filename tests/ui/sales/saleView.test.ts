@@ -6,6 +6,7 @@ import {
   completionDue,
   editCopy,
   editKitchenTicket,
+  hasLines,
   itemQuantityText,
   lineProduct,
   paymentsTotal,
@@ -242,6 +243,13 @@ describe('shown amounts', () => {
     const payments = (a: number | string, b: number | string) => ({ payments: [{ id: 1, amount: a }, { id: 2, amount: b }] })
     expect(paymentsTotal(payments('30000.50', '19999.50'))).toBe(50000)
     expect(paymentsTotal(payments(30000.5, 19999.5))).toBe(50000)
+  })
+
+  it('reads a sale whose lists did not come as lists as a sale without lines or payments', () => {
+    const bare = sale({ items: null, payments: undefined, extras: {} } as unknown as Partial<Sale>)
+    expect([hasLines(bare), paymentsTotal(bare)]).toEqual([false, 0])
+    expect(editCopy(bare, []).lines).toEqual([])
+    expect(saleReceipt(bare, 'Ali').data).toMatchObject({ items: [], extras: [], payments: [] })
   })
 
   it.each([

@@ -6,6 +6,7 @@ import type { TranslatedName } from '@/core/types/common'
 import type { KitchenTicketData, ReceiptData } from '@/core/receipt'
 import { readAmount } from '@/core/types/money'
 import { discountAmount } from '@/core/records/amounts'
+import { listOf } from '@/core/records/answers'
 import { quantityUnit } from '@/components/cart'
 import { roundMoney } from '@/components/paymentSplit'
 
@@ -17,8 +18,9 @@ export function statusColor(status: string | null | undefined): string {
   return (status && STATUS_COLORS[status]) || 'grey'
 }
 
-export const orderLines = (room: Room | null | undefined): RoomOrder[] => room?.orders ?? []
-export const extraLines = (room: Room | null | undefined): SaleExtra[] => room?.extras ?? []
+// A room's lists as the service sent them; a missing one counts as empty.
+export const orderLines = (room: Room | null | undefined): RoomOrder[] => listOf(room?.orders) ?? []
+export const extraLines = (room: Room | null | undefined): SaleExtra[] => listOf(room?.extras) ?? []
 
 /** Whether the room holds anything to print or settle. */
 export function hasLines(room: Room | null | undefined): boolean {

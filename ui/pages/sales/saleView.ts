@@ -1,10 +1,11 @@
 // The sale view's rules: how a sale is shown, and the edit copy, bodies and print data made from it.
-import type { CompletePendingBody, Sale, SaleExtra, SaleItem, SaleUpdateBody } from '@/core/types/sales'
+import type { CompletePendingBody, Sale, SaleExtra, SaleItem, SalePayment, SaleUpdateBody } from '@/core/types/sales'
 import type { Extra, Product } from '@/core/types/catalogue'
 import type { DebtStatus } from '@/core/types/debts'
 import { readAmount } from '@/core/types/money'
 import { localizedName } from '@/core/localizedName'
 import { readDeliveryNotes, readReceiptDeliveryNotes } from '@/core/records/deliveryNotes'
+import { listOf } from '@/core/records/answers'
 import type { CartExtra, CartLine } from '@/components/cart'
 import type { PaymentSplitResult } from '@/components/PaymentSplitPanel.vue'
 import type { KitchenTicketData, ReceiptData } from '@/core/receipt'
@@ -22,13 +23,16 @@ export const debtColor = (status: DebtStatus | string) =>
 
 export const isPending = (sale: Pick<Sale, 'status'> | null | undefined) => sale?.status === 'pending'
 
-export const saleExtras = (sale: Pick<Sale, 'extras'>): SaleExtra[] => sale.extras ?? []
+// A sale's lists as the service sent them; a missing one counts as empty.
+export const saleItems = (sale: Pick<Sale, 'items'>): SaleItem[] => listOf(sale.items) ?? []
+export const saleExtras = (sale: Pick<Sale, 'extras'>): SaleExtra[] => listOf(sale.extras) ?? []
+export const salePayments = (sale: Pick<Sale, 'payments'>): SalePayment[] => listOf(sale.payments) ?? []
 
 /** Only a sale with something on it has a receipt to print. */
-export const hasLines = (sale: Sale) => sale.items.length > 0 || saleExtras(sale).length > 0
+export const hasLines = (sale: Sale) => saleItems(sale).length > 0 || saleExtras(sale).length > 0
 
 export const paymentsTotal = (sale: Pick<Sale, 'payments'>) =>
-  sale.payments.reduce((sum, payment) => sum + readAmount(payment.amount), 0)
+  salePayments(sale).reduce((sum, payment) => sum + readAmount(payment.amount), 0)
 
 export const itemName = (item: SaleItem) => item.product?.name ?? `Product #${item.product_id}`
 
@@ -103,7 +107,7 @@ export function editCopy(sale: Sale, extras: Extra[], now: Date = new Date()): E
   }
   return {
     form,
-    lines: sale.items.map((item) => ({ product: lineProduct(item), quantity: readAmount(item.quantity), isNew: false })),
+    lines: saleItems(sale).map((item) => ({ product: lineProduct(item), quantity: readAmount(item.quantity), isNew: false })),
     extras: saleExtras(sale).map((line): CartExtra => ({ extra: lineExtra(line, extras, now), price: readAmount(line.price) })),
   }
 }
@@ -155,7 +159,7 @@ export function saleReceipt(sale: Sale, signedInName: string | null | undefined)
     saleType: sale.sale_type,
     deliveryAddress: delivery?.address ?? '',
     deliveryPhone: delivery?.phone ?? '',
-    items: sale.items.map((item) => ({
+    items: saleItems(sale).map((item) => ({
       name: item.product_name || item.product?.name || '',
       quantity: readAmount(item.quantity),
       price: readAmount(item.price),
@@ -165,7 +169,7 @@ export function saleReceipt(sale: Sale, signedInName: string | null | undefined)
     subtotal: readAmount(sale.subtotal),
     discount: readAmount(sale.discount),
     total: readAmount(sale.total),
-    payments: sale.payments.map((payment) => ({
+    payments: salePayments(sale).map((payment) => ({
       typeName: localizedName(payment.payment_type, '-') || '-',
       amount: readAmount(payment.amount),
     })),
