@@ -15,7 +15,7 @@
 import path from 'node:path'
 import { fileURLToPath } from 'node:url'
 import { expect } from 'vitest'
-import { chromium, type Browser, type BrowserContext, type Page, type Route } from 'playwright-core'
+import { chromium, type Browser, type BrowserContext, type Locator, type Page, type Route } from 'playwright-core'
 import { startFakeService } from '../fake-service/server.js'
 import { serveDist } from '../fake-service/static.js'
 
@@ -229,4 +229,16 @@ export function consoleErrors(page: Page): string[] {
     if (message.type() === 'error') lines.push(message.text())
   })
   return lines
+}
+
+/**
+ * Types into a field as a person does: click into it, End, Backspace over what it holds, then
+ * the text key by key. Unlike `fill`, a field that rewrites what is typed shows its fault.
+ */
+export async function retype(field: Locator, text: string): Promise<void> {
+  await field.click()
+  await field.press('End')
+  const held = (await field.inputValue()).length
+  for (let i = 0; i < held; i++) await field.press('Backspace')
+  if (text !== '') await field.pressSequentially(text)
 }

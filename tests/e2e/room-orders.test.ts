@@ -1,6 +1,6 @@
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest'
 import type { Locator, Page } from 'playwright-core'
-import { eventually, SEEDED, signIn, startStand, type RecordedRequest, type Stand, recordPrints, prints } from './harness'
+import { eventually, SEEDED, signIn, startStand, type RecordedRequest, type Stand, recordPrints, prints, retype } from './harness'
 
 // Seed: room 1 "Зал 1" available (10 %), room 2 "Зал 2" occupied (Плов ×3, Шашлык 750 g, an extra; total 347 000),
 // room 3 "VIP комната" booked, room 4 "Терраса" available (no fee).
@@ -47,7 +47,7 @@ async function pick(page: Page, name: string, quantity?: string) {
   await roomDialog(page).locator('[data-test="product-card"]', { hasText: name }).first().click()
   const input = page.locator('[data-test="quantity-input"] input')
   await input.waitFor()
-  if (quantity !== undefined) await input.fill(quantity)
+  if (quantity !== undefined) await retype(input, quantity)
   await page.locator('[data-test="quantity-add"]').click()
   await page.locator('[data-test="quantity-dialog"]').waitFor({ state: 'detached' })
 }
@@ -60,7 +60,7 @@ async function chooseOption(page: Page, field: Locator, option: string) {
 async function openRoom(page: Page, id: number, note = '') {
   await card(page, id).click()
   await page.locator('[data-test="room-action-open"]').click()
-  if (note) await page.locator('[data-test="room-open-dialog"] textarea').first().fill(note)
+  if (note) await retype(page.locator('[data-test="room-open-dialog"] textarea').first(), note)
   await page.locator('[data-test="room-note-confirm"]').filter({ visible: true }).click()
   await roomDialog(page).waitFor()
 }
@@ -74,7 +74,8 @@ describe('a waiter serves a room', () => {
     await eventually(() => text(roomDialog(page).locator('[data-test="room-dialog-note"]'))).toBe('4 гостя')
 
     await pick(page, 'Плов')
-    await eventually(() => text(toast(page))).toContain('Плов (1 порц.)')
+    // By the piece the toast names pieces, whatever unit the product has.
+    await eventually(() => text(toast(page))).toContain('Плов (1 шт)')
     await pick(page, 'Шашлык из баранины', '350')
     await pick(page, 'Лепёшка')
     await eventually(() => roomDialog(page).locator('[data-test="room-line"]').count()).toBe(3)
@@ -88,11 +89,12 @@ describe('a waiter serves a room', () => {
     const plov = roomDialog(page).locator('[data-test="room-line"]', { hasText: 'Плов' })
     await plov.locator('[data-test="room-line-plus"]').click()
     await eventually(() => text(plov.locator('[data-test="room-line-quantity"]'))).toContain('2')
+    await eventually(() => text(plov.locator('[data-test="room-line-total"]'))).toBe(`90${NBSP}000 сум`)
     expect((await stand.requests()).filter((r) => r.method === 'PUT').map((r) => r.body)).toEqual([{ quantity: 2 }])
 
     await roomDialog(page).locator('[data-test="extra-open"]').click()
     await chooseOption(page, page.locator('[data-test="extra-choice"]'), 'Караоке')
-    await page.locator('[data-test="extra-price"] input').fill('30000')
+    await retype(page.locator('[data-test="extra-price"] input'), '30000')
     await page.locator('[data-test="extra-price"] input').press('Enter')
     await eventually(() => text(roomDialog(page).locator('[data-test="room-extra"]'))).toContain('Караоке')
     // Plov 2 × 45 000 + 350 g × 180 000/kg + bread 5 000 = 158 000; fee 10 % in whole thousands down = 15 000; + 30 000 extra.
@@ -135,19 +137,22 @@ describe('a waiter serves a room', () => {
     await eventually(() => text(checkout.locator('[data-test="amount-total"]'))).toContain(`347${NBSP}000`)
     const rows = checkout.locator('[data-test="payment-row"]')
     await chooseOption(page, rows.nth(0).locator('[data-test="payment-type"]'), 'Наличные')
-    await rows.nth(0).locator('[data-test="payment-amount"] input').fill('347000')
+    await retype(rows.nth(0).locator('[data-test="payment-amount"] input'), '347000')
     // Notes typed while the bill is covered stay on it after the rest becomes a debt.
-    await checkout.locator('[data-test="payment-notes"] textarea').first().fill('день рождения')
-    await rows.nth(0).locator('[data-test="payment-amount"] input').fill('200000')
+    await retype(checkout.locator('[data-test="payment-notes"] textarea').first(), 'день рождения')
+    await retype(rows.nth(0).locator('[data-test="payment-amount"] input'), '200000')
     await checkout.locator('[data-test="payment-add"]').click()
     await chooseOption(page, rows.nth(1).locator('[data-test="payment-type"]'), 'Карта')
-    await rows.nth(1).locator('[data-test="payment-amount"] input').fill('100000')
+    // Money taken back in a row would lower the paid sum, yet never be sent.
+    await retype(rows.nth(1).locator('[data-test="payment-amount"] input'), '-100000')
+    await eventually(() => checkout.locator('[data-test="payment-confirm"]').isEnabled()).toBe(false)
+    await retype(rows.nth(1).locator('[data-test="payment-amount"] input'), '100000')
     await eventually(() => text(checkout.locator('[data-test="debt-alert"]'))).toContain(`47${NBSP}000`)
     await eventually(() => checkout.locator('[data-test="payment-notes"]').count()).toBe(0)
     await eventually(() => checkout.locator('[data-test="payment-confirm"]').isEnabled()).toBe(false)
     await checkout.locator('[data-test="debt-phone"] input').pressSequentially('+998 97 111 22 33')
     await checkout.locator('[data-test="debt-name"] input').waitFor()
-    await checkout.locator('[data-test="debt-name"] input').fill('  Otabek  ')
+    await retype(checkout.locator('[data-test="debt-name"] input'), '  Otabek  ')
     await checkout.locator('[data-test="payment-confirm"]').click()
 
     await eventually(() => text(toast(page))).toContain(`долг 47${NBSP}000 сум оформлен`)
@@ -175,10 +180,14 @@ describe('a waiter serves a room', () => {
     expect(await roomDialog(page).locator('[data-test="room-checkout"]').isEnabled()).toBe(true)
 
     const grams = roomDialog(page).locator('[data-test="room-line-grams"] input')
-    await grams.fill('350')
+    await retype(grams, '350')
     await grams.press('Tab')
     await eventually(() => grams.inputValue()).toBe('750')
-    await grams.fill('500')
+    // Emptied, the field stays empty; what is typed then is what Enter stores.
+    await retype(grams, '')
+    expect(await grams.inputValue()).toBe('')
+    await grams.pressSequentially('500')
+    expect(await grams.inputValue()).toBe('500')
     await grams.press('Enter')
     await eventually(async () => (await stand.requests()).filter((r) => r.method === 'PUT').map((r) => r.body)).toEqual([{ quantity: 500 }])
     await eventually(() => grams.inputValue()).toBe('500')
@@ -195,7 +204,7 @@ describe('a waiter serves a room', () => {
     const page = await board()
     await card(page, 4).click()
     await page.locator('[data-test="room-action-book"]').click()
-    await page.locator('[data-test="room-book-dialog"] textarea').first().fill('Алишер, 20:00')
+    await retype(page.locator('[data-test="room-book-dialog"] textarea').first(), 'Алишер, 20:00')
     await page.locator('[data-test="room-book-dialog"] [data-test="room-note-confirm"]').click()
     await eventually(() => card(page, 4).getAttribute('data-status')).toBe('booked')
     await eventually(() => text(card(page, 4))).toContain('Алишер, 20:00')
@@ -221,17 +230,38 @@ describe('a waiter serves a room', () => {
     await eventually(() => text(toast(page))).toContain('Комната закрыта')
   })
 
-  it('a discount beyond the bill hides the payment rows and settles with none', async () => {
+  // Room 2: 347 000 due.
+  it.each([
+    {
+      name: 'beyond the bill hides the rows typed before and settles with none',
+      rows: [['Наличные', '200000'], ['Карта', '147000']],
+      discount: '400000',
+      total: '0 сум',
+      body: { payments: [], discount: 400000 },
+    },
+    {
+      name: 'below 0 counts 0',
+      rows: [['Наличные', '347000']],
+      discount: '-5000',
+      total: `347${NBSP}000 сум`,
+      body: { payments: [{ payment_type_id: 1, amount: 347000 }] },
+    },
+  ])('a discount $name', async ({ rows: typed, discount, total, body }) => {
     const page = await board()
     await card(page, 2).click()
     await roomDialog(page).locator('[data-test="room-checkout"]').click()
     const checkout = page.locator('[data-test="payment-split"]')
-    await checkout.locator('[data-test="checkout-discount"] input').fill('400000')
-    await eventually(() => checkout.locator('[data-test="payment-row"]').count()).toBe(0)
-    await eventually(() => text(checkout.locator('[data-test="amount-total"]'))).toContain('0 сум')
+    const rows = checkout.locator('[data-test="payment-row"]')
+    for (const [index, [type, amount]] of typed.entries()) {
+      if (index > 0) await checkout.locator('[data-test="payment-add"]').click()
+      await chooseOption(page, rows.nth(index).locator('[data-test="payment-type"]'), type)
+      await retype(rows.nth(index).locator('[data-test="payment-amount"] input'), amount)
+    }
+    await retype(checkout.locator('[data-test="checkout-discount"] input'), discount)
+    await eventually(() => text(checkout.locator('[data-test="amount-total"]'))).toContain(total)
     await checkout.locator('[data-test="payment-confirm"]').click()
     await eventually(() => text(toast(page))).toContain('Оплата прошла успешно')
-    expect((await posts('/v1/room-orders/2/checkout'))[0].body).toEqual({ payments: [], discount: 400000 })
+    expect((await posts('/v1/room-orders/2/checkout'))[0].body).toEqual(body)
   })
 })
 
@@ -256,7 +286,7 @@ describe('failures', () => {
     await roomDialog(page).waitFor()
     await stand.failNext({ path: '/v1/room-orders', method: 'POST', status: 422, body: { success: false, message: 'Кухня закрыта' } })
     await roomDialog(page).locator('[data-test="product-card"]', { hasText: 'Самса' }).first().click()
-    await page.locator('[data-test="quantity-input"] input').fill('4')
+    await retype(page.locator('[data-test="quantity-input"] input'), '4')
     await page.locator('[data-test="quantity-add"]').click()
     await eventually(() => text(toast(page))).toContain('Кухня закрыта')
     expect(await page.locator('[data-test="quantity-input"] input').inputValue()).toBe('4')
@@ -268,7 +298,7 @@ describe('failures', () => {
     await stand.failNext({ path: '/v1/room-orders/2/extras', method: 'POST', status: 422, body: { success: false, message: 'Нельзя' } })
     await roomDialog(page).locator('[data-test="extra-open"]').click()
     await chooseOption(page, page.locator('[data-test="extra-choice"]'), 'Караоке')
-    await page.locator('[data-test="extra-price"] input').fill('30000')
+    await retype(page.locator('[data-test="extra-price"] input'), '30000')
     await page.locator('[data-test="extra-add"]').click()
     await eventually(() => text(toast(page))).toContain('Нельзя')
     expect(await page.locator('[data-test="extra-price"] input').inputValue()).toBe('30000')
@@ -288,11 +318,19 @@ describe('failures', () => {
     const checkout = page.locator('[data-test="payment-split"]')
     const row = checkout.locator('[data-test="payment-row"]').first()
     await chooseOption(page, row.locator('[data-test="payment-type"]'), 'Наличные')
-    await row.locator('[data-test="payment-amount"] input').fill('5000')
+    await retype(row.locator('[data-test="payment-amount"] input'), '5000')
     await stand.failNext({ path: '/v1/room-orders', method: 'GET', status: 500, body: { message: 'Сервер занят' } })
     await checkout.locator('[data-test="payment-confirm"]').click()
     await eventually(() => text(toast(page))).toContain('Оплата прошла успешно')
     await eventually(() => text(page.locator('[data-test="board-reload-error"]'))).toContain('Сервер занят')
+    expect(await card(page, 4).getAttribute('data-status')).toBe('occupied')
+    // A later change reloads only its own room: the board still shows room 4 as it was, and says so.
+    await card(page, 2).click()
+    await pick(page, 'Самса')
+    await eventually(() => roomDialog(page).locator('[data-test="room-line"]').count()).toBe(3)
+    await roomDialog(page).locator('[data-test="room-dialog-close"]').click()
+    await eventually(() => roomDialog(page).isVisible()).toBe(false)
+    expect(await text(page.locator('[data-test="board-reload-error"]'))).toContain('Сервер занят')
     expect(await card(page, 4).getAttribute('data-status')).toBe('occupied')
     await page.locator('[data-test="rooms-refresh"]').click()
     await eventually(() => card(page, 4).getAttribute('data-status')).toBe('available')
@@ -307,7 +345,7 @@ describe('failures', () => {
     const checkout = page.locator('[data-test="payment-split"]')
     const row = checkout.locator('[data-test="payment-row"]').first()
     await chooseOption(page, row.locator('[data-test="payment-type"]'), 'Наличные')
-    await row.locator('[data-test="payment-amount"] input').fill('347000')
+    await retype(row.locator('[data-test="payment-amount"] input'), '347000')
     await stand.failNext({ path: '/v1/room-orders/2/checkout', status: 422, body: { success: false, message: 'Касса закрыта' } })
     await checkout.locator('[data-test="payment-confirm"]').click()
     await eventually(() => text(toast(page))).toContain('Касса закрыта')

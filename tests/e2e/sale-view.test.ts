@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { SEEDED, eventually, signIn, startStand, type RecordedRequest, type Stand, recordPrints, prints } from './harness'
+import { SEEDED, eventually, signIn, startStand, type RecordedRequest, type Stand, recordPrints, prints, retype } from './harness'
 
 // Seeded catalogue (ru names): Плов 45000 (kitchen, id 1), Лагман 32000 (kitchen, id 3), Лепёшка 5000 (id 6).
 const DELIVERY_NOTES = 'Адрес: ул. Навои, д. 5. Тел: +998 90 765 43 21\nБез лука'
@@ -79,8 +79,16 @@ describe('sale view', () => {
 
     await page.locator('[data-test="sale-complete"]').click()
     await eventually(() => amount().inputValue()).toBe('55000')
-    await page.locator('[data-test="completion-discount"] input').fill('5000')
+    await retype(page.locator('[data-test="completion-discount"] input'), '5000')
     await eventually(() => amount().inputValue()).toBe('50000')
+    // A row below 0 would show as paid what is never sent.
+    await page.locator('[data-test="payment-add"]').click()
+    await page.locator('[data-test="payment-type"]').nth(1).click()
+    await page.locator('.v-overlay--active .v-list-item', { hasText: 'Карта' }).first().click()
+    await retype(amount(1), '-10000')
+    await eventually(() => page.locator('[data-test="payment-confirm"]').isEnabled()).toBe(false)
+    await retype(amount(1), '')
+    await eventually(() => page.locator('[data-test="payment-confirm"]').isEnabled()).toBe(true)
     await page.locator('[data-test="payment-confirm"]').click()
 
     await eventually(() => text(page, 'sale-status')).toBe('Завершена')
@@ -94,7 +102,7 @@ describe('sale view', () => {
     const sale = await pendingSale()
     await openSale(page, sale.id)
     await page.locator('[data-test="sale-complete"]').click()
-    await amount().fill('20000')
+    await retype(amount(), '20000')
     await page.locator('[data-test="debt-phone"] input').pressSequentially('901234500')
     await eventually(() => text(page, 'debt-client')).toContain('Азиз Каримов')
 
@@ -185,6 +193,31 @@ describe('sale view', () => {
     const [receipt] = (await prints(page)).filter((c) => c.cmd === 'print_receipt')
     expect(receipt.args.options.text).toContain(`#B#${sale.receipt_number}`)
     expect((await prints(page)).filter((c) => c.cmd === 'print_kitchen')).toHaveLength(1)
+  })
+
+  it('stores what the edit dialog shows: a weight typed key by key, notes emptied', async () => {
+    const sale = await pendingSale({ items: [{ product_id: 2, quantity: 350 }], notes: 'Без лука' })
+    await openSale(page, sale.id)
+    await page.locator('[data-test="sale-edit"]').click()
+    const dialog = page.locator('[data-test="edit-dialog"]')
+    const grams = dialog.locator('[data-test="line-grams"] input')
+    await eventually(() => grams.inputValue()).toBe('350')
+    await grams.click()
+    await grams.press('End')
+    for (let i = 0; i < 3; i++) await grams.press('Backspace')
+    expect(await grams.inputValue()).toBe('')
+    await grams.pressSequentially('500')
+    await grams.press('Enter')
+    await eventually(() => dialog.locator('[data-test="edit-total"]').innerText()).toBe('90\u00a0000 сум')
+    await retype(dialog.locator('[data-test="edit-notes"] textarea').first(), '')
+    await dialog.locator('[data-test="edit-save"]').click()
+    await dialog.waitFor({ state: 'detached' })
+
+    const [put] = await posted(`/v1/sales/${sale.id}`)
+    expect(put.body).toEqual({ items: [{ product_id: 2, quantity: 500 }], extras: [], discount: 0, notes: null })
+    const { sale: stored } = await api('GET', `/v1/sales/${sale.id}`)
+    expect([stored.items[0].quantity, stored.notes]).toEqual([500, null])
+    await eventually(() => page.locator('[data-test="sale-notes"]').count()).toBe(0)
   })
 
   it('treats a save the service refused as not saved: no kitchen ticket, no success, the edits stay', async () => {

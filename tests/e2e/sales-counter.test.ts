@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { SEEDED, signIn, startStand, type RecordedRequest, type Stand, recordPrints, prints } from './harness'
+import { SEEDED, adminToken, callService, signIn, startStand, type RecordedRequest, type Stand, recordPrints, prints, retype } from './harness'
 
 // Seeded catalogue (ru names): Плов 45000 (kitchen), Шашлык из баранины 180000/kg (kitchen), Лепёшка 5000.
 const PLOV = 'Плов'
@@ -40,7 +40,7 @@ async function pick(name: string, quantity?: string) {
   await page.locator('[data-test="product-card"]', { hasText: name }).first().click()
   const input = page.locator('[data-test="quantity-input"] input')
   await input.waitFor()
-  if (quantity !== undefined) await input.fill(quantity)
+  if (quantity !== undefined) await retype(input, quantity)
   await page.locator('[data-test="quantity-add"]').click()
   await page.locator('[data-test="quantity-dialog"]').waitFor({ state: 'detached' })
 }
@@ -65,11 +65,13 @@ describe('counter sale', () => {
   it('takeaway paid in full in two payment types sends numbers, completes and lands in the list', async () => {
     await openCounter()
     await pick(PLOV)
+    // By the piece the toast names pieces, whatever unit the product has.
+    await expect.poll(() => page.locator('[data-test="toast"]').innerText(), soon).toBe('Плов (1 шт)')
     await pick(NON, '2')
     await expect.poll(() => page.locator('[data-test="cart-total"]').innerText(), soon).toContain('55\u00a0000')
     await page.locator('[data-test="pay-now"]').click()
     await expect.poll(() => amount(0).inputValue(), soon).toBe('55000')
-    await amount(0).fill('30000')
+    await retype(amount(0), '30000')
     await page.locator('[data-test="payment-add"]').click()
     await expect.poll(() => amount(1).inputValue(), soon).toBe('25000')
     await expect(confirmButton()).toBeDisabledSoon()
@@ -102,11 +104,11 @@ describe('counter sale', () => {
     await pick(PLOV)
     await page.locator('[data-test="type-delivery"]').click()
     await expect(page.locator('[data-test="create-order"]')).toBeDisabledSoon()
-    await page.locator('[data-test="delivery-address"] input').fill('   ')
+    await retype(page.locator('[data-test="delivery-address"] input'), '   ')
     await expect(page.locator('[data-test="create-order"]')).toBeDisabledSoon()
-    await page.locator('[data-test="delivery-address"] input').fill('ул. Навои, д. 5')
-    await page.locator('[data-test="delivery-phone"] input').fill('+998 90 765 43 21')
-    await page.locator('[data-test="notes"] textarea').first().fill('Без лука')
+    await retype(page.locator('[data-test="delivery-address"] input'), 'ул. Навои, д. 5')
+    await retype(page.locator('[data-test="delivery-phone"] input'), '+998 90 765 43 21')
+    await retype(page.locator('[data-test="notes"] textarea').first(), 'Без лука')
     await page.locator('[data-test="create-order"]').click()
     await page.waitForURL(stand.url('/sales'))
 
@@ -126,17 +128,28 @@ describe('counter sale', () => {
     expect(kitchen[0].args.options.text).toContain('#B#Izoh: Без лука')
   })
 
-  it('sells a weighed product by the gram; Enter takes a new weight, Tab keeps the old one', async () => {
+  it('sells a weighed product by the gram: the field shows what is typed, Enter stores it, Tab keeps the old weight', async () => {
     await openCounter()
     await pick(SHASHLIK, '350')
     const grams = page.locator('[data-test="line-grams"] input')
+    const total = () => page.locator('[data-test="line-total"]').innerText()
     await expect.poll(() => grams.inputValue(), soon).toBe('350')
-    await expect.poll(() => page.locator('[data-test="line-total"]').innerText(), soon).toBe('63\u00a0000')
-    await grams.fill('500')
+    await expect.poll(total, soon).toBe('63\u00a0000')
+    // Emptied, the field stays empty: nothing is put in for the cashier to type after.
+    await grams.click()
+    await grams.press('End')
+    for (let i = 0; i < 3; i++) await grams.press('Backspace')
+    expect(await grams.inputValue()).toBe('')
+    await grams.pressSequentially('500')
+    expect(await grams.inputValue()).toBe('500')
     await grams.press('Enter')
-    await expect.poll(() => page.locator('[data-test="line-total"]').innerText(), soon).toBe('90\u00a0000')
-    await grams.fill('200')
+    await expect.poll(total, soon).toBe('90\u00a0000')
+    await retype(grams, '200')
     await grams.press('Tab')
+    await expect.poll(() => grams.inputValue(), soon).toBe('500')
+    // An emptied field is never stored: Enter keeps the weight.
+    await retype(grams, '')
+    await grams.press('Enter')
     await expect.poll(() => grams.inputValue(), soon).toBe('500')
     await page.locator('[data-test="create-order"]').click()
     await page.waitForURL(stand.url('/sales'))
@@ -148,14 +161,14 @@ describe('counter sale', () => {
     await openCounter()
     await pick(PLOV)
     await page.locator('[data-test="pay-now"]').click()
-    await amount(0).fill('20000')
+    await retype(amount(0), '20000')
     await page.locator('[data-test="debt-form"]').waitFor()
     await expect.poll(() => page.locator('[data-test="debt-alert"]').allInnerTexts().then((t) => t.join(' ')), soon).toContain('25\u00a0000')
     await expect(confirmButton()).toBeDisabledSoon()
     await typePhone('+998 97 000 11 22')
     await page.locator('[data-test="debt-not-found"]').waitFor()
-    await page.locator('[data-test="debt-name"] input').fill('  Otabek  ')
-    await page.locator('[data-test="debt-notes"] textarea').first().fill('до пятницы')
+    await retype(page.locator('[data-test="debt-name"] input'), '  Otabek  ')
+    await retype(page.locator('[data-test="debt-notes"] textarea').first(), 'до пятницы')
     await confirmButton().click()
     await page.waitForURL(stand.url('/sales'))
     const [post] = await salePosts()
@@ -170,7 +183,7 @@ describe('counter sale', () => {
     await openCounter()
     await pick(PLOV)
     await page.locator('[data-test="pay-now"]').click()
-    await amount(0).fill('5000')
+    await retype(amount(0), '5000')
     await typePhone('901234500')
     await expect.poll(() => page.locator('[data-test="debt-client"]').allInnerTexts().then((t) => t.join(' ')), soon).toContain('Азиз Каримов')
     await confirmButton().click()
@@ -180,28 +193,61 @@ describe('counter sale', () => {
     expect((post.body as { debt: object }).debt).toEqual({ client_id: 1 })
   })
 
-  it('keeps the confirmation disabled while a row holds money but no payment type', async () => {
+  // Plov: 45 000 due. Each row below holds money that would count as paid but never be sent.
+  it.each([
+    {
+      name: 'money but no payment type',
+      block: async () => {
+        await retype(amount(0), '40000')
+        await page.locator('[data-test="payment-add"]').click()
+        await expect.poll(() => amount(1).inputValue(), soon).toBe('5000')
+      },
+      fix: () => chooseOption('payment-type', 'Перевод', 1),
+      payments: [{ payment_type_id: 1, amount: 40000 }, { payment_type_id: 3, amount: 5000 }],
+    },
+    {
+      name: 'an amount below 0',
+      block: async () => {
+        await retype(amount(0), '55000')
+        await page.locator('[data-test="payment-add"]').click()
+        await chooseOption('payment-type', 'Карта', 1)
+        await retype(amount(1), '-10000')
+        await expect.poll(() => page.locator('[data-test="payment-paid"]').innerText(), soon).toContain('45\u00a0000')
+      },
+      fix: async () => {
+        await retype(amount(0), '35000')
+        await retype(amount(1), '10000')
+      },
+      payments: [{ payment_type_id: 1, amount: 35000 }, { payment_type_id: 2, amount: 10000 }],
+    },
+  ])('keeps the confirmation disabled while a row holds $name', async ({ block, fix, payments }) => {
     await openCounter()
     await pick(PLOV)
     await page.locator('[data-test="pay-now"]').click()
-    await amount(0).fill('40000')
-    await page.locator('[data-test="payment-add"]').click()
-    await expect.poll(() => amount(1).inputValue(), soon).toBe('5000')
-    // Paid equals due, yet 5000 of it would be sent nowhere.
+    await block()
     await expect(confirmButton()).toBeDisabledSoon()
-    await chooseOption('payment-type', 'Перевод', 1)
+    await fix()
     await expect(confirmButton()).toBeEnabledSoon()
+    await confirmButton().click()
+    await page.waitForURL(stand.url('/sales'))
+    const [post] = await salePosts()
+    expect((post.body as { payments: unknown }).payments).toEqual(payments)
   })
 
-  it('an unsuccessful save answer keeps the cart and shows no success', async () => {
+  it.each([
+    ['saving unpaid', async () => page.locator('[data-test="create-order"]').click()],
+    ['paying', async () => {
+      await page.locator('[data-test="pay-now"]').click()
+      await confirmButton().click()
+    }],
+  ])('a refused sale, %s, shows the service\'s message and keeps the cart', async (_, save) => {
     await openCounter()
     await pick(NON)
     await stand.failNext({ path: '/v1/sales', method: 'POST', status: 200, body: { success: false, message: 'Smena yopiq' } })
-    await page.locator('[data-test="create-order"]').click()
+    await save()
     await expect.poll(async () => (await salePosts()).length, soon).toBe(1)
-    await page.waitForTimeout(300)
+    await expect.poll(() => page.locator('[data-test="toast"]').innerText(), soon).toBe('Smena yopiq')
     expect(page.url()).toBe(stand.url('/sales/create'))
-    expect((await page.locator('.v-snackbar').allInnerTexts()).join(' ')).not.toContain('Заказ создан')
     expect(await page.locator('[data-test="cart-line"]').count()).toBe(1)
   })
 
@@ -239,6 +285,51 @@ describe('counter sale', () => {
     const kitchen = (await prints(page)).filter((c) => c.cmd === 'print_kitchen')
     expect(kitchen).toHaveLength(1)
     expect(kitchen[0].args.options.text).toContain(`#C##BIG#ID: ${id}`)
+  })
+
+  // The service left the sale pending; the first completion's answer never came back.
+  it.each([
+    {
+      name: 'went through: the sale is done',
+      meanwhile: 'complete',
+      settled: async () => {
+        await page.waitForURL(stand.url('/sales'))
+        await expect.poll(() => page.locator('[data-test="toast"]').innerText(), soon).toBe('Продажа завершена')
+      },
+    },
+    {
+      name: 'was cancelled elsewhere: the cart is free again',
+      meanwhile: 'cancel',
+      settled: async () => {
+        await expect.poll(() => page.locator('[data-test="sale-error"]').innerText(), soon).toContain('Only a pending sale can be changed.')
+        await expect(page.locator('[data-test="payment-close"]')).toBeEnabledSoon()
+        expect(page.url()).toBe(stand.url('/sales/create'))
+      },
+    },
+  ])('a completion whose answer was lost and that $name', async ({ meanwhile, settled }) => {
+    await openCounter()
+    const token = await adminToken(stand)
+    const held = await callService(stand, token, 'POST', '/v1/sales', {
+      sale_type: 'takeaway', items: [{ product_id: 1, quantity: 1 }], extras: [], payments: [], discount: 0,
+    })
+    const id = held.sale.id
+    await stand.failNext({ path: '/v1/sales', method: 'POST', status: 200, body: held })
+    await stand.failNext({ path: `/v1/sales/${id}/complete`, method: 'POST', noAnswer: true })
+
+    await pick(PLOV)
+    await page.locator('[data-test="pay-now"]').click()
+    await confirmButton().click()
+    await expect.poll(() => page.locator('[data-test="sale-error"]').count(), soon).toBe(1)
+    await expect(page.locator('[data-test="line-plus"]')).toBeDisabledSoon()
+    await callService(stand, token, 'POST', `/v1/sales/${id}/${meanwhile}`)
+
+    await confirmButton().click()
+    await settled()
+    // The page's own requests: one sale posted, its completion tried twice, then the sale read again.
+    const own = (await requestsNow()).filter((r) => r.headers.authorization !== `Bearer ${token}`)
+    expect(own.filter((r) => r.method === 'POST' && r.path === '/api/v1/sales')).toHaveLength(1)
+    expect(own.filter((r) => r.method === 'POST' && r.path === `/api/v1/sales/${id}/complete`)).toHaveLength(2)
+    expect(own.filter((r) => r.method === 'GET' && r.path === `/api/v1/sales/${id}`)).toHaveLength(1)
   })
 
   it('prints the unsaved cart as a receipt', async () => {

@@ -5,24 +5,11 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { startFakeService } from '../fake-service/server.js'
 import { SEEDED } from '../e2e/harness'
 import { startProgram, type Program } from '../shell/driver'
+import { CLICK, FILL, REDIRECT_API } from '../shell/pageScripts'
 import { CASHBOX, KITCHEN, startPrinterLab, type PrinterLab } from './lab'
 import { expectedJob, requireProbe } from './probe'
 
 type Service = Awaited<ReturnType<typeof startFakeService>>
-
-// The built interface calls the service origin it was built with; in the page, requests to any
-// "/api/" path off the page's origin go to this run's stand-in service instead.
-const REDIRECT_API = `
-  const service = arguments[0]
-  const target = (url) => {
-    const u = new URL(url, location.href)
-    return u.origin !== location.origin && u.pathname.startsWith('/api/') ? service + u.pathname + u.search : url
-  }
-  const open = XMLHttpRequest.prototype.open
-  XMLHttpRequest.prototype.open = function (method, url, ...rest) { return open.call(this, method, target(String(url)), ...rest) }
-  const fetchOriginal = window.fetch
-  window.fetch = (input, init) => fetchOriginal(typeof input === 'string' ? target(input) : input, init)
-`
 
 // The shell's bridge is frozen, so the markup the page sent is written out here as the builders
 // write it, and each job must be byte for byte what the renderer makes of that markup.
@@ -47,15 +34,6 @@ function cartReceipt(at: Date): string {
 
 const kitchenTicket = (saleId: number) =>
   ['#C##BIG#OSHXONA', THIN, '#J##B#Tur:\t#B#Olib ketish', `#C##BIG#ID: ${saleId}`, THIN, '#B#Плов x 1'].join('\n')
-
-const FILL = `
-  const [selector, value] = arguments
-  const input = document.querySelector(selector)
-  input.focus()
-  input.value = value
-  input.dispatchEvent(new Event('input', { bubbles: true }))
-`
-const CLICK = `document.querySelector(arguments[0]).click()`
 
 /** Height in dots of the raster image in an ESC/POS job (GS v 0). */
 function rasterHeight(job: Buffer): number {

@@ -2,6 +2,7 @@
 import type { Extra, Product } from '@/core/types/catalogue'
 import { readAmount } from '@/core/types/money'
 import { lineCost } from '@/core/records/weighedGoods'
+import { typedNumber } from '@/core/records/amounts'
 
 /** One product line of a cart: grams for a weighed product, else pieces. */
 export type CartLine = { product: Product; quantity: number }
@@ -19,11 +20,14 @@ export function sellableProducts(products: Product[], search: string | null, nam
   return products.filter((p) => p.is_sale && p.is_active && (!needle || nameOf(p).toLowerCase().includes(needle)))
 }
 
-/** A typed quantity as a number, or null while the field is empty or unreadable. */
-export function typedQuantity(value: unknown): number | null {
-  if (value === null || value === undefined || value === '') return null
-  const n = typeof value === 'number' ? value : parseFloat(String(value))
-  return Number.isFinite(n) ? n : null
+/**
+ * The grams a weighed line's field stores on Enter, or null to keep the line as it is. The field
+ * shows exactly what was typed; an empty field, 0 or anything below 1 is never stored.
+ */
+export function weightToStore(typed: string | number | null | undefined, quantity: number): number | null {
+  const grams = typedNumber(typed)
+  if (grams === null || grams < 1 || grams === quantity) return null
+  return grams
 }
 
 /** Whether the quantity dialog may confirm: the edit dialog wants whole units, the others anything above 0. */
@@ -43,7 +47,8 @@ export function quantityUnit(product: Product, t: (key: string) => string): stri
   return product.netto_short || (product.is_weighed ? t('common.gram') : t('common.pcs'))
 }
 
-/** The toast after a product was picked: name (quantity unit). */
+/** The toast after a product was picked: name (quantity unit); by the piece the unit is always pieces. */
 export function pickedText(product: Product, quantity: number, t: (key: string) => string): string {
-  return `${product.name} (${quantity} ${quantityUnit(product, t)})`
+  const unit = product.is_weighed ? quantityUnit(product, t) : t('common.pcs')
+  return `${product.name} (${quantity} ${unit})`
 }

@@ -1,5 +1,6 @@
 import type { Client, ClientSearchResult } from '@/core/types/debts'
 import { phoneDigits, SEARCH_MIN_LENGTH, type DebtFormState, type PaymentSplitVariant } from './paymentSplit'
+import { logApiFailure } from '@/core/api/client'
 
 
 /** The part of the panel's state the phone search reads and writes. */
@@ -71,7 +72,7 @@ export function createClientPhoneSearch(
       if (key() !== phone) return
       take(answer)
     } catch (failure) {
-      console.error('Client search error:', failure)
+      logApiFailure('Client search error:', failure)
       if (key() !== phone) return
       if (variant === 'room') {
         state.foundClient = null

@@ -1,6 +1,7 @@
 // Rules of the payment split shared by the counter sale, the completion dialog and the room checkout.
 // Kept free of Vue so the money rules can be checked case by case.
 import type { CompletePendingBody, DebtInput, PaymentEntry } from '@/core/types/sales'
+import { typedNumber } from '@/core/records/amounts'
 
 export type { DebtInput, PaymentEntry }
 
@@ -38,9 +39,7 @@ export function roundMoney(n: number): number {
 
 /** A row's amount as a number: an empty or unreadable field counts 0; text is parsed, never concatenated. */
 export function rowAmount(row: PaymentRow): number {
-  const { amount } = row
-  const n = typeof amount === 'number' ? amount : typeof amount === 'string' ? parseFloat(amount) : 0
-  return Number.isFinite(n) ? n : 0
+  return typedNumber(row.amount) ?? 0
 }
 
 const hasType = (row: PaymentRow) => row.payment_type_id !== null && row.payment_type_id !== undefined
@@ -53,6 +52,19 @@ export function paidSum(rows: PaymentRow[]): number {
 /** Money typed into a row without a payment type would count as paid but never be sent. */
 export function hasUntypedAmount(rows: PaymentRow[]): boolean {
   return rows.some((row) => !hasType(row) && rowAmount(row) > 0)
+}
+
+/** Money taken back in a row would lower the paid sum shown, yet such a row is never sent. */
+export function hasNegativeAmount(rows: PaymentRow[]): boolean {
+  return rows.some((row) => rowAmount(row) < 0)
+}
+
+/**
+ * The rows the panel shows and counts. The room checkout hides its rows while nothing is due;
+ * what is hidden is neither counted nor sent.
+ */
+export function shownRows(variant: PaymentSplitVariant, due: number, rows: PaymentRow[]): PaymentRow[] {
+  return variant === 'room' && roundMoney(due) <= 0 ? [] : rows
 }
 
 export function isDebtMode(due: number, paid: number): boolean {
@@ -91,7 +103,7 @@ export function isPaymentValid({ variant, due, rows, form, lookup }: ValidityInp
     return lookup.notFound && form.clientName.trim() !== '' && phoneDigits(form.clientPhone).length >= SEARCH_MIN_LENGTH
   }
 
-  if (hasUntypedAmount(rows)) return false
+  if (hasUntypedAmount(rows) || hasNegativeAmount(rows)) return false
   if (owed <= 0) return true
   if (!rows.some((row) => hasType(row) && rowAmount(row) > 0)) return false
   if (variant === 'completion' && paid > owed) return false

@@ -2,6 +2,7 @@ import { onMounted, ref } from 'vue'
 import { useI18n } from 'vue-i18n'
 import { useAppStore } from '@/core/stores/app'
 import { isNativeShell as inNativeShell } from '@/core/format'
+import { logApiFailure } from '@/core/api/client'
 
 export { buildRoomReceipt, buildSaleReceipt, buildKitchenTicket } from '@/core/receipt'
 
@@ -39,7 +40,7 @@ export function usePrinter() {
     } catch (failure) {
       const message = String(failure)
       error.value = message
-      console.error('Print error:', failure)
+      logApiFailure('Print error:', failure)
       app.showToast(t('printer.error') + ': ' + message, 'error')
       return false
     } finally {
@@ -54,7 +55,7 @@ export function usePrinter() {
       await invoke('print_kitchen', { options: { text, copies: copiesOf(options) } })
       return true
     } catch (failure) {
-      console.error('Kitchen print error:', failure)
+      logApiFailure('Kitchen print error:', failure)
       return false
     }
   }

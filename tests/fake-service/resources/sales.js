@@ -131,12 +131,15 @@ export function routes(route) {
   route('PUT', '/v1/sales/:id', ({ db, params, body, user, headers }) => {
     const sale = pendingSale(db, params.id)
     const errors = {}
-    const items = priceLines(db, body.items, languageOf(headers), errors)
-    const extras = extraLines(db, body.extras, user.id, errors)
+    // A key that is not given keeps what the sale holds; notes are cleared only by null.
+    const given = (key) => Object.hasOwn(body, key)
+    const items = given('items') ? priceLines(db, body.items, languageOf(headers), errors) : sale.items
+    const extras = given('extras') ? extraLines(db, body.extras, user.id, errors) : sale.extras
     requireLines(items, extras, errors)
-    const discount = discountOf(body, errors)
+    const discount = given('discount') ? discountOf(body, errors) : sale.discount
+    if (given('notes') && body.notes !== null && typeof body.notes !== 'string') errors.notes = ['The notes must be a string.']
     rejectInvalid(errors)
-    Object.assign(sale, { items, extras, discount, notes: trimmedOrNull(body.notes) })
+    Object.assign(sale, { items, extras, discount, notes: given('notes') ? trimmedOrNull(body.notes) : sale.notes })
     return answer(db, sale, headers, 'Sale updated')
   }, { permission: 'update-Sale' })
 

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import { readAmount } from '@/core/types/money'
 import { lineCost } from '@/core/records/weighedGoods'
-import { balanceOfPaymentType, saleDue } from '@/core/records/amounts'
+import { balanceOfPaymentType, discountAmount, saleDue, typedNumber } from '@/core/records/amounts'
 
 describe('reading service amounts', () => {
   it.each([
@@ -13,8 +13,32 @@ describe('reading service amounts', () => {
     ['', 0],
     ['abc', 0],
     [Number.NaN, 0],
+    // only a text that is wholly a number is one
+    ['12abc', 0],
+    ['1 000.50', 0],
+    ['1,5', 0],
+    ['0x10', 0],
+    ['1e3', 0],
+    ['Infinity', 0],
+    ['-250.5', -250.5],
   ])('%j → %d', (value, number) => {
     expect(readAmount(value as never)).toBe(number)
+  })
+})
+
+describe('typed numbers and discounts', () => {
+  it.each([
+    ['', null, 0],
+    [null, null, 0],
+    ['5000', 5000, 5000],
+    [5000, 5000, 5000],
+    ['-5000', -5000, 0],
+    [-5000, -5000, 0],
+    ['12abc', null, 0],
+    [Number.POSITIVE_INFINITY, null, 0],
+  ])('%j reads as %j, as a discount %d', (typed, number, discount) => {
+    expect(typedNumber(typed)).toBe(number)
+    expect(discountAmount(typed)).toBe(discount)
   })
 })
 

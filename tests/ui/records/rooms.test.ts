@@ -102,22 +102,52 @@ describe('room board store', () => {
   })
 
   it.each([
-    ['addOrder', '/v1/room-orders/2', '/v1/room-orders', (s: RoomStore) => s.addOrder(2, 4, 1), (room: Room) => expect(room.orders).toHaveLength(3)],
+    ['addOrder', '/v1/room-orders/2', '/v1/room-orders', (s: RoomStore) => s.addOrder(2, 4, 1), (room: Room) => expect(room.orders).toHaveLength(3),
+      { boardError: null, roomErrors: { 2: 'reload failed' } }],
     ['checkout', '/v1/room-orders', '/v1/room-orders/2/checkout', (s: RoomStore) => s.checkout(2, [{ payment_type_id: 1, amount: 347000 }]),
-      (room: Room) => expect(room.status).toBe('available')],
-  ])('%s whose reload fails still succeeds, and says the board may be stale', async (_, reloadPath, changePath, act, stored) => {
+      (room: Room) => expect(room.status).toBe('available'), { boardError: 'reload failed', roomErrors: {} }],
+  ])('%s whose reload fails still succeeds, and says the board may be stale', async (_, reloadPath, changePath, act, stored, stale) => {
     const store = await boardStore()
     const board = JSON.stringify(store.rooms)
     await service.failNext({ path: reloadPath, method: 'GET', status: 500, body: { message: 'reload failed' } })
     const answer = await act(store)
     expect(answer.success).toBe(true)
-    expect([store.reloadError, store.error, store.loading]).toEqual(['reload failed', 'reload failed', false])
+    expect({ boardError: store.boardError, roomErrors: store.roomErrors }).toEqual(stale)
+    expect([store.staleBoard, store.error, store.loading]).toEqual(['reload failed', 'reload failed', false])
     expect(JSON.stringify(store.rooms)).toBe(board)
     // Stored exactly once; the next refresh shows it and the board is current again.
     expect(await service.requests(changePath, 'POST')).toHaveLength(1)
     await store.fetchRooms()
     stored(store.rooms.find((r) => r.id === 2)!)
-    expect(store.reloadError).toBeNull()
+    expect(store.staleBoard).toBeNull()
+  })
+
+  it('a stale board stays stale through later changes and room reloads, until the board is reloaded', async () => {
+    const store = await boardStore()
+    await service.failNext({ path: '/v1/room-orders', method: 'GET', status: 500, body: { message: 'reload failed' } })
+    await store.checkout(2, [{ payment_type_id: 1, amount: 347000 }])
+    await store.openRoom(1)
+    await store.addOrder(1, 4, 1)
+    await store.fetchRoom(1)
+    expect(store.staleBoard).toBe('reload failed')
+    expect(store.rooms.find((r) => r.id === 2)?.status).toBe('occupied')
+    await store.fetchRooms()
+    expect(store.staleBoard).toBeNull()
+  })
+
+  it.each([
+    ['openRoom without a room', 'POST', '/v1/room-orders/1/open', { success: true }, (s: RoomStore) => s.openRoom(1)],
+    ['addOrder whose reload carries no room', 'GET', '/v1/room-orders/2', { success: true, room: null }, (s: RoomStore) => s.addOrder(2, 4, 1)],
+    ['checkout whose board reload carries no list', 'GET', '/v1/room-orders', { success: true, rooms: null },
+      (s: RoomStore) => s.checkout(2, [{ payment_type_id: 1, amount: 347000 }])],
+    ['checkout answered with a debt that is no record', 'POST', '/v1/room-orders/2/checkout', { success: true, debt: 'yes' },
+      (s: RoomStore) => s.checkout(2, [{ payment_type_id: 1, amount: 347000 }])],
+  ])('a success answer of an unexpected shape is still a success: %s', async (_, method, path, body, act) => {
+    const store = await boardStore()
+    await service.failNext({ path, method, status: 200, body })
+    await expect(act(store)).resolves.toMatchObject({ success: true })
+    expect(store.error).toBeNull()
+    expect(store.rooms.map((room) => room.id)).toEqual([1, 2, 3, 4])
   })
 
   it('a failed change leaves the board and the selected room as they were', async () => {
@@ -127,7 +157,7 @@ describe('room board store', () => {
     await expect(store.closeRoom(2)).rejects.toMatchObject({ response: { status: 422 } })
     await expect(store.addOrder(2, 999, 1)).rejects.toMatchObject({ response: { status: 422 } })
     expect(JSON.stringify([store.rooms, store.selectedRoom])).toBe(before)
-    expect(store.reloadError).toBeNull()
+    expect(store.staleBoard).toBeNull()
   })
 
   it('answers 403 when the user may not open rooms', async () => {

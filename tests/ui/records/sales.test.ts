@@ -102,6 +102,17 @@ describe('sales store', () => {
     expect(store.currentSale).toEqual(answer.sale)
   })
 
+  it('an edit keeps what it leaves out and clears notes sent as null', async () => {
+    const store = useSalesStore()
+    const { sale } = await service.call('POST', '/v1/sales', {
+      sale_type: 'takeaway', items: [{ product_id: 4, quantity: 2 }], extras: [], payments: [], discount: 1000, notes: 'у окна',
+    })
+    const kept = await store.updateSale(sale.id, { items: [{ product_id: 4, quantity: 3 }], extras: [], discount: 1000 })
+    expect(kept.sale.notes).toBe('у окна')
+    const cleared = await store.updateSale(sale.id, { items: [{ product_id: 4, quantity: 3 }], extras: [], discount: 1000, notes: null })
+    expect(cleared.sale.notes).toBeNull()
+  })
+
   it('completes a pending sale with a found client\'s debt sent flat', async () => {
     const store = useSalesStore()
     await store.fetchSales({ 'filter[status]': 'pending' })
@@ -138,6 +149,30 @@ describe('sales store', () => {
     expect(answer).toEqual({ success: false, sales: [], message: 'later' })
     expect(JSON.stringify(store.sales)).toBe(before)
     expect(store.error).toBeNull()
+  })
+
+  type SalesStore = ReturnType<typeof useSalesStore>
+  it.each([
+    ['createSale without a sale', 'POST', '/v1/sales', { success: true }, (store: SalesStore) =>
+      store.createSale({ sale_type: 'takeaway', items: [{ product_id: 4, quantity: 1 }], extras: [], payments: [], discount: 0 })],
+    ['createSale with a sale of null', 'POST', '/v1/sales', { success: true, sale: null }, (store: SalesStore) =>
+      store.createSale({ sale_type: 'takeaway', items: [{ product_id: 4, quantity: 1 }], extras: [], payments: [], discount: 0 })],
+    ['updateSale with a list for a sale', 'PUT', '/v1/sales/ID', { success: true, sale: [] }, (store: SalesStore, id: number) =>
+      store.updateSale(id, { items: [{ product_id: 3, quantity: 1 }], extras: [], discount: 0 })],
+    ['completeSale without a sale', 'POST', '/v1/sales/ID/complete', { success: true }, (store: SalesStore, id: number) => store.completeSale(id)],
+    ['completePending with a text for a sale', 'POST', '/v1/sales/ID/complete-pending', { success: true, sale: 'done' }, (store: SalesStore, id: number) =>
+      store.completePending(id, { payments: [{ payment_type_id: 1, amount: 64000 }], discount: 0 })],
+    ['fetchSales without a list', 'GET', '/v1/sales', { success: true, sales: null }, (store: SalesStore) => store.fetchSales()],
+  ])('a success answer of an unexpected shape is still a success: %s', async (_, method, path, body, act) => {
+    const store = useSalesStore()
+    await store.fetchSales({ 'filter[status]': 'pending' })
+    const id = store.sales[0].id
+    await store.fetchSale(id)
+    const before = JSON.stringify([store.sales, store.currentSale])
+    await service.failNext({ path: path.replace('ID', String(id)), method, status: 200, body })
+    await expect(act(store, id)).resolves.toMatchObject({ success: true })
+    expect(store.error).toBeNull()
+    expect(JSON.stringify([store.sales, store.currentSale])).toBe(before)
   })
 
   it.each([

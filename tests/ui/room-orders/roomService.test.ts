@@ -13,8 +13,6 @@ import {
   roomAfterChange,
   roomExtraChoices,
   statusColor,
-  weightBufferValue,
-  weightToCommit,
 } from '@/pages/room-orders/roomService'
 
 const names = (ru: string, uz_latin = '', uz_cyrillic = '') => ({ ru, uz_latin, uz_cyrillic })
@@ -72,6 +70,9 @@ describe('checkout amounts', () => {
     [undefined, undefined, undefined, undefined, '', 0, 0],
     // a discount beyond subtotal and fee stops the due amount at 0
     [137500, 20000, 157500, 10, 999999, 13000, 0],
+    // a discount below 0 counts 0: it never raises the bill
+    [270000, 50000, 320000, 10, -5000, 27000, 347000],
+    [270000, 50000, 320000, 10, '-5000', 27000, 347000],
   ])('orders %s, extras %s, subtotal %s at %s %% with discount %j: fee %s, due %s', (orders, extras, subtotal, percent, discount, fee, due) => {
     const r = room({ orders_total: orders as number, extras_total: extras as number, subtotal: subtotal as number, service_fee_percent: percent as number })
     expect(checkoutFee(r)).toBe(fee)
@@ -100,29 +101,6 @@ describe('extra line names', () => {
     const r = room({ extras: [extraLine({ id: 40, extra_id: 2 })] })
     expect(roomExtraChoices([extra(1), extra(2), extra(3, false), extra(4)], r).map((e) => e.id)).toEqual([1, 4])
     expect(roomExtraChoices([extra(2)], r)).toEqual([])
-  })
-})
-
-describe('weighed line field', () => {
-  it.each([
-    [350, 350],
-    ['420', 420],
-    [0, 1],
-    ['', 1],
-    ['abc', 1],
-    [null, 1],
-  ])('typing %j keeps %s in the buffer', (typed, buffer) => {
-    expect(weightBufferValue(typed)).toBe(buffer)
-  })
-
-  it.each([
-    [500, 750, 500],
-    [750, 750, null],
-    [0.5, 750, null],
-    [-3, 750, null],
-    [undefined, 750, null],
-  ])('Enter with buffer %s on a line of %s stores %s', (buffer, quantity, stored) => {
-    expect(weightToCommit(buffer, quantity)).toBe(stored)
   })
 })
 

@@ -117,7 +117,7 @@ describe('opening, booking and seating', () => {
     room.chooseOpen()
     await room.confirmOpen()
     expect([room.dialogs.open, room.dialogs.room, room.current.value?.id]).toEqual([true, false, 1])
-    expect(consoleError).toHaveBeenCalledWith('Open room error:', expect.anything())
+    expect(consoleError).toHaveBeenCalledWith('Open room error:', 403, expect.any(String))
     expect(toast().type).not.toBe('success')
   })
 })
@@ -146,13 +146,13 @@ describe('lines of an occupied room', () => {
     await service.failNext({ path: '/v1/room-orders/2', method: 'GET', status: 500, body: { message: 'reload failed' } })
     await room.addLine({ product: product(4), quantity: 1 })
     expect(room.current.value).toBe(before)
-    expect(useRoomOrdersStore().reloadError).toBe('reload failed')
+    expect(useRoomOrdersStore().roomErrors).toEqual({ 2: 'reload failed' })
     expect(toast().message).toBe('Самса (1 шт)')
-    expect(consoleError).not.toHaveBeenCalledWith('Add order error:', expect.anything())
+    expect(consoleError.mock.calls.map((call) => call[0])).not.toContain('Add order error:')
 
     await room.reloadRoom()
     expect(room.current.value?.orders).toHaveLength(3)
-    expect(useRoomOrdersStore().reloadError).toBeNull()
+    expect(useRoomOrdersStore().staleBoard).toBeNull()
     expect(await service.requests('/v1/room-orders', 'POST')).toHaveLength(1)
   })
 
@@ -160,24 +160,6 @@ describe('lines of an occupied room', () => {
     const room = await inRoom2()
     await Promise.all([room.addLine({ product: product(4), quantity: 1 }), room.addLine({ product: product(4), quantity: 1 })])
     expect(await service.requests('/v1/room-orders', 'POST')).toHaveLength(1)
-  })
-
-  it('Enter stores a new weight on the line; leaving the field keeps the stored one', async () => {
-    const room = await inRoom2()
-    const weighed = room.current.value!.orders.find((l) => l.product?.is_weighed)!
-    room.startWeight(weighed)
-    room.typeWeight(weighed, '350')
-    room.dropWeight(weighed)
-    expect(await service.requests(`/v1/room-orders/${weighed.id}`, 'PUT')).toHaveLength(0)
-
-    room.startWeight(weighed)
-    room.typeWeight(weighed, 0)
-    expect(room.weightBuffers.get(weighed.id)).toBe(1)
-    room.typeWeight(weighed, '500')
-    await room.commitWeight(weighed)
-    expect((await service.requests(`/v1/room-orders/${weighed.id}`, 'PUT'))[0].body).toEqual({ quantity: 500 })
-    expect(room.current.value?.orders.find((l) => l.id === weighed.id)?.quantity).toBe(500)
-    expect(room.weightBuffers.has(weighed.id)).toBe(false)
   })
 
   it('changing a line below 1 sends nothing; deleting uses the line id', async () => {
@@ -279,12 +261,25 @@ describe('checkout', () => {
     await expect.poll(async () => (await service.requests('/v1/cashbox/balance')).length).toBe(2)
   })
 
+  it.each([
+    ['a debt without an amount', { success: true, debt: {} }],
+    ['a debt that is no record', { success: true, debt: 'yes' }],
+  ])('a checkout answered with %s is still settled', async (_, body) => {
+    const room = await page()
+    room.clickCard(onBoard(2))
+    room.startCheckout()
+    await service.failNext({ path: '/v1/room-orders/2/checkout', method: 'POST', status: 200, body })
+    await room.confirmCheckout(result({ payments: [{ payment_type_id: 1, amount: 347000 }] }))
+    expect(toast()).toMatchObject({ message: 'Оплата прошла успешно', type: 'success' })
+    expect([room.dialogs.checkout, room.dialogs.room, room.current.value]).toEqual([false, false, null])
+  })
+
   it('a refused checkout keeps both dialogs and the room', async () => {
     const room = await page()
     room.clickCard(onBoard(2))
     room.startCheckout()
     await room.confirmCheckout(result({ payments: [{ payment_type_id: 1, amount: 1000 }] }))
     expect([room.dialogs.checkout, room.dialogs.room, room.current.value?.id]).toEqual([true, true, 2])
-    expect(consoleError).toHaveBeenCalledWith('Checkout error:', expect.anything())
+    expect(consoleError).toHaveBeenCalledWith('Checkout error:', 422, expect.any(String))
   })
 })

@@ -1,17 +1,19 @@
 import { describe, expect, it } from 'vitest'
 import type { Extra, Product } from '@/core/types/catalogue'
 import {
+  afterRefusedCompletion,
   cartReceiptData,
   cartTotals,
   createBody,
   emptyCartForm,
   isCartValid,
   kitchenTicketData,
+  needsCompletion,
   provisionalReceiptNumber,
   type Cart,
   type CartForm,
 } from '@/pages/sales/counterSale'
-import { sellableProducts, choosableExtras } from '@/components/cart'
+import { sellableProducts, choosableExtras, pickedText, weightToStore } from '@/components/cart'
 
 const names = { ru: '', uz_latin: '', uz_cyrillic: '' }
 const product = (id: number, patch: Partial<Product> = {}): Product => ({
@@ -134,5 +136,50 @@ describe('grid and extra choices', () => {
     const extras = [extra(1), extra(2), extra(3, { is_active: false })]
     expect(choosableExtras(extras, [{ extra: extras[0], price: 1 }]).map((e) => e.id)).toEqual([2])
     expect(choosableExtras(extras, []).map((e) => e.id)).toEqual([1, 2])
+  })
+})
+
+describe('picked products and typed weights', () => {
+  const t = (key: string) => ({ 'common.pcs': 'шт', 'common.gram': 'г' })[key] ?? key
+  it.each([
+    ['by the piece: always pieces, never the product\'s own unit', product(1, { name: 'Плов', netto_short: 'порц.' }), 1, 'Плов (1 шт)'],
+    ['weighed: the product\'s own unit', product(2, { name: 'Шашлык', is_weighed: true, netto_short: 'g' }), 350, 'Шашлык (350 g)'],
+    ['weighed without one: grams', product(2, { name: 'Шашлык', is_weighed: true }), 350, 'Шашлык (350 г)'],
+  ])('%s', (_, picked, quantity, text) => {
+    expect(pickedText(picked, quantity, t)).toBe(text)
+  })
+
+  it.each([
+    ['500', 750, 500],
+    [500, 750, 500],
+    ['750', 750, null],
+    ['', 750, null],
+    ['0', 750, null],
+    ['0.5', 750, null],
+    ['-3', 750, null],
+    ['12abc', 750, null],
+    [null, 750, null],
+  ])('Enter with %j typed on a line of %d stores %j', (typed, quantity, stored) => {
+    expect(weightToStore(typed, quantity)).toBe(stored)
+  })
+})
+
+describe('completing a sale paid at the counter', () => {
+  it.each([
+    ['left pending, paid in full', 'pending', false, 45000, true],
+    ['completed on creation', 'completed', false, 45000, false],
+    ['the rest left as debt', 'pending', true, 45000, false],
+    ['nothing to pay', 'pending', false, 0, false],
+  ] as const)('%s → completion sent %s', (_, status, debtMode, total, sent) => {
+    expect(needsCompletion({ status }, debtMode, total)).toBe(sent)
+  })
+
+  it.each([
+    ['completed meanwhile: done', { status: 'completed' as const }, 'completed'],
+    ['still pending: the retry completes the same sale', { status: 'pending' as const }, 'held'],
+    ['not to be read: still held, never posted again', null, 'held'],
+    ['cancelled: the cart is free again', { status: 'cancelled' as const }, 'released'],
+  ])('a refused completion, the sale %s', (_, stored, outcome) => {
+    expect(afterRefusedCompletion(stored)).toBe(outcome)
   })
 })

@@ -9,6 +9,7 @@ import {
   isPaymentValid,
   paidSum,
   paymentsToSend,
+  shownRows,
   startingRows,
   choosableTypes,
   type DebtFormState,
@@ -58,13 +59,27 @@ describe('validity of the confirm button', () => {
     { name: 'untyped row holding the rest of a debt', due: 50000, rows: [row(CASH, 30000), row(null, 5000)], f: { clientPhone: '901234567', clientName: 'Ali' }, lookup: nobody, expect: { counter: false, completion: false, room: false } },
     { name: 'untyped row with amount 0', due: 50000, rows: [row(CASH, 50000), row(null, 0)], expect: { counter: true, completion: true, room: false } },
     { name: 'untyped row with an amount while nothing is due', due: 0, rows: [row(null, 100)], expect: { counter: false, completion: false, room: true } },
+    // Money taken back in a row lowers the paid sum shown, but would never be sent.
+    { name: 'a negative row makes up an overpayment', due: 45000, rows: [row(CASH, 55000), row(CARD, -10000)], expect: { counter: false, completion: false, room: false } },
+    { name: 'a negative row deepens a debt', due: 50000, rows: [row(CASH, 30000), row(CARD, '-10000')], f: { clientPhone: '901234567', clientName: 'Ali' }, lookup: nobody, expect: { counter: false, completion: false, room: false } },
+    { name: 'a negative row while nothing is due', due: 0, rows: [row(CASH, -10000)], expect: { counter: false, completion: false, room: true } },
+    { name: 'hidden rows while nothing is due', due: 0, rows: [row(CASH, 200000), row(CARD, 147000)], expect: { counter: true, completion: true, room: true } },
   ]
   const variants: PaymentSplitVariant[] = ['counter', 'completion', 'room']
   const table = cases.flatMap((c) =>
     variants.filter((v) => c.expect[v] !== undefined).map((variant) => ({ ...c, variant, valid: c.expect[variant]! })),
   )
   it.each(table)('$variant: $name → $valid', ({ variant, due, rows, f, lookup, valid }) => {
-    expect(isPaymentValid({ variant, due, rows, form: form(f), lookup: lookup ?? none })).toBe(valid)
+    expect(isPaymentValid({ variant, due, rows: shownRows(variant, due, rows), form: form(f), lookup: lookup ?? none })).toBe(valid)
+  })
+
+  // Whatever may be confirmed sends exactly the paid sum the panel shows, and leaves exactly the debt it shows.
+  it.each(table.filter((c) => c.valid))('$variant: $name sends what it shows', ({ variant, due, rows }) => {
+    const shown = shownRows(variant, due, rows)
+    const paid = paidSum(shown)
+    const sent = paymentsToSend(shown).reduce((sum, p) => sum + p.amount, 0)
+    expect(sent).toBeCloseTo(paid, 6)
+    expect(debtAmount(due, paid)).toBeCloseTo(isDebtMode(due, paid) ? Math.max(0, due - sent) : 0, 6)
   })
 })
 
@@ -84,6 +99,13 @@ describe('debt mode', () => {
 })
 
 describe('what is sent', () => {
+  it('the room checkout hides, and so neither counts nor sends, its rows while nothing is due', () => {
+    const rows = [row(CASH, 200000), row(CARD, 147000)]
+    expect(shownRows('room', 0, rows)).toEqual([])
+    expect(shownRows('room', 1000, rows)).toBe(rows)
+    expect(shownRows('counter', 0, rows)).toBe(rows)
+  })
+
   it('sends only typed rows above 0, as numbers, in row order', () => {
     expect(paymentsToSend([row(CARD, '20000.5'), row(null, 5), row(CASH, 0), row(CASH, 10000)])).toEqual([
       { payment_type_id: CARD, amount: 20000.5 },
@@ -244,7 +266,7 @@ describe('phone search', () => {
     await vi.runAllTimersAsync()
     expect(state.notFound).toBe(notFound)
     expect(state.form.clientId).toBeNull()
-    expect(error).toHaveBeenCalledWith('Client search error:', expect.any(Error))
+    expect(error).toHaveBeenCalledWith('Client search error:', 'down')
     error.mockRestore()
   })
 })

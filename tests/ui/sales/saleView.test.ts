@@ -6,6 +6,7 @@ import {
   completionDue,
   editCopy,
   editKitchenTicket,
+  hasLines,
   itemQuantityText,
   lineProduct,
   paymentsTotal,
@@ -76,13 +77,15 @@ describe('the edit copy of a sale', () => {
   })
 
   it.each([
-    ['an empty address keeps the phone alone', { deliveryAddress: '  ', deliveryPhone: PHONE, notes: '' }, `Тел: ${PHONE}`],
-    ['address and phone both empty leave only the free notes', { deliveryAddress: '', deliveryPhone: ' ', notes: ' Без лука ' }, 'Без лука'],
-    ['nothing at all leaves the notes out', { deliveryAddress: '', deliveryPhone: '', notes: '  ' }, undefined],
-  ])('delivery saved: %s', (_, form, notes) => {
-    const copy = editCopy(sale({ sale_type: 'delivery', notes: packed }), [])
+    ['an empty address keeps the phone alone', packed, { deliveryAddress: '  ', deliveryPhone: PHONE, notes: '' }, `Тел: ${PHONE}`],
+    ['address and phone both empty leave only the free notes', packed, { deliveryAddress: '', deliveryPhone: ' ', notes: ' Без лука ' }, 'Без лука'],
+    // The service keeps a key that is left out: notes emptied here must be cleared there.
+    ['everything emptied clears the notes', packed, { deliveryAddress: '', deliveryPhone: '', notes: '  ' }, null],
+    ['nothing typed on a sale without notes leaves them out', null, { deliveryAddress: '', deliveryPhone: '', notes: '  ' }, undefined],
+  ])('delivery saved: %s', (_, before, form, notes) => {
+    const copy = editCopy(sale({ sale_type: 'delivery', notes: before }), [])
     Object.assign(copy.form, form)
-    const body = updateBody(copy)
+    const body = updateBody(copy, before)
     expect(body.notes).toBe(notes)
     expect('notes' in body).toBe(notes !== undefined)
   })
@@ -240,6 +243,13 @@ describe('shown amounts', () => {
     const payments = (a: number | string, b: number | string) => ({ payments: [{ id: 1, amount: a }, { id: 2, amount: b }] })
     expect(paymentsTotal(payments('30000.50', '19999.50'))).toBe(50000)
     expect(paymentsTotal(payments(30000.5, 19999.5))).toBe(50000)
+  })
+
+  it('reads a sale whose lists did not come as lists as a sale without lines or payments', () => {
+    const bare = sale({ items: null, payments: undefined, extras: {} } as unknown as Partial<Sale>)
+    expect([hasLines(bare), paymentsTotal(bare)]).toEqual([false, 0])
+    expect(editCopy(bare, []).lines).toEqual([])
+    expect(saleReceipt(bare, 'Ali').data).toMatchObject({ items: [], extras: [], payments: [] })
   })
 
   it.each([

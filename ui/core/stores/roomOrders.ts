@@ -2,6 +2,7 @@ import { defineStore } from 'pinia'
 import type { ApiResponse } from '@/core/api/client'
 import { roomOrdersApi, type RoomAnswer } from '@/core/api/roomOrders'
 import { storeAction, storeErrorText } from '@/core/stores/storeAction'
+import { listOf, recordOf } from '@/core/records/answers'
 import type { CheckoutBody, Room } from '@/core/types/rooms'
 import type { DebtInput, PaymentEntry } from '@/core/types/sales'
 
@@ -21,13 +22,17 @@ export const useRoomOrdersStore = defineStore('roomOrders', {
     selectedRoom: null as Room | null,
     loading: false,
     error: null as string | null,
-    /**
-     * Set when a change was stored but the reload after it failed: the change stands (the action
-     * resolved), only the board or `selectedRoom` may be stale until a reload succeeds.
+    /*
+     * A change was stored but the reload after it failed: the change stands (the action resolved),
+     * only what was not reloaded may be stale. The whole board stays suspect until the board is
+     * reloaded; one room until that room or the board is.
      */
-    reloadError: null as string | null,
+    boardError: null as string | null,
+    roomErrors: {} as Record<string, string>,
   }),
   getters: {
+    /** Why the board may not show what the service holds, or null when it is current. */
+    staleBoard: (state): string | null => state.boardError ?? Object.values(state.roomErrors)[0] ?? null,
     availableRooms: (state) => state.rooms.filter((room) => room.status === 'available'),
     bookedRooms: (state) => state.rooms.filter((room) => room.status === 'booked'),
     occupiedRooms: (state) => state.rooms.filter((room) => room.status === 'occupied'),
@@ -35,15 +40,20 @@ export const useRoomOrdersStore = defineStore('roomOrders', {
   actions: {
     fetchRooms() {
       return storeAction(this, () => roomOrdersApi.getRooms(), ({ rooms }) => {
-        this.rooms = rooms
-        this.reloadError = null
+        const board = listOf(rooms)
+        if (!board) return
+        this.rooms = board
+        this.boardError = null
+        this.roomErrors = {}
       })
     },
     fetchRoom(roomId: number) {
       return storeAction(this, () => roomOrdersApi.getRoom(roomId), ({ room }) => {
-        this.selectedRoom = room
-        this.putRoom(room)
-        this.reloadError = null
+        const fresh = recordOf(room)
+        if (!fresh) return
+        this.selectedRoom = fresh
+        this.putRoom(fresh)
+        delete this.roomErrors[String(roomId)]
       })
     },
     openRoom(roomId: number, note?: string | null) {
@@ -59,19 +69,25 @@ export const useRoomOrdersStore = defineStore('roomOrders', {
       return this.roomChange(() => roomOrdersApi.cancelBooking(roomId), false)
     },
     addOrder(roomId: number, productId: number, quantity: number) {
-      return this.changeThenReload(() => roomOrdersApi.addOrder(roomId, productId, quantity), () => this.fetchRoom(roomId))
+      return this.changeThenReload(() => roomOrdersApi.addOrder(roomId, productId, quantity), () => this.reloadRoom(roomId))
     },
     /** The line's id goes in the path; the room's id only names what to reload. */
     updateOrder(lineId: number, quantity: number, roomId: number) {
-      return this.changeThenReload(() => roomOrdersApi.updateOrder(lineId, quantity), () => this.fetchRoom(roomId))
+      return this.changeThenReload(() => roomOrdersApi.updateOrder(lineId, quantity), () => this.reloadRoom(roomId))
     },
     deleteOrder(lineId: number, roomId: number) {
-      return this.changeThenReload(() => roomOrdersApi.deleteOrder(lineId), () => this.fetchRoom(roomId))
+      return this.changeThenReload(() => roomOrdersApi.deleteOrder(lineId), () => this.reloadRoom(roomId))
     },
     checkout(roomId: number, payments: PaymentEntry[], discount?: number | null, notes?: string | null, debt?: DebtInput | null) {
       return this.changeThenReload(
         () => roomOrdersApi.checkout(roomId, checkoutBody(payments, discount, notes, debt)),
-        () => this.fetchRooms(),
+        async () => {
+          try {
+            await this.fetchRooms()
+          } catch (failure) {
+            this.boardError = storeErrorText(failure)
+          }
+        },
         () => {
           this.selectedRoom = null
         },
@@ -79,6 +95,14 @@ export const useRoomOrdersStore = defineStore('roomOrders', {
     },
     clearSelectedRoom() {
       this.selectedRoom = null
+    },
+    /** Reloads a room after a change to it; a failed reload marks that room as possibly stale. */
+    async reloadRoom(roomId: number) {
+      try {
+        await this.fetchRoom(roomId)
+      } catch (failure) {
+        this.roomErrors[String(roomId)] = storeErrorText(failure)
+      }
     },
 
     /** A board entry is replaced only when a room with that id is on the board. */
@@ -88,26 +112,22 @@ export const useRoomOrdersStore = defineStore('roomOrders', {
     },
     roomChange(call: () => Promise<RoomAnswer>, select: boolean) {
       return storeAction(this, call, ({ room }) => {
-        this.putRoom(room)
-        this.selectedRoom = select ? room : null
+        const changed = recordOf(room)
+        if (changed) this.putRoom(changed)
+        this.selectedRoom = select ? changed : null
       })
     },
     /**
      * A change, then the reload that shows it. Once the change is stored the action resolves with
-     * its answer even when the reload fails, so that a retry cannot store it twice; the reload's
-     * failure goes to `reloadError` (and `error`), and its toast is shown as for any failure.
+     * its answer even when the reload fails, so that a retry cannot store it twice; `reload` keeps
+     * its own failure as staleness (and `error`), and its toast is shown as for any failure.
      */
-    changeThenReload<R extends ApiResponse>(change: () => Promise<R>, reload: () => Promise<unknown>, afterChange?: () => void) {
-      this.reloadError = null
+    changeThenReload<R extends ApiResponse>(change: () => Promise<R>, reload: () => Promise<void>, afterChange?: () => void) {
       return storeAction(this, async () => {
         const body = await change()
         if (body.success !== true) return body
         afterChange?.()
-        try {
-          await reload()
-        } catch (failure) {
-          this.reloadError = storeErrorText(failure)
-        }
+        await reload()
         return body
       })
     },

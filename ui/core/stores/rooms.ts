@@ -1,6 +1,7 @@
 import { defineStore } from 'pinia'
 import { roomsApi } from '@/core/api/rooms'
 import { replaceRecord, storeAction } from '@/core/stores/storeAction'
+import { listOf, recordOf } from '@/core/records/answers'
 import type { RoomListEntry } from '@/core/types/rooms'
 
 export const useRoomsStore = defineStore('rooms', {
@@ -12,12 +13,13 @@ export const useRoomsStore = defineStore('rooms', {
   actions: {
     fetchRooms() {
       return storeAction(this, () => roomsApi.getAll(), ({ rooms }) => {
-        this.rooms = rooms
+        this.rooms = listOf(rooms) ?? this.rooms
       })
     },
     toggleActive(id: number) {
       return storeAction(this, () => roomsApi.toggleActive(id), ({ room }) => {
-        replaceRecord(this.rooms, room)
+        const changed = recordOf(room)
+        if (changed) replaceRecord(this.rooms, changed)
       })
     },
   },

@@ -2,6 +2,7 @@ import { defineStore } from 'pinia'
 import type { ListQuery, Pagination } from '@/core/api/client'
 import { salesApi } from '@/core/api/sales'
 import { prependRecord, replaceRecord, storeAction, supersedeCalls } from '@/core/stores/storeAction'
+import { listOf, recordOf } from '@/core/records/answers'
 import type { CompletePendingBody, Sale, SaleCreateBody, SaleUpdateBody } from '@/core/types/sales'
 
 export const useSalesStore = defineStore('sales', {
@@ -15,19 +16,23 @@ export const useSalesStore = defineStore('sales', {
   actions: {
     fetchSales(query?: ListQuery) {
       return storeAction(this, () => salesApi.getAll(query), (body) => {
-        this.sales = body.sales
+        const page = listOf(body.sales)
+        if (!page) return
+        this.sales = page
         this.pagination = body.meta?.pagination ?? null
       }, { newestOf: 'list' })
     },
     fetchSale(id: number, include?: string) {
       return storeAction(this, () => salesApi.getById(id, include), ({ sale }) => {
-        this.currentSale = sale
+        this.currentSale = recordOf(sale)
       }, { newestOf: 'sale' })
     },
     createSale(body: SaleCreateBody) {
       return storeAction(this, () => salesApi.create(body), ({ sale }) => {
-        prependRecord(this.sales, sale)
-        this.currentSale = sale
+        const created = recordOf(sale)
+        if (!created) return
+        prependRecord(this.sales, created)
+        this.currentSale = created
       })
     },
     updateSale(id: number, body: SaleUpdateBody) {
@@ -53,8 +58,9 @@ export const useSalesStore = defineStore('sales', {
       this.currentSale = null
     },
     /** The changed sale replaces its list entry, and the current sale when it is that one. */
-    putSale(sale: Sale) {
-      this.currentSale = replaceRecord(this.sales, sale, this.currentSale)
+    putSale(sale: Sale | null | undefined) {
+      const changed = recordOf(sale)
+      if (changed) this.currentSale = replaceRecord(this.sales, changed, this.currentSale)
     },
   },
 })

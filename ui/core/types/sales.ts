@@ -105,7 +105,8 @@ export interface SaleUpdateBody {
   items: SaleLineInput[]
   extras: SaleExtraInput[]
   discount: number
-  notes?: string
+  /** null clears notes the sale had; left out, the service keeps them. */
+  notes?: string | null
 }
 
 /** The debt fields travel flat here, not under `debt`. */

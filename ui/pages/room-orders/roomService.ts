@@ -5,6 +5,8 @@ import type { SaleExtra } from '@/core/types/sales'
 import type { TranslatedName } from '@/core/types/common'
 import type { KitchenTicketData, ReceiptData } from '@/core/receipt'
 import { readAmount } from '@/core/types/money'
+import { discountAmount } from '@/core/records/amounts'
+import { listOf } from '@/core/records/answers'
 import { quantityUnit } from '@/components/cart'
 import { roundMoney } from '@/components/paymentSplit'
 
@@ -16,8 +18,9 @@ export function statusColor(status: string | null | undefined): string {
   return (status && STATUS_COLORS[status]) || 'grey'
 }
 
-export const orderLines = (room: Room | null | undefined): RoomOrder[] => room?.orders ?? []
-export const extraLines = (room: Room | null | undefined): SaleExtra[] => room?.extras ?? []
+// A room's lists as the service sent them; a missing one counts as empty.
+export const orderLines = (room: Room | null | undefined): RoomOrder[] => listOf(room?.orders) ?? []
+export const extraLines = (room: Room | null | undefined): SaleExtra[] => listOf(room?.extras) ?? []
 
 /** Whether the room holds anything to print or settle. */
 export function hasLines(room: Room | null | undefined): boolean {
@@ -56,18 +59,6 @@ export function extraLineName(record: Partial<SaleExtra> | Extra, locale: string
 export function roomExtraChoices(extras: Extra[], room: Room | null | undefined): Extra[] {
   const onRoom = new Set(extraLines(room).map((line) => String(line.extra_id)))
   return extras.filter((extra) => extra.is_active && !onRoom.has(String(extra.id)))
-}
-
-/** What a weighed line's field holds while it is typed into: the number, or 1 for nothing usable. */
-export function weightBufferValue(typed: unknown): number {
-  const n = typeof typed === 'number' ? typed : parseFloat(String(typed ?? ''))
-  return Number.isFinite(n) && n !== 0 ? n : 1
-}
-
-/** The weight Enter stores, or null when it would change nothing or is not allowed. */
-export function weightToCommit(buffer: number | undefined, quantity: number): number | null {
-  if (buffer === undefined || buffer < 1 || buffer === quantity) return null
-  return buffer
 }
 
 /**
@@ -132,13 +123,7 @@ export function checkoutFee(room: Room | null | undefined): number {
   return Math.floor((orders * percent) / 100 / 1000 + 1e-9) * 1000
 }
 
-/** A typed discount as a number: empty or unreadable counts 0. */
-export function typedDiscount(value: unknown): number {
-  const n = typeof value === 'number' ? value : parseFloat(String(value ?? ''))
-  return Number.isFinite(n) ? n : 0
-}
-
 /** The amount the checkout takes: never below 0, however large the discount. */
 export function checkoutDue(room: Room | null | undefined, discount: unknown): number {
-  return Math.max(0, roundMoney(readAmount(room?.subtotal) + checkoutFee(room) - typedDiscount(discount)))
+  return Math.max(0, roundMoney(readAmount(room?.subtotal) + checkoutFee(room) - discountAmount(discount)))
 }

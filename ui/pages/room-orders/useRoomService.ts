@@ -2,7 +2,7 @@
 import { reactive, ref } from 'vue'
 import { i18n, t } from '@/core/i18n'
 import { formatMoney } from '@/core/format'
-import type { ApiResponse } from '@/core/api/client'
+import { logApiFailure, type ApiResponse } from '@/core/api/client'
 import type { Extra, Product } from '@/core/types/catalogue'
 import type { Room, RoomOrder } from '@/core/types/rooms'
 import type { SaleExtra } from '@/core/types/sales'
@@ -13,7 +13,9 @@ import { useExtrasStore } from '@/core/stores/extras'
 import { usePaymentTypesStore } from '@/core/stores/paymentTypes'
 import { useProductsStore } from '@/core/stores/products'
 import { useRoomOrdersStore } from '@/core/stores/roomOrders'
-import { storeErrorText } from '@/core/stores/storeAction'
+import { discountAmount } from '@/core/records/amounts'
+import { recordOf } from '@/core/records/answers'
+import { readAmount } from '@/core/types/money'
 import { buildKitchenTicket, buildRoomReceipt } from '@/core/receipt'
 import { pickedText } from '@/components/cart'
 import type { PaymentSplitResult } from '@/components/PaymentSplitPanel.vue'
@@ -23,9 +25,6 @@ import {
   kitchenTicketData,
   preBillData,
   roomAfterChange,
-  typedDiscount,
-  weightBufferValue,
-  weightToCommit,
 } from './roomService'
 
 export interface RoomPrinter {
@@ -61,7 +60,6 @@ export function useRoomService(printer: RoomPrinter) {
   const dialogs = reactive(closedDialogs())
   const openNote = ref('')
   const bookNote = ref('')
-  const weightBuffers = reactive(new Map<number, number>())
   const kitchenSelection = ref<number[]>([])
   const discount = ref<number | string | null>(null)
   // One change at a time: a second click while the first is on its way must not post it again.
@@ -80,7 +78,7 @@ export function useRoomService(printer: RoomPrinter) {
       await done(answer)
       return true
     } catch (failure) {
-      console.error(consoleText, failure)
+      logApiFailure(consoleText, failure)
       return false
     } finally {
       changing.value = false
@@ -96,7 +94,7 @@ export function useRoomService(printer: RoomPrinter) {
   }
 
   function load(): Promise<unknown> {
-    const logged = (label: string) => (failure: unknown) => console.error(label, failure)
+    const logged = (label: string) => (failure: unknown) => logApiFailure(label, failure)
     return Promise.all([
       roomOrders.fetchRooms().catch(logged('Load rooms error:')),
       products.fetchProducts({ per_page: 1000, 'filter[is_sale]': 1, 'filter[is_active]': 1 }).catch(logged('Load products error:')),
@@ -107,7 +105,7 @@ export function useRoomService(printer: RoomPrinter) {
   }
 
   function refresh() {
-    return roomOrders.fetchRooms().catch((failure) => console.error('Load rooms error:', failure))
+    return roomOrders.fetchRooms().catch((failure) => logApiFailure('Load rooms error:', failure))
   }
 
   // The board.
@@ -137,7 +135,7 @@ export function useRoomService(printer: RoomPrinter) {
     return change(consoleText, () => roomOrders.openRoom(room.id, note), (answer) => {
       success('roomOrders.messages.roomOpened')
       if (dialog) dialogs[dialog] = false
-      current.value = boardRoom(room.id, answer.room)
+      current.value = boardRoom(room.id, recordOf(answer.room) ?? room)
       dialogs.room = true
     })
   }
@@ -201,33 +199,10 @@ export function useRoomService(printer: RoomPrinter) {
     })
   }
 
-  function startWeight(line: RoomOrder) {
-    weightBuffers.set(line.id, line.quantity)
-  }
-
-  function typeWeight(line: RoomOrder, typed: unknown) {
-    weightBuffers.set(line.id, weightBufferValue(typed))
-  }
-
-  /** Enter: stores the typed weight when it changes the line. */
-  function commitWeight(line: RoomOrder) {
-    const weight = weightToCommit(weightBuffers.get(line.id), line.quantity)
-    weightBuffers.delete(line.id)
-    return weight === null ? Promise.resolve() : changeLine(line, weight)
-  }
-
-  function dropWeight(line: RoomOrder) {
-    weightBuffers.delete(line.id)
-  }
-
   /** The extra line was stored by then: a failed reload is the reload's, not the addition's. */
   async function reloadCurrent(room: Room) {
-    try {
-      await roomOrders.fetchRoom(room.id)
-    } catch (failure) {
-      // The HTTP client has shown the failure; the dialog keeps the room it had and says it may be stale.
-      roomOrders.reloadError = storeErrorText(failure)
-    }
+    // A failure was shown by the HTTP client; the dialog keeps the room it had and says it may be stale.
+    await roomOrders.reloadRoom(room.id)
     followSelected()
   }
 
@@ -318,24 +293,24 @@ export function useRoomService(printer: RoomPrinter) {
   function confirmCheckout(result: PaymentSplitResult) {
     const room = current.value
     if (!room) return Promise.resolve()
-    const off = typedDiscount(discount.value)
+    const off = discountAmount(discount.value)
     return change(
       'Checkout error:',
       () => roomOrders.checkout(room.id, result.payments, off > 0 ? off : undefined, result.notes, result.debt),
       (answer) => {
-        if (answer.debt) success('roomOrders.messages.checkoutWithDebt', { amount: formatMoney(answer.debt.amount) })
+        const owed = answer.debt && typeof answer.debt === 'object' ? readAmount(answer.debt.amount) : 0
+        if (owed > 0) success('roomOrders.messages.checkoutWithDebt', { amount: formatMoney(owed) })
         else success('roomOrders.messages.checkoutSuccess')
         dialogs.checkout = false
         dialogs.room = false
         forgetRoom()
-        cashbox.fetchBalance().catch((failure) => console.error('Load balance error:', failure))
+        cashbox.fetchBalance().catch((failure) => logApiFailure('Load balance error:', failure))
       },
     )
   }
 
   function closeRoomDialog() {
     dialogs.room = false
-    weightBuffers.clear()
   }
 
   return {
@@ -343,7 +318,6 @@ export function useRoomService(printer: RoomPrinter) {
     dialogs,
     openNote,
     bookNote,
-    weightBuffers,
     kitchenSelection,
     discount,
     changing,
@@ -360,10 +334,6 @@ export function useRoomService(printer: RoomPrinter) {
     addLine,
     changeLine,
     deleteLine,
-    startWeight,
-    typeWeight,
-    commitWeight,
-    dropWeight,
     addExtra,
     removeExtra,
     reloadRoom,

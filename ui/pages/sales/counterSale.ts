@@ -1,6 +1,7 @@
 // The counter sale's cart arithmetic and the bodies and print data built from it.
-import type { SaleCreateBody, DebtInput, PaymentEntry } from '@/core/types/sales'
+import type { Sale, SaleCreateBody, DebtInput, PaymentEntry } from '@/core/types/sales'
 import { packDeliveryNotes } from '@/core/records/deliveryNotes'
+import { discountAmount } from '@/core/records/amounts'
 import { cartLineTotal, productPrice, type CartExtra, type CartLine } from '@/components/cart'
 import type { KitchenTicketData, ReceiptData } from '@/core/receipt'
 
@@ -18,16 +19,11 @@ export function emptyCartForm(): CartForm {
   return { sale_type: 'takeaway', discount: null, notes: '', deliveryAddress: '', deliveryPhone: '' }
 }
 
-export function discountValue(discount: CartForm['discount']): number {
-  const n = typeof discount === 'number' ? discount : parseFloat(String(discount ?? ''))
-  return Number.isFinite(n) && n > 0 ? n : 0
-}
-
 export function cartTotals(cart: Cart) {
   const items = cart.lines.reduce((sum, line) => sum + cartLineTotal(line), 0)
   const extras = cart.extras.reduce((sum, e) => sum + e.price, 0)
   const subtotal = items + extras
-  const discount = discountValue(cart.form.discount)
+  const discount = discountAmount(cart.form.discount)
   return { items, extras, subtotal, discount, total: Math.max(0, subtotal - discount) }
 }
 
@@ -51,10 +47,25 @@ export function createBody(cart: Cart, payments: PaymentEntry[] = [], debt?: Deb
     items: cart.lines.map((line) => ({ product_id: line.product.id, quantity: line.quantity })),
     extras: cart.extras.map((e) => ({ extra_id: e.extra.id, price: e.price })),
     payments,
-    discount: discountValue(cart.form.discount),
+    discount: discountAmount(cart.form.discount),
     ...(notes !== undefined ? { notes } : {}),
     ...(debt ? { debt } : {}),
   }
+}
+
+/** A sale paid in full that the service left pending is completed at once. */
+export function needsCompletion(sale: Pick<Sale, 'status'>, debtMode: boolean, total: number): boolean {
+  return sale.status !== 'completed' && !debtMode && total > 0
+}
+
+/**
+ * What a refused completion means, by the sale as read again: "completed" when an earlier
+ * completion went through after all; "held" while it still waits or could not be read (a retry
+ * completes the same sale, never posts another); "released" when it can no longer be completed.
+ */
+export function afterRefusedCompletion(stored: Pick<Sale, 'status'> | null): 'completed' | 'held' | 'released' {
+  if (!stored || stored.status === 'pending') return 'held'
+  return stored.status === 'completed' ? 'completed' : 'released'
 }
 
 /** The kitchen's part of a saved sale, or null when nothing in it goes to the kitchen. */

@@ -1,14 +1,16 @@
 // The sale view's rules: how a sale is shown, and the edit copy, bodies and print data made from it.
-import type { CompletePendingBody, Sale, SaleExtra, SaleItem, SaleUpdateBody } from '@/core/types/sales'
+import type { CompletePendingBody, Sale, SaleExtra, SaleItem, SalePayment, SaleUpdateBody } from '@/core/types/sales'
 import type { Extra, Product } from '@/core/types/catalogue'
 import type { DebtStatus } from '@/core/types/debts'
 import { readAmount } from '@/core/types/money'
 import { localizedName } from '@/core/localizedName'
 import { readDeliveryNotes, readReceiptDeliveryNotes } from '@/core/records/deliveryNotes'
+import { listOf } from '@/core/records/answers'
 import type { CartExtra, CartLine } from '@/components/cart'
 import type { PaymentSplitResult } from '@/components/PaymentSplitPanel.vue'
 import type { KitchenTicketData, ReceiptData } from '@/core/receipt'
-import { discountValue, saleNotes, type Cart, type CartForm } from './counterSale'
+import { discountAmount } from '@/core/records/amounts'
+import { saleNotes, type Cart, type CartForm } from './counterSale'
 
 type Translate = (key: string) => string
 
@@ -21,13 +23,16 @@ export const debtColor = (status: DebtStatus | string) =>
 
 export const isPending = (sale: Pick<Sale, 'status'> | null | undefined) => sale?.status === 'pending'
 
-export const saleExtras = (sale: Pick<Sale, 'extras'>): SaleExtra[] => sale.extras ?? []
+// A sale's lists as the service sent them; a missing one counts as empty.
+export const saleItems = (sale: Pick<Sale, 'items'>): SaleItem[] => listOf(sale.items) ?? []
+export const saleExtras = (sale: Pick<Sale, 'extras'>): SaleExtra[] => listOf(sale.extras) ?? []
+export const salePayments = (sale: Pick<Sale, 'payments'>): SalePayment[] => listOf(sale.payments) ?? []
 
 /** Only a sale with something on it has a receipt to print. */
-export const hasLines = (sale: Sale) => sale.items.length > 0 || saleExtras(sale).length > 0
+export const hasLines = (sale: Sale) => saleItems(sale).length > 0 || saleExtras(sale).length > 0
 
 export const paymentsTotal = (sale: Pick<Sale, 'payments'>) =>
-  sale.payments.reduce((sum, payment) => sum + readAmount(payment.amount), 0)
+  salePayments(sale).reduce((sum, payment) => sum + readAmount(payment.amount), 0)
 
 export const itemName = (item: SaleItem) => item.product?.name ?? `Product #${item.product_id}`
 
@@ -102,19 +107,20 @@ export function editCopy(sale: Sale, extras: Extra[], now: Date = new Date()): E
   }
   return {
     form,
-    lines: sale.items.map((item) => ({ product: lineProduct(item), quantity: readAmount(item.quantity), isNew: false })),
+    lines: saleItems(sale).map((item) => ({ product: lineProduct(item), quantity: readAmount(item.quantity), isNew: false })),
     extras: saleExtras(sale).map((line): CartExtra => ({ extra: lineExtra(line, extras, now), price: readAmount(line.price) })),
   }
 }
 
 export const copyHasLines = (copy: Cart) => copy.lines.length > 0 || copy.extras.length > 0
 
-export function updateBody(copy: Cart): SaleUpdateBody {
-  const notes = saleNotes(copy.form)
+/** The edited cart; notes emptied in the dialog are sent as null, since a key left out keeps its value. */
+export function updateBody(copy: Cart, notesBefore?: string | null): SaleUpdateBody {
+  const notes = saleNotes(copy.form) ?? (notesBefore ? null : undefined)
   return {
     items: copy.lines.map((line) => ({ product_id: line.product.id, quantity: line.quantity })),
     extras: copy.extras.map((entry) => ({ extra_id: entry.extra.id, price: entry.price })),
-    discount: discountValue(copy.form.discount),
+    discount: discountAmount(copy.form.discount),
     ...(notes !== undefined ? { notes } : {}),
   }
 }
@@ -153,7 +159,7 @@ export function saleReceipt(sale: Sale, signedInName: string | null | undefined)
     saleType: sale.sale_type,
     deliveryAddress: delivery?.address ?? '',
     deliveryPhone: delivery?.phone ?? '',
-    items: sale.items.map((item) => ({
+    items: saleItems(sale).map((item) => ({
       name: item.product_name || item.product?.name || '',
       quantity: readAmount(item.quantity),
       price: readAmount(item.price),
@@ -163,7 +169,7 @@ export function saleReceipt(sale: Sale, signedInName: string | null | undefined)
     subtotal: readAmount(sale.subtotal),
     discount: readAmount(sale.discount),
     total: readAmount(sale.total),
-    payments: sale.payments.map((payment) => ({
+    payments: salePayments(sale).map((payment) => ({
       typeName: localizedName(payment.payment_type, '-') || '-',
       amount: readAmount(payment.amount),
     })),
@@ -182,9 +188,9 @@ export function saleReceipt(sale: Sale, signedInName: string | null | undefined)
 
 /** What is still to pay when the sale is completed with the dialog's discount. */
 export function completionDue(sale: Pick<Sale, 'subtotal' | 'service_fee'>, discount: CartForm['discount']): number {
-  return Math.max(0, readAmount(sale.subtotal) + readAmount(sale.service_fee) - discountValue(discount))
+  return Math.max(0, readAmount(sale.subtotal) + readAmount(sale.service_fee) - discountAmount(discount))
 }
 
 export function completionBody(result: PaymentSplitResult, discount: CartForm['discount']): CompletePendingBody {
-  return { payments: result.payments, discount: discountValue(discount), ...(result.debtMode ? result.debtFields : {}) }
+  return { payments: result.payments, discount: discountAmount(discount), ...(result.debtMode ? result.debtFields : {}) }
 }
