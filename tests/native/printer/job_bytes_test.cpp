@@ -48,12 +48,16 @@ TEST(JobBytes, StayWhatTheyWere) {
         {"wide centred big", "#C##BIG#" + wide(300), JobKind::receipt, 3698, 0x4cdc0ae26370cc6full},
         {"wide columns", "#J#" + wide(200) + "\t" + wide(200), JobKind::receipt, 2834, 0xeecc2f55da109af1ull},
         {"wide right column", "#J##B#Jami:\t" + wide(100), JobKind::kitchen, 2831, 0xf6fbd092ff0ecc39ull},
-        {"edge", std::string(24, 'W') + "\u0301\u0301\n" + std::string(25, 'W') + "\u0306\u0306", JobKind::kitchen, 5279, 0xfdaf9d84b0c5458aull},
+        // Pens just past the right edge, with marks whose ink reaches back onto the paper.
+        {"edge", std::string(24, 'W') + "i\u0301\n" + std::string(24, 'W') + "ii\u0306\u0301\n" + std::string(25, 'W') + "\u0306",
+         JobKind::kitchen, 7727, 0x98cb62bfae1f14a2ull},
         {"separators", "===========\n-----------\n=-=-=-=-=-=-\n", JobKind::kitchen, 7727, 0xc1b0262088d99d45ull},
         {"kitchen ticket", "#C##BIG#Stol 4\n#J#Osh\t2\n#J##B#Lag'mon\t1\n===========\n", JobKind::kitchen, 11039, 0xbbb0866c2b6166f0ull},
     };
+    // One renderer for the whole table, as the program keeps one: what it holds is reused.
+    ReceiptRenderer renderer;
     for (const Job& job : jobs) {
-        const Result<Bytes> bytes = build_markup_job(job.markup, job.kind);
+        const Result<Bytes> bytes = build_markup_job(renderer, job.markup, job.kind);
         ASSERT_TRUE(bytes.ok()) << job.name;
         EXPECT_EQ(bytes->size(), job.size) << job.name;
         EXPECT_EQ(fnv1a(*bytes), job.digest) << job.name;

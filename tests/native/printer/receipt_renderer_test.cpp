@@ -15,7 +15,7 @@ namespace {
 using testing::ink_box;
 
 ReceiptCanvas render(std::string_view markup) {
-    Result<ReceiptCanvas> canvas = render_receipt(markup);
+    Result<ReceiptCanvas> canvas = ReceiptRenderer().render(markup);
     EXPECT_TRUE(canvas.ok()) << (canvas.ok() ? "" : canvas.error());
     return canvas.ok() ? std::move(*canvas) : ReceiptCanvas{};
 }
