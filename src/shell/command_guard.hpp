@@ -10,7 +10,8 @@
 namespace velmora::shell {
 
 // Runs `body`; an exception becomes the rejection "Command <name> failed: <cause>" ("out of memory"
-// for a failed allocation). A call the body has answered already stays answered.
+// for a failed allocation). A call the body answered before throwing keeps that answer: a
+// responder answers once.
 template <class Body>
 void run_guarded(std::string_view command, platform::Responder& responder, Body&& body) {
     const auto refuse = [&](std::string_view cause) {

@@ -138,6 +138,18 @@ TEST(CommandDispatch, PrintCommandsRejectUnreadableOptionsWithoutRunningTheBody)
     }
 }
 
+TEST(CommandDispatch, PrintCommandsRefuseAReceiptTooTallToRender) {
+    // 1,048,576 blank lines would be a 20 GB canvas.
+    const ordered_json options{{"text", std::string(1 << 20, '\n')}};
+    for (const char* command : {"print_receipt", "print_kitchen"}) {
+        Call c(command, ordered_json{{"options", options}});
+        ASSERT_TRUE(c.dispatch());
+        const Answer a = c.answer();
+        EXPECT_FALSE(a.resolved) << command;
+        EXPECT_EQ(a.error, "Failed to render receipt: the receipt is longer than 200000 dots") << command;
+    }
+}
+
 TEST(CommandDispatch, UpdateCommandsRunOnAWorkerAndAnswerOnce) {
     auto updater = std::make_shared<shell::UpdaterPlugin>("/nonexistent/velmora", std::vector<std::string>{"velmora"});
     auto context = context::build_app_context();
