@@ -22,8 +22,6 @@ struct ReceiptFonts {
 
 namespace {
 
-using Fonts = ReceiptFonts;
-
 constexpr std::uint32_t bottom_margin = 5;
 constexpr float normal_size = 28.0f;
 constexpr float big_size = 38.0f;
@@ -36,7 +34,8 @@ constexpr std::int32_t logo_gap = 10;
 
 class Pen {
 public:
-    Pen(ReceiptCanvas& canvas, const Fonts& fonts, const GreyImage* logo) : canvas_(canvas), fonts_(fonts), logo_(logo) {}
+    Pen(ReceiptCanvas& canvas, const ReceiptFonts& fonts, const GreyImage* logo)
+        : canvas_(canvas), fonts_(fonts), logo_(logo) {}
 
     void operator()(const LogoLine&) {
         // A logo that cannot be decoded is left out; its counted height stays white at the bottom.
@@ -93,7 +92,7 @@ private:
     }
 
     ReceiptCanvas& canvas_;
-    const Fonts& fonts_;
+    const ReceiptFonts& fonts_;
     const GreyImage* logo_;
     std::int64_t y_ = 0;
 };
