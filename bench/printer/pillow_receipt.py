@@ -1,5 +1,8 @@
 """The same receipt drawn the way a Python shop would: Pillow with the same fonts and logo,
-thresholded and wrapped in the same ESC/POS bytes. Prints the median and the best time of one receipt in ms, and the job's length."""
+thresholded and wrapped in the same ESC/POS bytes. Prints the median and the best time of one receipt in ms, and the job's length.
+
+usage: pillow_receipt.py MARKUP LOGO [RUNS] [keep]
+With "keep", fonts and the fitted logo are made once and reused for every receipt."""
 import io
 import statistics
 import sys
@@ -14,8 +17,16 @@ WIDTH = 576
 EM = 2048 / 2384
 
 
-def receipt_job(markup, fonts_data, logo_data):
-    fonts = {}
+def fitted_logo(logo_data):
+    logo = Image.open(io.BytesIO(logo_data)).convert("RGBA")
+    scale = min(300 / logo.width, 140 / logo.height, 1.0)
+    logo = logo.resize((int(logo.width * scale), int(logo.height * scale)), Image.LANCZOS)
+    white = Image.new("RGBA", logo.size, (255, 255, 255, 255))
+    return Image.alpha_composite(white, logo).convert("L")
+
+
+def receipt_job(markup, fonts_data, logo_data, kept=None):
+    fonts = kept["fonts"] if kept is not None else {}
 
     def font(bold, size):
         key = (bold, size)
@@ -48,11 +59,12 @@ def receipt_job(markup, fonts_data, logo_data):
     y = 0
     for line in parsed:
         if line[0] == "logo":
-            logo = Image.open(io.BytesIO(logo_data)).convert("RGBA")
-            scale = min(300 / logo.width, 140 / logo.height, 1.0)
-            logo = logo.resize((int(logo.width * scale), int(logo.height * scale)), Image.LANCZOS)
-            white = Image.new("RGBA", logo.size, (255, 255, 255, 255))
-            grey = Image.alpha_composite(white, logo).convert("L")
+            if kept is None:
+                grey = fitted_logo(logo_data)
+            else:
+                if "logo" not in kept:
+                    kept["logo"] = fitted_logo(logo_data)
+                grey = kept["logo"]
             image.paste(grey, ((WIDTH - grey.width) // 2, y))
             y += grey.height + 10
         elif line[0] == "sep":
@@ -86,14 +98,15 @@ def receipt_job(markup, fonts_data, logo_data):
 
 def main():
     markup_path, logo_path, runs = sys.argv[1], sys.argv[2], int(sys.argv[3]) if len(sys.argv) > 3 else 30
+    kept = {"fonts": {}} if "keep" in sys.argv[4:] else None
     markup = open(markup_path, encoding="utf-8").read()
     fonts_data = {False: open(REGULAR, "rb").read(), True: open(BOLD, "rb").read()}
     logo_data = open(logo_path, "rb").read()
-    receipt_job(markup, fonts_data, logo_data)
+    receipt_job(markup, fonts_data, logo_data, kept)
     times = []
     for _ in range(runs):
         start = time.perf_counter()
-        job = receipt_job(markup, fonts_data, logo_data)
+        job = receipt_job(markup, fonts_data, logo_data, kept)
         times.append((time.perf_counter() - start) * 1000)
     print(f"{statistics.median(times):.3f} {min(times):.3f} {len(job)}")
 

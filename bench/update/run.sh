@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Verifying a 50 MB release: the updater in-process against the minisign tool, same file and key.
+# Verifying a 50 MB release: the updater in-process against the minisign tool (both accepting
+# prehashed signatures only), same file and key.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 bench="$root/build-bench/bench/update/velmora_update_bench"
@@ -22,12 +23,12 @@ ours = next(b["real_time"] for b in runs if b["aggregate_name"] == "median")
 times = []
 for _ in range(7):
     start = time.perf_counter()
-    subprocess.run(["minisign", "-V", "-q", "-p", f"{tmp}/k.pub", "-m", f"{tmp}/release", "-x", f"{tmp}/release.minisig"],
+    subprocess.run(["minisign", "-V", "-H", "-q", "-p", f"{tmp}/k.pub", "-m", f"{tmp}/release", "-x", f"{tmp}/release.minisig"],
                    check=True, stdout=subprocess.DEVNULL)
     times.append((time.perf_counter() - start) * 1000)
 tool = statistics.median(times)
 print("update: verify a 50 MB release (median of 7)")
 print(f"  in-process (libsodium): {ours:8.1f} ms")
-print(f"  minisign -V:            {tool:8.1f} ms")
+print(f"  minisign -V -H:         {tool:8.1f} ms")
 print(f"  ratio in-process / minisign: {ours / tool:.2f} (goal: <= 1.00)")
 PY

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/bridge_message.hpp"
 #include "platform/page_origin.hpp"
 #include "platform/script_reply.hpp"
 #include "platform/web_view_tuning.hpp"
@@ -21,15 +22,6 @@ std::string start_address(const std::string& content) {
     // The start page is also what the origin's root serves; routes then see "/".
     const std::string root = std::string(page_origin) + "/";
     return content == "index.html" ? root : root + content;
-}
-
-Payload read_payload(const nlohmann::ordered_json& message) {
-    if (message.contains("bytes") && message["bytes"].is_array()) {
-        BytesPayload bytes;
-        for (const auto& b : message["bytes"]) bytes.bytes.push_back(b.is_number_unsigned() ? b.get<std::uint8_t>() : 0);
-        return bytes;
-    }
-    return message.contains("args") ? message["args"] : nlohmann::ordered_json::object();
 }
 
 }  // namespace
@@ -120,14 +112,14 @@ gboolean MainWindow::on_script_message(WebKitUserContentManager*, JSCValue* mess
         return TRUE;
     }
     char* text = jsc_value_to_string(message);
-    nlohmann::ordered_json parsed = nlohmann::ordered_json::parse(text, text + std::char_traits<char>::length(text), nullptr, false);
+    Result<BridgeMessage> read = read_bridge_message(text);
     g_free(text);
-    if (!parsed.is_object() || !parsed.contains("cmd") || !parsed["cmd"].is_string()) {
-        call.responder->reject("invalid bridge message");
+    if (!read) {
+        call.responder->reject(read.error());
         return TRUE;
     }
-    call.command = parsed["cmd"].get<std::string>();
-    call.payload = read_payload(parsed);
+    call.command = std::move(read->command);
+    call.payload = std::move(read->payload);
     self->route(std::move(call));
     return TRUE;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One call of the page, as the framework hands it to the command handler.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <variant>
@@ -43,6 +44,6 @@ struct PageCall {
 };
 
 // Takes the call (true: it will be answered) or declines it (false: nothing was done with it).
-using CommandHandler = bool (*)(PageCall& call);
+using CommandHandler = std::function<bool(PageCall& call)>;
 
 }  // namespace velmora::platform

@@ -1,5 +1,7 @@
 #include "printer/font_face.hpp"
 
+#include <algorithm>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
@@ -41,7 +43,7 @@ Result<FontFace> FontFace::load(FT_LibraryRec_* library, std::span<const std::ui
         FT_Done_Face(face);
         return fail("Failed to load font: no usable horizontal header");
     }
-    return FontFace(library, face, line_units);
+    return FontFace(library, face, line_units, std::min<long>(face->bbox.xMin, 0));
 }
 
 }  // namespace velmora::printer

@@ -29,14 +29,18 @@ public:
     FT_LibraryRec_* library() const { return library_; }
     // Pixels per font unit at a pixel size: size / (hhea ascender - hhea descender).
     float scale_for(float size) const { return size / static_cast<float>(line_units_); }
+    // The leftmost outline point of any glyph, in font units, relative to the glyph's pen
+    // position (the head table's xMin; negative where marks reach back over the letter before).
+    long min_x_units() const { return min_x_units_; }
 
 private:
-    FontFace(FT_LibraryRec_* library, FT_FaceRec_* face, int line_units)
-        : library_(library), face_(face), line_units_(line_units) {}
+    FontFace(FT_LibraryRec_* library, FT_FaceRec_* face, int line_units, long min_x_units)
+        : library_(library), face_(face), line_units_(line_units), min_x_units_(min_x_units) {}
 
     FT_LibraryRec_* library_;
     std::unique_ptr<FT_FaceRec_, FreeTypeFaceDeleter> face_;
     int line_units_;
+    long min_x_units_;
 };
 
 Result<FreeTypeLibrary> open_freetype();

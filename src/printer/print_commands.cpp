@@ -5,12 +5,12 @@
 
 namespace velmora::printer {
 
-Result<std::string> print_receipt(const ReceiptOptions& options) {
-    return print_copies(options, receipt_target(), print_raw);
+Result<std::string> print_receipt(ReceiptRenderer& renderer, const ReceiptOptions& options) {
+    return print_copies(renderer, options, receipt_target(), print_raw);
 }
 
-Result<std::string> print_kitchen(const ReceiptOptions& options) {
-    return print_copies(options, kitchen_target(), print_raw);
+Result<std::string> print_kitchen(ReceiptRenderer& renderer, const ReceiptOptions& options) {
+    return print_copies(renderer, options, kitchen_target(), print_raw);
 }
 
 Result<nlohmann::ordered_json> get_printers() {

@@ -1,7 +1,6 @@
 #include "printer/print_job.hpp"
 
 #include "printer/mono_raster.hpp"
-#include "printer/receipt_renderer.hpp"
 
 namespace velmora::printer {
 
@@ -15,16 +14,17 @@ const PrintTarget& kitchen_target() {
     return target;
 }
 
-Result<Bytes> build_markup_job(std::string_view markup, JobKind kind) {
-    Result<ReceiptCanvas> canvas = render_receipt(markup);
+Result<Bytes> build_markup_job(ReceiptRenderer& renderer, std::string_view markup, JobKind kind) {
+    Result<ReceiptCanvas> canvas = renderer.render(markup);
     if (!canvas) return fail(canvas.error());
     return build_print_job(pack_raster(*canvas, print_threshold), kind);
 }
 
-Result<std::string> print_copies(const ReceiptOptions& options, const PrintTarget& target, const RawSender& send) {
+Result<std::string> print_copies(ReceiptRenderer& renderer, const ReceiptOptions& options, const PrintTarget& target,
+                                 const RawSender& send) {
     const std::uint32_t count = options.copies.value_or(1);
     // Built before the copy loop, also when no copy is asked for.
-    Result<Bytes> job = build_markup_job(options.text, target.kind);
+    Result<Bytes> job = build_markup_job(renderer, options.text, target.kind);
     if (!job) return fail(job.error());
     for (std::uint32_t copy = 0; copy < count; ++copy) {
         if (Result<void> sent = send(target.queue, *job); !sent) return fail(sent.error());

@@ -9,6 +9,7 @@
 #include "common/result.hpp"
 #include "printer/escpos_job.hpp"
 #include "printer/receipt_options.hpp"
+#include "printer/receipt_renderer.hpp"
 
 namespace velmora::printer {
 
@@ -24,9 +25,10 @@ const PrintTarget& kitchen_target();  // VELMORA_KITCHEN
 using RawSender = std::function<Result<void>(const std::string& queue, std::span<const std::uint8_t> job)>;
 
 // The job bytes of a markup, or the renderer's failure text.
-Result<Bytes> build_markup_job(std::string_view markup, JobKind kind);
+Result<Bytes> build_markup_job(ReceiptRenderer& renderer, std::string_view markup, JobKind kind);
 
 // Stops at the first failing copy and returns its text; copies sent before it stay printed.
-Result<std::string> print_copies(const ReceiptOptions& options, const PrintTarget& target, const RawSender& send);
+Result<std::string> print_copies(ReceiptRenderer& renderer, const ReceiptOptions& options, const PrintTarget& target,
+                                 const RawSender& send);
 
 }  // namespace velmora::printer

@@ -2,15 +2,23 @@
 
 #include <algorithm>
 #include <string>
+#include <variant>
 #include <vector>
 
-#include "printer/embedded_assets.hpp"
 #include "printer/font_face.hpp"
+#include "printer/large_buffer.hpp"
 #include "printer/logo_image.hpp"
 #include "printer/receipt_markup.hpp"
 #include "printer/text_drawing.hpp"
 
 namespace velmora::printer {
+
+// Regular and bold, parsed from the embedded data by one FreeType instance.
+struct ReceiptFonts {
+    FreeTypeLibrary library;
+    FontFace regular;
+    FontFace bold;
+};
 
 namespace {
 
@@ -24,31 +32,26 @@ constexpr std::int32_t normal_advance = 34;
 constexpr std::int32_t big_advance = 46;
 constexpr std::int32_t logo_gap = 10;
 
-struct Fonts {
-    const FontFace& regular;
-    const FontFace& bold;
-};
-
 class Pen {
 public:
-    Pen(ReceiptCanvas& canvas, const Fonts& fonts) : canvas_(canvas), fonts_(fonts) {}
+    Pen(ReceiptCanvas& canvas, const ReceiptFonts& fonts, const GreyImage* logo)
+        : canvas_(canvas), fonts_(fonts), logo_(logo) {}
 
     void operator()(const LogoLine&) {
         // A logo that cannot be decoded is left out; its counted height stays white at the bottom.
-        Result<GreyImage> logo = render_logo(logo_png_data());
-        if (!logo) return;
-        const std::int64_t left = (std::int64_t{receipt_width} - logo->width) / 2;
-        for (std::uint32_t row = 0; row < logo->height; ++row) {
+        if (!logo_) return;
+        const std::int64_t left = (std::int64_t{receipt_width} - logo_->width) / 2;
+        // The columns that fall on the paper, the same for every row.
+        const std::int64_t first = std::max<std::int64_t>(0, -left);
+        const std::int64_t last = std::min<std::int64_t>(logo_->width, std::int64_t{canvas_.width} - left);
+        for (std::uint32_t row = 0; row < logo_->height && first < last; ++row) {
             const std::int64_t y = y_ + row;
             if (y < 0 || y >= canvas_.height) continue;
-            for (std::uint32_t col = 0; col < logo->width; ++col) {
-                const std::int64_t x = left + col;
-                if (x < 0 || x >= canvas_.width) continue;
-                canvas_.pixels[static_cast<std::size_t>(y) * canvas_.width + static_cast<std::size_t>(x)] =
-                    logo->grey[std::size_t{row} * logo->width + col];
-            }
+            const std::uint8_t* from = &logo_->grey[std::size_t{row} * logo_->width + static_cast<std::size_t>(first)];
+            std::copy(from, from + (last - first),
+                      &canvas_.pixels[static_cast<std::size_t>(y) * canvas_.width + static_cast<std::size_t>(left + first)]);
         }
-        y_ += std::int64_t{logo->height} + logo_gap;
+        y_ += std::int64_t{logo_->height} + logo_gap;
     }
 
     void operator()(const SeparatorLine& line) {
@@ -89,34 +92,64 @@ private:
     }
 
     ReceiptCanvas& canvas_;
-    const Fonts& fonts_;
+    const ReceiptFonts& fonts_;
+    const GreyImage* logo_;
     std::int64_t y_ = 0;
 };
 
 }  // namespace
 
-Result<ReceiptCanvas> render_receipt(std::string_view markup) {
+ReceiptRenderer::ReceiptRenderer(std::span<const std::uint8_t> logo_png) : logo_png_(logo_png) {}
+ReceiptRenderer::ReceiptRenderer(ReceiptRenderer&&) noexcept = default;
+ReceiptRenderer& ReceiptRenderer::operator=(ReceiptRenderer&&) noexcept = default;
+ReceiptRenderer::~ReceiptRenderer() = default;
+
+Result<ReceiptFonts*> ReceiptRenderer::fonts() {
+    if (fonts_) return fonts_.get();
     Result<FreeTypeLibrary> library = open_freetype();
     if (!library) return fail(library.error());
     Result<FontFace> regular = FontFace::load(library->get(), regular_font_data());
     if (!regular) return fail(regular.error());
     Result<FontFace> bold = FontFace::load(library->get(), bold_font_data());
     if (!bold) return fail(bold.error());
+    fonts_ = std::make_unique<ReceiptFonts>(ReceiptFonts{std::move(*library), std::move(*regular), std::move(*bold)});
+    return fonts_.get();
+}
+
+const GreyImage* ReceiptRenderer::logo() {
+    if (!logo_) {
+        // "Failed to load logo: …" reaches nobody: the receipt prints without it.
+        Result<GreyImage> decoded = render_logo(logo_png_);
+        logo_.emplace(decoded ? std::optional<GreyImage>(std::move(*decoded)) : std::nullopt);
+    }
+    return *logo_ ? &**logo_ : nullptr;
+}
+
+Result<ReceiptCanvas> ReceiptRenderer::render(std::string_view markup) {
+    Result<ReceiptFonts*> fonts = this->fonts();
+    if (!fonts) return fail(fonts.error());
 
     std::vector<ReceiptLine> lines;
-    std::uint64_t total = 0;
+    std::uint64_t total = bottom_margin;
+    bool has_logo = false;
     for (const std::string_view raw : split_markup_lines(markup)) {
         ClassifiedLine classified = classify_line(raw);
         total += classified.height;
+        // Every line counts at least 34 dots, so this stops long before the lines fill memory.
+        if (total > max_receipt_height)
+            return fail("Failed to render receipt: the receipt is longer than " + std::to_string(max_receipt_height) +
+                        " dots");
+        has_logo = has_logo || std::holds_alternative<LogoLine>(classified.line);
         lines.push_back(std::move(classified.line));
     }
 
     ReceiptCanvas canvas;
-    canvas.height = static_cast<std::uint32_t>(std::min<std::uint64_t>(total + bottom_margin, UINT32_MAX));
-    canvas.pixels.assign(std::size_t{canvas.width} * canvas.height, 255);
+    canvas.height = static_cast<std::uint32_t>(total);
+    const std::size_t size = std::size_t{canvas.width} * canvas.height;
+    reserve_large(canvas.pixels, size);
+    canvas.pixels.assign(size, 255);
 
-    const Fonts fonts{*regular, *bold};
-    Pen pen(canvas, fonts);
+    Pen pen(canvas, **fonts, has_logo ? logo() : nullptr);
     for (const ReceiptLine& line : lines) std::visit(pen, line);
     return canvas;
 }

@@ -82,8 +82,13 @@ void draw_text(ReceiptCanvas& canvas, const FontFace& font, std::string_view tex
     const FT_Pos base64 = FT_Pos{baseline} * 64;
     std::vector<FT_Vector> points;
     bool first = true;
+    // The caret never moves left, so once even the font's leftmost-reaching glyph would start a
+    // dot past the right edge, nothing more of the run can land on the paper.
+    const float reach_back = factor * static_cast<float>(font.min_x_units());
+    const float past_edge = static_cast<float>(canvas.width) + 1.0f;
 
     for (std::size_t pos = 0; pos < text.size();) {
+        if (caret + reach_back >= past_edge) break;
         const FT_UInt glyph = glyph_for(face, utf8::next(text, pos));
         if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) != 0) {
             first = false;

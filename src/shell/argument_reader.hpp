@@ -9,8 +9,9 @@
 
 namespace velmora::shell {
 
-// The value under `key`, or the cause ("command … missing required key …", the bytes-payload text).
-Result<nlohmann::ordered_json> argument_value(const platform::Payload& payload, std::string_view command, std::string_view key);
+// The value under `key`, moved out of the payload, or the cause ("command … missing required key …",
+// the bytes-payload text).
+Result<nlohmann::ordered_json> take_argument(platform::Payload& payload, std::string_view command, std::string_view key);
 
 // "invalid args `key` for command `command`: " + cause
 std::string invalid_args(std::string_view key, std::string_view command, std::string_view cause);

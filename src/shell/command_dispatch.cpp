@@ -3,6 +3,7 @@
 #include "app_version.hpp"
 #include "printer/print_commands.hpp"
 #include "shell/argument_reader.hpp"
+#include "shell/command_guard.hpp"
 #include "shell/receipt_options_reader.hpp"
 #include "shell/updater_plugin.hpp"
 
@@ -18,13 +19,15 @@ void answer(PageCall& call, Result<T> result) {
 }
 
 // print_receipt_wrapper and print_kitchen_wrapper: read `options`, then the body on this (the main) thread.
-void print_wrapper(PageCall& call, Result<std::string> (*body)(const printer::ReceiptOptions&)) {
+using PrintBody = Result<std::string> (*)(printer::ReceiptRenderer&, const printer::ReceiptOptions&);
+
+void print_wrapper(PageCall& call, printer::ReceiptRenderer& renderer, PrintBody body) {
     constexpr std::string_view key = "options";
-    auto value = argument_value(call.payload, call.command, key);
+    auto value = take_argument(call.payload, call.command, key);
     if (!value) return call.responder->reject(invalid_args(key, call.command, value.error()));
     auto options = receipt_options_arg(*value);
     if (!options) return call.responder->reject(invalid_args(key, call.command, options.error()));
-    answer(call, body(*options));
+    answer(call, body(renderer, *options));
 }
 
 std::shared_ptr<update::UpdateFlows> update_flows(const PageCall& call) {
@@ -59,10 +62,10 @@ std::optional<NativeCommand> find_native_command(std::string_view name) {
     return std::nullopt;
 }
 
-bool dispatch_command(PageCall& call) {
-    const auto command = find_native_command(call.command);
-    if (!command) return false;
-    switch (*command) {
+namespace {
+
+void run_command(NativeCommand command, PageCall& call, printer::ReceiptRenderer& renderer) {
+    switch (command) {
         case NativeCommand::get_printers:
             answer(call, printer::get_printers());
             break;
@@ -72,30 +75,43 @@ bool dispatch_command(PageCall& call) {
             call.responder->resolve(nullptr);
             break;
         case NativeCommand::print_receipt:
-            print_wrapper(call, printer::print_receipt);
+            print_wrapper(call, renderer, printer::print_receipt);
             break;
         case NativeCommand::print_kitchen:
-            print_wrapper(call, printer::print_kitchen);
+            print_wrapper(call, renderer, printer::print_kitchen);
             break;
         case NativeCommand::get_app_version:
             call.responder->resolve(std::string(app_version));
             break;
         case NativeCommand::check_for_updates:
-            call.app.spawn([flows = update_flows(call), responder = call.responder] {
-                if (!flows) return responder->reject("Failed to build updater: the updater is not registered");
-                auto result = flows->check_for_updates();
-                if (result) responder->resolve(std::move(*result));
-                else responder->reject(result.error());
+            call.app.spawn([flows = update_flows(call), responder = call.responder, name = call.command] {
+                run_guarded(name, *responder, [&] {
+                    if (!flows) return responder->reject("Failed to build updater: the updater is not registered");
+                    auto result = flows->check_for_updates();
+                    if (result) responder->resolve(std::move(*result));
+                    else responder->reject(result.error());
+                });
             });
             break;
         case NativeCommand::install_update:
-            call.app.spawn([flows = update_flows(call), responder = call.responder] {
-                if (!flows) return responder->reject("Updater failed: the updater is not registered");
-                // Coming back at all means the install failed.
-                responder->reject(flows->install_update());
+            call.app.spawn([flows = update_flows(call), responder = call.responder, name = call.command] {
+                run_guarded(name, *responder, [&] {
+                    if (!flows) return responder->reject("Updater failed: the updater is not registered");
+                    // Coming back at all means the install failed.
+                    responder->reject(flows->install_update());
+                });
             });
             break;
     }
+}
+
+}  // namespace
+
+bool dispatch_command(PageCall& call, printer::ReceiptRenderer& renderer) {
+    const auto command = find_native_command(call.command);
+    if (!command) return false;
+    const auto responder = call.responder;
+    run_guarded(call.command, *responder, [&] { run_command(*command, call, renderer); });
     return true;
 }
 

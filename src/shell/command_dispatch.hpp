@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/page_call.hpp"
+#include "printer/receipt_renderer.hpp"
 
 namespace velmora::shell {
 
@@ -20,6 +21,7 @@ enum class NativeCommand {
 std::optional<NativeCommand> find_native_command(std::string_view name);
 
 // Taken (true): the call belongs to a command now. Declined (false): nothing was done with it.
-bool dispatch_command(platform::PageCall& call);
+// The print commands draw with `renderer`, which the handler keeps for the life of the program.
+bool dispatch_command(platform::PageCall& call, printer::ReceiptRenderer& renderer);
 
 }  // namespace velmora::shell

@@ -35,7 +35,10 @@ void run(int argc, char** argv) {
     platform::ApplicationBuilder builder;
     builder.plugin(std::make_shared<UpdaterPlugin>(program_file(), std::vector<std::string>(argv, argv + argc)));
     builder.setup(setup_hook);
-    builder.invoke_handler(dispatch_command);
+    // The handler owns the renderer, so fonts and logo are prepared once for the whole run.
+    builder.invoke_handler([renderer = std::make_shared<printer::ReceiptRenderer>()](platform::PageCall& call) {
+        return dispatch_command(call, *renderer);
+    });
 
     auto built = build_context_on_thread();
     if (auto* not_started = std::get_if<ThreadNotStarted>(&built))

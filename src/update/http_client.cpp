@@ -50,6 +50,13 @@ Result<void> finish(CURL* c, CURLcode code, const std::string& write_error) {
     if (code == CURLE_HTTP_RETURNED_ERROR || (code == CURLE_OK && status != 200))
         return fail("the server answered with status " + std::to_string(status));
     if (code == CURLE_WRITE_ERROR && !write_error.empty()) return fail(write_error);
+    if (code == CURLE_UNSUPPORTED_PROTOCOL) {
+        // Only a redirect can lead elsewhere than https://; curl then names where it led.
+        const char* target = nullptr;
+        curl_easy_getinfo(c, CURLINFO_EFFECTIVE_URL, &target);
+        if (target && !is_https_url(target))
+            return fail(std::string("the server redirected to an address that is not HTTPS: ") + target);
+    }
     if (code != CURLE_OK) return fail(curl_easy_strerror(code));
     return {};
 }

@@ -132,8 +132,9 @@ Result<MinisignSignature> parse_signature(std::string_view text) {
     if (!raw || raw->size() != 74 || !global || global->size() != 64 || (*raw)[0] != 'E' ||
         ((*raw)[1] != 'D' && (*raw)[1] != 'd'))
         return fail("The update's signature is not a minisign signature");
+    if ((*raw)[1] == 'd')
+        return fail("The update's signature uses the legacy form \"Ed\"; only prehashed \"ED\" signatures are accepted");
     MinisignSignature sig;
-    sig.prehashed = (*raw)[1] == 'D';
     std::memcpy(sig.key_id.data(), raw->data() + 2, 8);
     std::memcpy(sig.signature.data(), raw->data() + 10, 64);
     sig.trusted_comment = std::string(lines[2].substr(kTrusted.size()));
@@ -143,18 +144,10 @@ Result<MinisignSignature> parse_signature(std::string_view text) {
 
 Result<void> verify_file(const MinisignPublicKey& key, const MinisignSignature& sig, int fd) {
     if (auto ok = check_key_and_comment(key, sig); !ok) return ok;
-    auto read_failed = [] { return fail(std::string("Could not read the update: ") + std::strerror(errno)); };
-    if (!sig.prehashed) {
-        // The legacy form signs the file itself, so all of it is needed at once.
-        std::vector<std::uint8_t> whole;
-        if (!read_pieces(fd, [&](auto piece) { whole.insert(whole.end(), piece.begin(), piece.end()); }))
-            return read_failed();
-        return check_data(key, sig, whole.data(), whole.size());
-    }
     crypto_generichash_state state;
     crypto_generichash_init(&state, nullptr, 0, crypto_generichash_BYTES_MAX);
     if (!read_pieces(fd, [&](auto piece) { crypto_generichash_update(&state, piece.data(), piece.size()); }))
-        return read_failed();
+        return fail(std::string("Could not read the update: ") + std::strerror(errno));
     Hash hash{};
     crypto_generichash_final(&state, hash.data(), hash.size());
     return check_data(key, sig, hash.data(), hash.size());

@@ -1,9 +1,12 @@
 #include "update/staged_download.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -15,17 +18,60 @@ namespace {
 
 std::string os_error(const std::string& what) { return what + ": " + std::strerror(errno); }
 
+constexpr std::string_view kRandomPart = "XXXXXX";  // what mkostemp replaces
+
+std::string staged_prefix(const std::filesystem::path& program_file) {
+    // Appended piece by piece: GCC 12 mistakes "." + string for an overlapping copy.
+    std::string prefix = ".";
+    prefix += program_file.filename().string();
+    prefix += ".update-";
+    return prefix;
+}
+
+bool is_staged_name(const std::string& name, const std::string& prefix) {
+    if (name.size() != prefix.size() + kRandomPart.size() || !name.starts_with(prefix)) return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+// The open file is still the one `path` names: nobody removed or replaced it meanwhile.
+bool still_named(int fd, const std::string& path) {
+    struct stat open_file {}, named {};
+    return ::fstat(fd, &open_file) == 0 && ::lstat(path.c_str(), &named) == 0 && open_file.st_dev == named.st_dev &&
+           open_file.st_ino == named.st_ino;
+}
+
 }  // namespace
 
 Result<StagedDownload> StagedDownload::create_beside(const std::filesystem::path& program_file) {
-    auto folder = program_file.parent_path();
-    std::string leaf = ".";
-    leaf += program_file.filename().string();
-    leaf += ".update-XXXXXX";
-    std::string name = (folder / leaf).string();
-    int fd = ::mkostemp(name.data(), O_CLOEXEC);  // mode 0600
-    if (fd < 0) return fail(os_error("Could not create the download file in " + folder.string()));
-    return StagedDownload(name, fd);
+    const auto folder = program_file.parent_path();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::string name = (folder / (staged_prefix(program_file) += kRandomPart)).string();
+        const int fd = ::mkostemp(name.data(), O_CLOEXEC);  // mode 0600
+        if (fd < 0) return fail(os_error("Could not create the download file in " + folder.string()));
+        // Held as long as the file is open, so a copy of the program that starts meanwhile leaves it
+        // alone (where the file system has no locks, no copy can take it either). Should one have
+        // taken it for stale between the two calls, make another.
+        if (::flock(fd, LOCK_EX) != 0 || still_named(fd, name)) return StagedDownload(name, fd);
+        ::close(fd);
+    }
+    return fail("Could not create the download file in " + folder.string() + ": it was removed as it was made");
+}
+
+void remove_stale_downloads(const std::filesystem::path& program_file) {
+    const std::string prefix = staged_prefix(program_file);
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(program_file.parent_path(), error)) {
+        const std::string name = entry.path().filename().string();
+        if (!is_staged_name(name, prefix)) continue;
+        const std::string path = entry.path().string();
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;  // not ours to open, or a link
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && still_named(fd, path))
+            ::unlink(path.c_str());
+        ::close(fd);
+    }
 }
 
 StagedDownload::StagedDownload(StagedDownload&& other) noexcept

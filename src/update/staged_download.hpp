@@ -1,7 +1,8 @@
 #pragma once
 // The file a release is downloaded into before its signature is checked: created beside the
-// program file (same file system, so the install is one atomic rename), readable and writable by
-// this user only, never executable, and deleted unless it was installed.
+// program file (same file system, so the install is one atomic rename) as ".<program>.update-XXXXXX",
+// readable and writable by this user only, never executable, locked while it is open, and deleted
+// unless it was installed.
 #include <filesystem>
 
 #include "common/result.hpp"
@@ -28,5 +29,10 @@ private:
     int fd_ = -1;
     bool installed_ = false;
 };
+
+// Deletes the staged downloads a run that ended mid-download left beside `program_file` (the
+// window closed, the process killed): only files named as this program's downloads, only when no
+// running copy holds their lock.
+void remove_stale_downloads(const std::filesystem::path& program_file);
 
 }  // namespace velmora::update

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "update/console.hpp"
+#include "update/staged_download.hpp"
 #include "update/updater.hpp"
 
 namespace velmora::update {
@@ -29,6 +30,8 @@ Result<void> UpdateFlows::install(const Updater& updater, const ReleaseOffer& of
 }
 
 void UpdateFlows::startup_update_check() {
+    // What an earlier run left half-downloaded (the window closed mid-download) goes first.
+    remove_stale_downloads(updater_config(environment_).program_file);
     std::this_thread::sleep_for(kStartupDelay);
     auto updater = Updater::build(updater_config(environment_));
     if (!updater) return;

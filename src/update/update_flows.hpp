@@ -27,7 +27,8 @@ class UpdateFlows {
 public:
     explicit UpdateFlows(UpdateEnvironment environment);
 
-    // Waits 3 s, checks, installs when offered. Prints its console lines; returns on failure.
+    // Removes stale downloads, waits 3 s, checks, installs when offered. Prints its console lines;
+    // returns on failure.
     void startup_update_check();
     // UpdateInfo (keys sorted) or the rejection text.
     Result<nlohmann::ordered_json> check_for_updates();

@@ -36,6 +36,7 @@ export class UpdateLab {
   readonly cert = join(this.dir, 'cert.pem')
   requests: string[] = []
   port = 0
+  httpPort = 0 // the same files over plain HTTP
   private server?: ChildProcess
 
   async start(): Promise<void> {
@@ -60,7 +61,9 @@ export class UpdateLab {
           const line = buffer.slice(0, at)
           buffer = buffer.slice(at + 1)
           const port = /^port (\d+)$/.exec(line)
-          if (port) ok(Number(port[1]))
+          const httpPort = /^http-port (\d+)$/.exec(line)
+          if (httpPort) this.httpPort = Number(httpPort[1])
+          else if (port) ok(Number(port[1]))
           else if (line.startsWith('GET ')) this.requests.push(line.slice(4))
         }
       })
@@ -74,6 +77,10 @@ export class UpdateLab {
 
   url(path: string): string {
     return `https://127.0.0.1:${this.port}/${path}`
+  }
+
+  httpUrl(path: string): string {
+    return `http://127.0.0.1:${this.httpPort}/${path}`
   }
 
   makeKey(name: string): Key {
@@ -107,9 +114,11 @@ export class UpdateLab {
     return folder
   }
 
-  // Runs one flow of the in-process runner against this lab.
-  run(flow: string, settings: { endpoint: string; key: Key; program: string }): Promise<RunResult> {
-    const child = spawn(runnerPath, [flow], {
+  // Runs one flow of the in-process runner against this lab; `wrap` is a command line that runs it
+  // (the runner and the flow are appended).
+  run(flow: string, settings: { endpoint: string; key: Key; program: string }, wrap: string[] = []): Promise<RunResult> {
+    const [command, ...args] = [...wrap, runnerPath, flow]
+    const child = spawn(command, args, {
       env: {
         ...process.env,
         VELMORA_TEST_UPDATE_ENDPOINT: settings.endpoint,

@@ -1,5 +1,7 @@
 // The three update flows against a real HTTPS server, run in-process by the lab runner.
-import { readFileSync, statSync, writeFileSync } from 'node:fs'
+import { createHash } from 'node:crypto'
+import { spawn } from 'node:child_process'
+import { chmodSync, existsSync, readFileSync, statSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { closedPort, entries, type Key, OLD_PROGRAM, releaseProgram, UpdateLab, waitForFile } from './lab'
@@ -8,6 +10,22 @@ const lab = new UpdateLab()
 let key: Key
 let otherKey: Key
 const release = releaseProgram('1.3.0')
+// Larger than the file-size limit the full-disk case runs under.
+const bigRelease = `${release}# ${'x'.repeat(64 * 1024)}\n`
+const FILE_SIZE_LIMIT = 16 * 1024
+const legacyRefusal = 'The update\'s signature uses the legacy form "Ed"; only prehashed "ED" signatures are accepted'
+
+// A genuine prehashed signature with its algorithm bytes changed from "ED" to "Ed": the global
+// signature does not cover them, and the legacy form would read the signature as one over the
+// download itself.
+const relabelledLegacy = (signature: string) => {
+  const lines = signature.split('\n')
+  const raw = Buffer.from(lines[1], 'base64')
+  expect(raw.subarray(0, 2).toString()).toBe('ED')
+  raw[1] = 'd'.charCodeAt(0)
+  lines[1] = raw.toString('base64')
+  return lines.join('\n')
+}
 
 beforeAll(async () => {
   await lab.start()
@@ -20,16 +38,28 @@ beforeAll(async () => {
   // Signed, then one byte changed.
   const tamperedSignature = lab.publishRelease('velmora-1.3.0-tampered', release, key)
   writeFileSync(join(lab.site, 'velmora-1.3.0-tampered'), release.replace('1.3.0', '1.3.1'))
+  // The relabel attack's download: the 64 bytes BLAKE2b-512(release).
+  writeFileSync(join(lab.site, 'velmora-1.3.0-hash'), createHash('blake2b512').update(release).digest())
+  const big = lab.publishRelease('velmora-1.3.0-big', bigRelease, key)
 
   const newer = (file: string, signature: string, extra: object = {}) => ({
     version: '1.3.0',
     notes: 'Быстрее печать чеков',
     pub_date: '2025-01-15T10:30:00Z',
-    platforms: { 'linux-x86_64': { url: lab.url(file), signature }, 'windows-x86_64': { url: lab.url('x.msi'), signature } },
+    platforms: {
+      'linux-x86_64': { url: file.includes('://') ? file : lab.url(file), signature },
+      'windows-x86_64': { url: lab.url('x.msi'), signature },
+    },
     ...extra,
   })
   lab.publishManifest('good/latest.json', newer('velmora-1.3.0', good))
   lab.publishManifest('legacy/latest.json', newer('velmora-1.3.0-legacy', legacy))
+  lab.publishManifest('relabelled/latest.json', newer('velmora-1.3.0-hash', relabelledLegacy(good)))
+  // Each of these would install the genuine release if the refusal were missing.
+  lab.publishManifest('http-download/latest.json', newer(lab.httpUrl('velmora-1.3.0'), good))
+  lab.publishManifest('redirected-download/latest.json', newer('redirect-http/velmora-1.3.0', good))
+  lab.publishManifest('truncated-download/latest.json', newer('truncated/velmora-1.3.0', good))
+  lab.publishManifest('big/latest.json', newer('velmora-1.3.0-big', big))
   lab.publishManifest('slow/latest.json', newer('slow/velmora-1.3.0', slow))
   lab.publishManifest('bare/latest.json', { version: '1.3.0', platforms: { 'linux-x86_64': { url: lab.url('velmora-1.3.0'), signature: good } } })
   lab.publishManifest('current/latest.json', { version: '1.2.2', notes: 'x', platforms: {} })
@@ -104,41 +134,102 @@ describe('failed checks', async () => {
 })
 
 describe('installing', () => {
+  const installLines = ['Downloading and installing update...', 'Update downloaded, ready to install', 'Update installed, restarting...']
   it.each([
-    ['install', 'good', ['Downloading and installing update...', 'Update downloaded, ready to install', 'Update installed, restarting...']],
-    ['install', 'legacy', ['Downloading and installing update...', 'Update downloaded, ready to install', 'Update installed, restarting...']],
-    ['startup', 'good', ['Update available: 1.2.2 -> 1.3.0', 'Update downloaded', 'Update installed, restarting...']],
-  ])('%s (%s signature) replaces the program file and starts it again with the same arguments', async (flow, manifest, lines) => {
+    ['install', 'good', installLines, release],
+    ['startup', 'good', ['Update available: 1.2.2 -> 1.3.0', 'Update downloaded', 'Update installed, restarting...'], release],
+    // The full-disk case's release, without the file-size limit.
+    ['install', 'big', installLines, bigRelease],
+  ])('%s (%s release) replaces the program file and starts it again with the same arguments', async (flow, manifest, lines, content) => {
     const s = settings(lab.url(`${manifest}/latest.json`))
     const run = await lab.run(flow, s)
     expect(run).toEqual({ code: 0, stdout: lines, stderr: [] })
     expect(await waitForFile(join(s.program, 'restarted.txt'))).toBe(`${flow}\n`)
-    expect(readFileSync(join(s.program, 'velmora'), 'utf8')).toBe(release)
+    expect(readFileSync(join(s.program, 'velmora'), 'utf8') === content).toBe(true)
     expect(statSync(join(s.program, 'velmora')).mode & 0o777).toBe(0o755)
     expect(entries(s.program)).toEqual(['restarted.txt', 'velmora'])
   })
 
-  const refused: [string, string, () => string, boolean][] = [
-    ['a tampered byte', 'tampered', () => "The update's signature does not match its contents", true],
-    ['another key', 'other-key', () => `The update is signed with another key (key id ${otherKey.id}, expected ${key.id})`, true],
-    ['a missing release file', 'missing-release', () => 'Could not download the update: the server answered with status 404', false],
+  interface Refusal {
+    manifest: string
+    error: () => string
+    downloaded: boolean // the download finished before the refusal
+    wrap?: () => string[] // runs the runner under this command line
+    prepare?: (program: string) => void
+  }
+  // The program file must come out of every refusal byte for byte as it was.
+  const refused: [string, Refusal][] = [
+    ['a tampered byte', { manifest: 'tampered', error: () => "The update's signature does not match its contents", downloaded: true }],
+    ['another key', { manifest: 'other-key', error: () => `The update is signed with another key (key id ${otherKey.id}, expected ${key.id})`, downloaded: true }],
+    ['a missing release file', { manifest: 'missing-release', error: () => 'Could not download the update: the server answered with status 404', downloaded: false }],
+    ['a legacy signature', { manifest: 'legacy', error: () => legacyRefusal, downloaded: true }],
+    ['a genuine signature relabelled legacy, over its hash', { manifest: 'relabelled', error: () => legacyRefusal, downloaded: true }],
+    ['an http:// download address', {
+      manifest: 'http-download',
+      error: () => `The release download address must use HTTPS: ${lab.httpUrl('velmora-1.3.0')}`,
+      downloaded: false,
+    }],
+    ['an HTTPS download redirected to http://', {
+      manifest: 'redirected-download',
+      error: () => `Could not download the update: the server redirected to an address that is not HTTPS: ${lab.httpUrl('velmora-1.3.0')}`,
+      downloaded: false,
+    }],
+    ['a truncated body', { manifest: 'truncated-download', error: () => 'Could not download the update: Transferred a partial file', downloaded: false }],
+    // A full disk, for any user: writes past a file-size limit fail as they would on a full disk
+    // (SIGXFSZ ignored, so write() reports EFBIG instead of ending the process).
+    ['a full disk', {
+      manifest: 'big',
+      error: () => 'Could not download the update: could not write the download: File too large',
+      downloaded: false,
+      wrap: () => ['sh', '-c', `trap '' XFSZ; exec prlimit --fsize=${FILE_SIZE_LIMIT} "$0" "$@"`],
+    }],
+    // Root writes anywhere unless it gives up overriding permissions.
+    ['an unwritable program folder', {
+      manifest: 'good',
+      error: () => 'Could not create the download file in PROGRAM: Permission denied',
+      downloaded: false,
+      wrap: () => (process.getuid?.() === 0 ? ['setpriv', '--inh-caps=-dac_override,-dac_read_search', '--bounding-set=-dac_override,-dac_read_search'] : []),
+      prepare: (program) => chmodSync(program, 0o555),
+    }],
   ]
-  it.each(refused)('refuses %s: nothing is installed and the download is gone', async (_, manifest, errorText, downloaded) => {
-    const error = errorText()
-    const endpoint = lab.url(`${manifest}/latest.json`)
+  it.each(refused)('refuses %s: nothing is installed and the download is gone', async (_, refusal) => {
+    const endpoint = lab.url(`${refusal.manifest}/latest.json`)
     const [forInstall, forStartup] = [settings(endpoint), settings(endpoint)]
-    const [install, startup] = await Promise.all([lab.run('install', forInstall), lab.run('startup', forStartup)])
+    for (const s of [forInstall, forStartup]) refusal.prepare?.(s.program)
+    const wrap = refusal.wrap?.() ?? []
+    const [install, startup] = await Promise.all([lab.run('install', forInstall, wrap), lab.run('startup', forStartup, wrap)])
+    if (refusal.prepare) for (const s of [forInstall, forStartup]) chmodSync(s.program, 0o700)
+    const error = (s: { program: string }) => refusal.error().replace('PROGRAM', s.program)
     expect(install.stdout).toEqual([
       'Downloading and installing update...',
-      ...(downloaded ? ['Update downloaded, ready to install'] : []),
-      answer(`rejected Download failed: ${error}`),
+      ...(refusal.downloaded ? ['Update downloaded, ready to install'] : []),
+      answer(`rejected Download failed: ${error(forInstall)}`),
     ])
-    expect(install.stderr).toEqual([`Failed to download update: ${error}`])
-    expect(startup.stdout).toEqual(['Update available: 1.2.2 -> 1.3.0', ...(downloaded ? ['Update downloaded'] : [])])
-    expect(startup.stderr).toEqual([`Failed to install update: ${error}`])
+    expect(install.stderr).toEqual([`Failed to download update: ${error(forInstall)}`])
+    expect(startup.stdout).toEqual(['Update available: 1.2.2 -> 1.3.0', ...(refusal.downloaded ? ['Update downloaded'] : [])])
+    expect(startup.stderr).toEqual([`Failed to install update: ${error(forStartup)}`])
     for (const s of [forInstall, forStartup]) {
       expect(entries(s.program)).toEqual(['velmora'])
       expect(readFileSync(join(s.program, 'velmora'), 'utf8')).toBe(OLD_PROGRAM)
+      expect(statSync(join(s.program, 'velmora')).mode & 0o777).toBe(0o755)
+    }
+  })
+
+  it('removes at start what an interrupted download left beside the program, and nothing else', async () => {
+    const s = settings(lab.url('current/latest.json'))
+    const kept = ['.other.update-AbC123', '.velmora.update-AbC12', 'velmora.update-AbC123']
+    for (const name of ['.velmora.update-AbC123', '.velmora.update-zZ9yY8', ...kept]) writeFileSync(join(s.program, name), 'partial')
+    // A download in progress in another running copy holds its file's lock.
+    const held = join(s.program, '.velmora.update-HeLd12')
+    const holder = spawn('flock', ['--exclusive', held, 'sleep', '30'], { stdio: 'ignore' })
+    try {
+      while (!existsSync(held)) await new Promise((r) => setTimeout(r, 20))
+      await new Promise((r) => setTimeout(r, 200))
+      const run = await lab.run('startup', s)
+      expect(run).toEqual({ code: 0, stdout: ['App is up to date'], stderr: [] })
+      expect(entries(s.program)).toEqual([...kept, '.velmora.update-HeLd12', 'velmora'].sort())
+    } finally {
+      holder.kill()
     }
   })
 

@@ -36,7 +36,8 @@ TEST(PackRaster, WidthNotAMultipleOfEightLeavesTheTailClear) {
 }
 
 TEST(EscposJob, EmptyReceiptIs386Bytes) {
-    const Result<Bytes> job = build_markup_job("", JobKind::receipt);
+    ReceiptRenderer renderer;
+    const Result<Bytes> job = build_markup_job(renderer, "", JobKind::receipt);
     ASSERT_TRUE(job.ok());
     ASSERT_EQ(job->size(), 386u);
     const Bytes head{0x1B, 0x40, 0x1C, 0x2E, 0x1B, 0x74, 0x11, 0x1B, 0x61, 0x01,
@@ -48,8 +49,9 @@ TEST(EscposJob, EmptyReceiptIs386Bytes) {
 }
 
 TEST(EscposJob, KitchenTicketHasNoExtraFeed) {
-    const Result<Bytes> receipt = build_markup_job("#C#Osh", JobKind::receipt);
-    const Result<Bytes> kitchen = build_markup_job("#C#Osh", JobKind::kitchen);
+    ReceiptRenderer renderer;
+    const Result<Bytes> receipt = build_markup_job(renderer, "#C#Osh", JobKind::receipt);
+    const Result<Bytes> kitchen = build_markup_job(renderer, "#C#Osh", JobKind::kitchen);
     ASSERT_TRUE(receipt.ok() && kitchen.ok());
     EXPECT_EQ(kitchen->size() + 3, receipt->size());
     EXPECT_EQ(kitchen->size(), 23u + 72u * 39u);
@@ -97,7 +99,8 @@ TEST(EscposJob, TallReceiptRendersAndSplits) {
     // 1,928 lines of 34 dots + 5 = 65,557 rows.
     std::string markup;
     for (int i = 0; i < 1928; ++i) markup += "#J#Osh\t12 000\n";
-    const Result<Bytes> job = build_markup_job(markup, JobKind::receipt);
+    ReceiptRenderer renderer;
+    const Result<Bytes> job = build_markup_job(renderer, markup, JobKind::receipt);
     ASSERT_TRUE(job.ok());
     ASSERT_EQ(job->size(), 26u + 8u + 72u * 65557u);
     EXPECT_EQ((*job)[16], 0xFF);

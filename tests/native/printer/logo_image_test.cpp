@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <png.h>
+
+#include "canvas_ink.hpp"
 #include "printer/lanczos_resize.hpp"
 #include "printer/logo_image.hpp"
+#include "printer/receipt_renderer.hpp"
 
 namespace velmora::printer {
 namespace {
@@ -17,8 +21,77 @@ TEST(LogoBox, FitsWithoutEnlarging) {
         EXPECT_EQ(w, f.want_w) << f.w << "x" << f.h;
         EXPECT_EQ(h, f.want_h) << f.w << "x" << f.h;
     }
-    // The canvas position of the 133-wide picture.
-    EXPECT_EQ((576 - 133) / 2, 221);
+}
+
+// An opaque picture with a dark frame and a lighter inside, as PNG.
+std::vector<std::uint8_t> framed_png(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> rgba;
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const bool frame = x < width / 10 || y < height / 10 || x >= width - width / 10 || y >= height - height / 10;
+            const std::uint8_t v = frame ? 0 : 160;
+            rgba.insert(rgba.end(), {v, v, v, 255});
+        }
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    EXPECT_TRUE(png_image_write_get_memory_size(image, size, 0, rgba.data(), 0, nullptr));
+    std::vector<std::uint8_t> png(size);
+    EXPECT_TRUE(png_image_write_to_memory(&image, png.data(), &size, 0, rgba.data(), 0, nullptr));
+    png.resize(size);
+    return png;
+}
+
+TEST(LogoLine, DrawsTheFittedPictureCentredAndAdvancesPastIt) {
+    struct Placement {
+        std::uint32_t width, height;  // of the PNG
+        std::uint32_t left, fitted_width, fitted_height;
+    };
+    for (const Placement& p : {Placement{591, 618, 221, 133, 140}, Placement{600, 100, 138, 300, 50},
+                               Placement{101, 40, 237, 101, 40}}) {
+        const std::vector<std::uint8_t> png = framed_png(p.width, p.height);
+        const Result<GreyImage> logo = render_logo(png);
+        ASSERT_TRUE(logo.ok());
+        ASSERT_EQ(logo->width, p.fitted_width);
+        ASSERT_EQ(logo->height, p.fitted_height);
+
+        // Two logo lines, then a rule that marks where the pen stood after them.
+        ReceiptRenderer renderer(png);
+        const Result<ReceiptCanvas> canvas = renderer.render("#LOGO#\n#LOGO#\n===========");
+        ASSERT_TRUE(canvas.ok());
+        ASSERT_EQ(canvas->height, 150u + 150u + 34u + 5u);
+        const std::uint32_t advance = p.fitted_height + 10;
+        for (std::uint32_t y = 0; y < 2 * advance; ++y) {
+            for (std::uint32_t x = 0; x < canvas->width; ++x) {
+                const std::uint32_t row = y % advance;
+                const bool inside = row < logo->height && x >= p.left && x < p.left + logo->width;
+                const std::uint8_t want = inside ? logo->grey[row * logo->width + (x - p.left)] : 255;
+                ASSERT_EQ(canvas->at(x, y), want) << p.width << "x" << p.height << " at " << x << "," << y;
+            }
+        }
+        const auto rule = testing::ink_box(*canvas, 2 * advance);
+        ASSERT_TRUE(rule);
+        EXPECT_EQ(rule->left, 0u);
+        EXPECT_LT(rule->bottom, 2 * advance + 16);  // the rule's baseline sits 16 below the pen
+        EXPECT_GT(rule->bottom, 2 * advance + 8);
+    }
+}
+
+TEST(LogoLine, AnUndecodableLogoIsLeftOutAndItsHeightStaysWhiteAtTheBottom) {
+    const std::uint8_t junk[] = {0x89, 'P', 'N', 'G', 1, 2, 3};
+    ReceiptRenderer renderer(junk);
+    const Result<ReceiptCanvas> canvas = renderer.render("#LOGO#\nH");
+    ASSERT_TRUE(canvas.ok());
+    EXPECT_EQ(canvas->height, 150u + 34u + 5u);
+    const Result<ReceiptCanvas> text_only = ReceiptRenderer().render("H");
+    ASSERT_TRUE(text_only.ok());
+    // The H where the logo would have been; everything below it white.
+    EXPECT_TRUE(std::equal(text_only->pixels.begin(), text_only->pixels.end() - 576 * 5, canvas->pixels.begin()));
+    EXPECT_FALSE(testing::ink_box(*canvas, 34));
 }
 
 TEST(Lanczos3, KeepsFlatColourAndIsIdentityAtTheSameSize) {

@@ -25,11 +25,12 @@ TEST(PrintCopies, SendsOneIdenticalJobPerCopy) {
         std::optional<std::uint32_t> copies;
         std::size_t jobs;
     };
-    const Result<Bytes> expected = build_markup_job("A", JobKind::receipt);
+    ReceiptRenderer renderer;
+    const Result<Bytes> expected = build_markup_job(renderer, "A", JobKind::receipt);
     ASSERT_TRUE(expected.ok());
     for (const Copies& c : {Copies{std::nullopt, 1}, Copies{1, 1}, Copies{2, 2}, Copies{0, 0}}) {
         FakeSpooler spooler;
-        const Result<std::string> result = print_copies({"A", c.copies}, receipt_target(), spooler.sender());
+        const Result<std::string> result = print_copies(renderer, {"A", c.copies}, receipt_target(), spooler.sender());
         ASSERT_TRUE(result.ok());
         EXPECT_EQ(*result, "Receipt printed successfully");
         ASSERT_EQ(spooler.sent.size(), c.jobs);
@@ -42,18 +43,20 @@ TEST(PrintCopies, SendsOneIdenticalJobPerCopy) {
 
 TEST(PrintCopies, KitchenTicketsGoToTheKitchenQueue) {
     FakeSpooler spooler;
-    const Result<std::string> result = print_copies({"#BIG#Stol 4", 1}, kitchen_target(), spooler.sender());
+    ReceiptRenderer renderer;
+    const Result<std::string> result = print_copies(renderer, {"#BIG#Stol 4", 1}, kitchen_target(), spooler.sender());
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(*result, "Kitchen order printed successfully");
     ASSERT_EQ(spooler.sent.size(), 1u);
     EXPECT_EQ(spooler.sent[0].first, "VELMORA_KITCHEN");
-    EXPECT_EQ(spooler.sent[0].second, *build_markup_job("#BIG#Stol 4", JobKind::kitchen));
+    EXPECT_EQ(spooler.sent[0].second, *build_markup_job(renderer, "#BIG#Stol 4", JobKind::kitchen));
 }
 
 TEST(PrintCopies, StopsAtTheFirstFailingCopy) {
     FakeSpooler spooler;
     spooler.fail_at = 2;
-    const Result<std::string> result = print_copies({"A", 3}, receipt_target(), spooler.sender());
+    ReceiptRenderer renderer;
+    const Result<std::string> result = print_copies(renderer, {"A", 3}, receipt_target(), spooler.sender());
     ASSERT_FALSE(result.ok());
     EXPECT_EQ(result.error(), "Failed to write to printer");
     EXPECT_EQ(spooler.sent.size(), 1u);

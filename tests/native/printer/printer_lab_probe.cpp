@@ -39,10 +39,13 @@ int main(int argc, char** argv) {
         const auto json = nlohmann::json::parse(argv[2]);
         ReceiptOptions options{json.at("text").get<std::string>(), std::nullopt};
         if (json.contains("copies") && !json["copies"].is_null()) options.copies = json["copies"].get<std::uint32_t>();
-        return answer(command == "print_receipt" ? print_receipt(options) : print_kitchen(options));
+        ReceiptRenderer renderer;
+        return answer(command == "print_receipt" ? print_receipt(renderer, options) : print_kitchen(renderer, options));
     }
     if (command == "job" && argc > 3) {
-        const velmora::Result<Bytes> job = build_markup_job(argv[3], std::string_view(argv[2]) == "kitchen" ? JobKind::kitchen : JobKind::receipt);
+        ReceiptRenderer renderer;
+        const velmora::Result<Bytes> job =
+            build_markup_job(renderer, argv[3], std::string_view(argv[2]) == "kitchen" ? JobKind::kitchen : JobKind::receipt);
         if (!job) {
             std::cerr << job.error() << '\n';
             return 1;

@@ -15,7 +15,7 @@ namespace {
 using testing::ink_box;
 
 ReceiptCanvas render(std::string_view markup) {
-    Result<ReceiptCanvas> canvas = render_receipt(markup);
+    Result<ReceiptCanvas> canvas = ReceiptRenderer().render(markup);
     EXPECT_TRUE(canvas.ok()) << (canvas.ok() ? "" : canvas.error());
     return canvas.ok() ? std::move(*canvas) : ReceiptCanvas{};
 }
@@ -47,6 +47,28 @@ INSTANTIATE_TEST_SUITE_P(Mixes, CanvasHeight,
                                            SizeCase{"A\nB\n", 73}, SizeCase{"#BIG#A", 51},
                                            SizeCase{"#J##BIG#A\tB", 51}, SizeCase{"===========\n#LOGO#\nA", 223},
                                            SizeCase{"A\r\nB\r\n", 73}));
+
+TEST(Renderer, RefusesAReceiptTallerThanTheBoundBeforeDrawingIt) {
+    const std::string refusal = "Failed to render receipt: the receipt is longer than 200000 dots";
+    struct Tall {
+        std::size_t blank_lines;
+        std::uint32_t height;  // 0: refused
+    };
+    ReceiptRenderer renderer;
+    // 34 dots a line and 5 below: 5,882 lines are 199,993 dots, one more is too many.
+    for (const Tall& t : {Tall{5882, 199'993}, Tall{5883, 0}, Tall{1'048'576, 0}}) {
+        const Result<ReceiptCanvas> canvas = renderer.render(std::string(t.blank_lines, '\n'));
+        if (t.height == 0) {
+            ASSERT_FALSE(canvas.ok()) << t.blank_lines;
+            EXPECT_EQ(canvas.error(), refusal);
+        } else {
+            ASSERT_TRUE(canvas.ok()) << canvas.error();
+            EXPECT_EQ(canvas->height, t.height);
+        }
+    }
+    // The renderer is still good for the next receipt.
+    EXPECT_EQ(render("A\nB\n").height, 73u);
+}
 
 TEST(Renderer, EmptyMarkupIsWhitePaper) {
     const ReceiptCanvas canvas = render("");

@@ -43,6 +43,7 @@ struct Call {
     platform::PageCall call;
     std::shared_ptr<RecordingResponder> responder = std::make_shared<RecordingResponder>();
     RecordingWebView webview;
+    printer::ReceiptRenderer renderer;
 
     Call(std::string name, platform::Payload payload, platform::AppHandle app = {}) {
         call.command = std::move(name);
@@ -51,6 +52,7 @@ struct Call {
         call.app = std::move(app);
         call.responder = responder;
     }
+    bool dispatch() { return shell::dispatch_command(call, renderer); }
     Answer answer() {
         auto future = responder->promise.get_future();
         EXPECT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
@@ -80,14 +82,14 @@ TEST(CommandDispatch, MatchesNamesExactly) {
 
 TEST(CommandDispatch, DeclinedCallsAreLeftUntouched) {
     Call c("get_App_version", ordered_json::object());
-    EXPECT_FALSE(shell::dispatch_command(c.call));
+    EXPECT_FALSE(c.dispatch());
     EXPECT_EQ(c.responder->answers, 0);
 }
 
 TEST(CommandDispatch, SynchronousCommandsAnswerBeforeReturning) {
     {
         Call c("get_app_version", ordered_json{{"anything", 1}});
-        ASSERT_TRUE(shell::dispatch_command(c.call));
+        ASSERT_TRUE(c.dispatch());
         ASSERT_EQ(c.responder->answers, 1);
         const Answer a = c.answer();
         EXPECT_TRUE(a.resolved);
@@ -96,7 +98,7 @@ TEST(CommandDispatch, SynchronousCommandsAnswerBeforeReturning) {
     }
     {
         Call c("open_devtools", ordered_json{{"webview", "other"}});
-        ASSERT_TRUE(shell::dispatch_command(c.call));
+        ASSERT_TRUE(c.dispatch());
         const Answer a = c.answer();
         EXPECT_TRUE(a.resolved);
         EXPECT_TRUE(a.value.is_null());
@@ -129,10 +131,22 @@ TEST(CommandDispatch, PrintCommandsRejectUnreadableOptionsWithoutRunningTheBody)
     };
     for (const Case& test : cases) {
         Call c(test.command, test.payload);
-        ASSERT_TRUE(shell::dispatch_command(c.call));
+        ASSERT_TRUE(c.dispatch());
         const Answer a = c.answer();
         EXPECT_FALSE(a.resolved);
         EXPECT_EQ(a.error, test.error);
+    }
+}
+
+TEST(CommandDispatch, PrintCommandsRefuseAReceiptTooTallToRender) {
+    // 1,048,576 blank lines would be a 20 GB canvas.
+    const ordered_json options{{"text", std::string(1 << 20, '\n')}};
+    for (const char* command : {"print_receipt", "print_kitchen"}) {
+        Call c(command, ordered_json{{"options", options}});
+        ASSERT_TRUE(c.dispatch());
+        const Answer a = c.answer();
+        EXPECT_FALSE(a.resolved) << command;
+        EXPECT_EQ(a.error, "Failed to render receipt: the receipt is longer than 200000 dots") << command;
     }
 }
 
@@ -148,7 +162,7 @@ TEST(CommandDispatch, UpdateCommandsRunOnAWorkerAndAnswerOnce) {
     const platform::AppHandle app(std::make_shared<platform::AsyncRuntime>(), plugins);
     for (const char* name : {"check_for_updates", "install_update"}) {
         Call c(name, ordered_json::object(), app);
-        ASSERT_TRUE(shell::dispatch_command(c.call));
+        ASSERT_TRUE(c.dispatch());
         const Answer a = c.answer();
         EXPECT_NE(a.thread, std::this_thread::get_id()) << name;
         EXPECT_EQ(c.responder->answers, 1);

@@ -48,30 +48,38 @@ protected:
     TempFolder folder;
 };
 
-TEST_F(Minisign, AcceptsPrehashedAndLegacySignatures) {
-    auto prehashed = parse_signature(sign("a"));
-    ASSERT_TRUE(prehashed.ok());
-    EXPECT_TRUE(prehashed->prehashed);
-    EXPECT_TRUE(check("a", sign("a")).ok());
-
-    auto legacy = parse_signature(sign("a", "-l"));
-    ASSERT_TRUE(legacy.ok());
-    EXPECT_FALSE(legacy->prehashed);
-    EXPECT_TRUE(check("a", sign("a", "-l")).ok());
+TEST_F(Minisign, AcceptsPrehashedSignaturesAndRefusesATamperedFile) {
+    const auto signature = sign("a");
+    EXPECT_TRUE(check("a", signature).ok());
+    auto bytes = read_file(folder / "release");
+    bytes[1234] ^= 1;
+    write_file(folder / "release", bytes);
+    auto result = check("a", signature);
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "The update's signature does not match its contents");
 }
 
-TEST_F(Minisign, RefusesATamperedFileInBothForms) {
-    for (const char* form : {"", "-l"}) {
-        auto signature = sign("a", form);
-        auto bytes = read_file(folder / "release");
-        bytes[1234] ^= 1;
-        write_file(folder / "release", bytes);
-        auto result = check("a", signature);
-        ASSERT_FALSE(result.ok()) << form;
-        EXPECT_EQ(result.error(), "The update's signature does not match its contents") << form;
-        bytes[1234] ^= 1;
-        write_file(folder / "release", bytes);
-    }
+TEST_F(Minisign, RefusesTheLegacyFormAndAGenuineSignatureRelabelledLegacy) {
+    const std::string legacy = "The update's signature uses the legacy form \"Ed\"; only prehashed \"ED\" signatures are accepted";
+    auto signed_legacy = check("a", sign("a", "-l"));
+    ASSERT_FALSE(signed_legacy.ok());
+    EXPECT_EQ(signed_legacy.error(), legacy);
+
+    // The attack: "ED" → "Ed" in a genuine signature (the global signature does not cover those
+    // two bytes), and the release's 64-byte BLAKE2b-512 hash served as the download.
+    std::string signature = sign("a");
+    const std::size_t line = signature.find('\n') + 1;
+    ASSERT_EQ(signature.substr(line, 2), "RU");  // base64 of "ED…"; "RW" is base64 of "Ed…"
+    signature[line + 1] = 'W';
+    run("sh -c 'b2sum " + path("release") + " > " + path("release.b2")+ "'");
+    std::string hash;
+    const std::string hex = read_file(folder / "release.b2").substr(0, 128);
+    for (std::size_t i = 0; i < hex.size(); i += 2) hash += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    ASSERT_EQ(hash.size(), 64u);
+    write_file(folder / "release", hash);
+    auto relabelled = check("a", signature);
+    ASSERT_FALSE(relabelled.ok());
+    EXPECT_EQ(relabelled.error(), legacy);
 }
 
 TEST_F(Minisign, RefusesAnotherKey) {

@@ -59,5 +59,36 @@ TEST(StagedDownload, SaysWhenTheFolderIsNotThere) {
               "Could not create the download file in " + (folder / "gone").string() + ": No such file or directory");
 }
 
+TEST(StagedDownload, OnlyStaleDownloadsOfThisProgramBesideItAreRemoved) {
+    TempFolder folder;
+    write_file(folder / "velmora", "old");
+    struct Entry {
+        const char* name;
+        bool removed;
+    };
+    const Entry files[] = {
+        {".velmora.update-AbC123", true},  {".velmora.update-zzzzzz", true},  {".velmora.update-AbC12", false},
+        {".velmora.update-AbC1234", false}, {".velmora.update-AbC-23", false}, {"velmora.update-AbC123", false},
+        {".velmora2.update-AbC123", false}, {".other.update-AbC123", false},   {".velmora.update-", false},
+    };
+    for (const Entry& e : files) write_file(folder / e.name, "partial");
+    std::filesystem::create_directory(folder / ".velmora.update-DiR123");
+    std::filesystem::create_symlink(folder / "velmora", folder / ".velmora.update-LnK123");
+    std::filesystem::create_directory(folder / "other");
+    write_file(folder / "other" / ".velmora.update-AbC123", "another program's folder");
+    // A download in progress, as a second running copy would have it.
+    auto running = StagedDownload::create_beside(folder / "velmora");
+    ASSERT_TRUE(running.ok());
+
+    remove_stale_downloads(folder / "velmora");
+
+    for (const Entry& e : files) EXPECT_EQ(std::filesystem::exists(folder / e.name), !e.removed) << e.name;
+    EXPECT_TRUE(std::filesystem::is_directory(folder / ".velmora.update-DiR123"));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / ".velmora.update-LnK123"));
+    EXPECT_EQ(read_file(folder / "velmora"), "old");
+    EXPECT_TRUE(std::filesystem::exists(folder / "other" / ".velmora.update-AbC123"));
+    EXPECT_TRUE(std::filesystem::exists(running->path()));
+}
+
 }  // namespace
 }  // namespace velmora::update
