@@ -1,4 +1,5 @@
 import type { Client, ClientSearchResult } from '@/core/types/debts'
+import { logApiFailure } from '@/core/api/client'
 import { phoneDigits, SEARCH_MIN_LENGTH, type DebtFormState, type PaymentSplitVariant } from './paymentSplit'
 
 
@@ -71,7 +72,7 @@ export function createClientPhoneSearch(
       if (key() !== phone) return
       take(answer)
     } catch (failure) {
-      console.error('Client search error:', failure)
+      logApiFailure('Client search error:', failure)
       if (key() !== phone) return
       if (variant === 'room') {
         state.foundClient = null

@@ -244,7 +244,7 @@ describe('phone search', () => {
     await vi.runAllTimersAsync()
     expect(state.notFound).toBe(notFound)
     expect(state.form.clientId).toBeNull()
-    expect(error).toHaveBeenCalledWith('Client search error:', expect.any(Error))
+    expect(error).toHaveBeenCalledWith('Client search error:', 'down')
     error.mockRestore()
   })
 })
