@@ -1,5 +1,5 @@
 import { defineStore } from 'pinia'
-import type { ListQuery, Pagination } from '@/core/api/client'
+import { logApiFailure, type ListQuery, type Pagination } from '@/core/api/client'
 import { cashboxApi, type CashboxCreateAnswer } from '@/core/api/cashbox'
 import { listOf, storeAction } from '@/core/stores/storeAction'
 import type { CashBalance, CashTransaction } from '@/core/types/debts'
@@ -47,7 +47,7 @@ export const useCashboxStore = defineStore('cashbox', {
     // The money has moved by now: a failed refresh must not make the caller think it did not
     // (and try again). fetchBalance has recorded the failure in `error` and the toast is shown.
     async refreshBalance() {
-      await this.fetchBalance().catch(() => undefined)
+      await this.fetchBalance().catch((failure: unknown) => logApiFailure('Refresh balance error:', failure))
     },
   },
 })

@@ -1,5 +1,5 @@
 import { defineStore } from 'pinia'
-import type { ListQuery, Pagination } from '@/core/api/client'
+import { logApiFailure, type ListQuery, type Pagination } from '@/core/api/client'
 import { telegramApi } from '@/core/api/telegram'
 import { listOf, recordOrNull, storeAction } from '@/core/stores/storeAction'
 import { DEFAULT_CLEAR_DAYS, TELEGRAM_LOG_INCLUDE, type TelegramLog } from '@/core/types/telegram'
@@ -32,9 +32,11 @@ export const useTelegramStore = defineStore('telegram', {
     clearOldLogs(days: number | string = DEFAULT_CLEAR_DAYS, reloadQuery?: ListQuery) {
       return storeAction(this, async () => {
         const body = await telegramApi.clearOldLogs(days)
-        // The entries are gone by now: a failed reload is its own failure (its toast, `error`),
-        // not the clearing's.
-        if (body?.success === true) await this.fetchLogs(reloadQuery).catch(() => undefined)
+        // The entries are gone by now: a failed reload is its own failure (its toast, `error`,
+        // its console line), not the clearing's.
+        if (body?.success === true) {
+          await this.fetchLogs(reloadQuery).catch((failure: unknown) => logApiFailure('Reload telegram logs error:', failure))
+        }
         return body
       })
     },
