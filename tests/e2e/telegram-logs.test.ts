@@ -158,6 +158,16 @@ describe('clearing old entries', () => {
     expect(await rows().count()).toBe(15)
   })
 
+  it('a refused clearing shows the service message, closes the dialog and keeps the rows', async () => {
+    await settledListCount()
+    await page.locator('[data-test="telegram-clear-open"]').click()
+    await stand.failNext({ path: '/v1/telegram/logs/clear', method: 'POST', status: 200, body: { success: false, message: 'Очистка запрещена' } })
+    await page.locator('[data-test="telegram-clear-confirm"]').click()
+    await expect.poll(() => toast().innerText(), soon).toBe('Очистка запрещена')
+    await page.locator('[data-test="telegram-clear-dialog"]').waitFor({ state: 'hidden', ...soon })
+    expect(await rows().count()).toBe(15)
+  })
+
   it('clears the entries older than the days entered and reloads the list as the page shows it', async () => {
     await chooseResult('Успешные')
     await expect.poll(async () => rows().count(), soon).toBe(15)
@@ -170,8 +180,8 @@ describe('clearing old entries', () => {
     await expect.poll(() => toast().innerText(), soon).toBe('Deleted 3 log entries older than 40 days')
     await page.locator('[data-test="telegram-clear-dialog"]').waitFor({ state: 'hidden', ...soon })
     const clear = (await stand.requests()).filter((r) => r.path === '/api/v1/telegram/logs/clear')
-    // The first one is the failed clearing before.
-    expect(clear.map((r) => r.query)).toEqual(['?days=30', '?days=40'])
+    // The first two are the failed and the refused clearing before.
+    expect(clear.map((r) => r.query)).toEqual(['?days=30', '?days=30', '?days=40'])
     await expect.poll(async () => (await listRequests()).length, soon).toBe(count + 1)
     expect(await lastListRequest()).toEqual({ page: '1', per_page: '15', sort: '-created_at', 'filter[success]': '1', include: 'user' })
     await expect.poll(async () => rows().count(), soon).toBe(14)
