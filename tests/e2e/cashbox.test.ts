@@ -191,6 +191,24 @@ describe('cash box', () => {
     expect(flat(await rows().first().innerText())).toContain('Расход Наличные -15 000 сум')
   })
 
+  it('an expense answered with its movements in an unexpected shape is still made once: the dialog closes and the list reloads', async () => {
+    await page.locator('[data-test="cashbox-expense"]').click()
+    const dialog = page.locator('[data-test="expense-dialog"]')
+    await dialog.waitFor()
+    await choose('expense-type', 'Наличные')
+    await dialog.locator('[data-test="expense-amount"] input').pressSequentially('5000')
+    await dialog.locator('[data-test="expense-comment"] textarea').pressSequentially('Салфетки')
+    const count = await settledListCount()
+    const posts = async () => (await stand.requests()).filter((r) => r.method === 'POST' && r.path === '/api/v1/cashbox')
+    const before = (await posts()).length
+    await stand.failNext({ path: '/v1/cashbox', method: 'POST', status: 200, body: { success: true, cashbox: { id: 999, type: 'expense' }, message: 'Saved' } })
+    await dialog.locator('[data-test="expense-save"]').click()
+    await eventually(() => toast().innerText()).toBe('Расход добавлен')
+    await dialog.waitFor({ state: 'hidden' })
+    await eventually(async () => (await listQueries()).length).toBe(count + 1)
+    expect((await posts()).slice(before).map((r) => r.body)).toEqual([{ type: 'expense', payments: [{ payment_type_id: 1, amount: 5000 }], comment: 'Салфетки' }])
+  })
+
   it('a failed collection leaves the confirmation open and no longer busy', async () => {
     await page.locator('[data-test="cashbox-collect"]').click()
     await stand.failNext({ path: '/v1/cashbox/collect-all', status: 500 })

@@ -1,5 +1,5 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import type { Page } from 'playwright-core'
+import type { Locator, Page } from 'playwright-core'
 import { SEEDED, eventually, signIn, startStand, type Stand } from './harness'
 
 // The seed: Азиз owes 50 000 of a takeaway (nothing repaid); Дилноза owes 160 000 of a room bill
@@ -31,6 +31,13 @@ async function settledListCount() {
     now = (await listQueries()).length
   }
   return now
+}
+
+/** Empties a field as a person does: select everything, then Backspace. */
+async function emptyField(field: Locator) {
+  await field.click()
+  await field.press('Control+A')
+  await field.press('Backspace')
 }
 
 async function choose(field: string, option: string) {
@@ -201,21 +208,26 @@ describe('debt view', () => {
     expect(flat(await page.locator('[data-test="debt-payments"] tbody').innerText())).toContain('+160 000 сум Перевод остаток Admin Adminov')
   })
 
-  it('corrects the client; a name of blanks cannot be saved', async () => {
+  it('corrects the client; a name of blanks cannot be saved; an emptied second phone and notes are cleared', async () => {
     await page.locator('[data-test="client-edit"]').click()
     const dialog = page.locator('[data-test="client-dialog"]')
     await dialog.waitFor()
-    expect(await dialog.locator('[data-test="client-name"] input').inputValue()).toBe('Дилноза Юсупова')
-    await dialog.locator('[data-test="client-name"] input').fill('   ')
+    const name = dialog.locator('[data-test="client-name"] input')
+    expect(await name.inputValue()).toBe('Дилноза Юсупова')
+    await emptyField(name)
+    await name.pressSequentially('   ')
     expect(await dialog.locator('[data-test="client-save"]').isDisabled()).toBe(true)
-    await dialog.locator('[data-test="client-name"] input').fill('Дилноза Юсупова-Каримова')
-    await dialog.locator('[data-test="client-phone2"] input').fill('')
+    await emptyField(name)
+    await name.pressSequentially('Дилноза Юсупова-Каримова')
+    await emptyField(dialog.locator('[data-test="client-phone2"] input'))
+    await emptyField(dialog.locator('[data-test="client-notes"] textarea'))
     await dialog.locator('[data-test="client-save"]').click()
     await eventually(() => toast().innerText()).toBe('Клиент успешно обновлён')
     await eventually(() => page.locator('[data-test="client-card-name"]').innerText()).toBe('Дилноза Юсупова-Каримова')
     expect(await page.locator('[data-test="client-phone-link"]').count()).toBe(1)
+    expect(await page.locator('[data-test="client-card-notes"]').count()).toBe(0)
     const [sent] = (await requestsTo('/v1/clients/2', 'PUT')).map((r) => r.body)
-    expect(sent).toEqual({ name: 'Дилноза Юсупова-Каримова', phone: '+998935557788', notes: 'Постоянный гость' })
+    expect(sent).toEqual({ name: 'Дилноза Юсупова-Каримова', phone: '+998935557788', phone2: '', notes: '' })
   })
 
   it('links to the sale it came from', async () => {

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
-import type { Page } from 'playwright-core'
-import { SEEDED, signIn, startStand, type Stand, eventually } from './harness'
+import type { Locator, Page } from 'playwright-core'
+import { SEEDED, consoleErrors, signIn, startStand, type Stand, eventually, requestsTo } from './harness'
 
 let stand: Stand
 let page: Page
@@ -62,3 +62,80 @@ describe('failed calls', () => {
     await page.locator('[data-test="login-submit"]').waitFor()
   })
 })
+
+describe('saves the service refuses with success false', () => {
+  const REFUSAL = 'Изменения отклонены сервисом'
+  // The 401 above has ended the sign-in.
+  beforeAll(() => signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password))
+  const input = (test: string) => page.locator(`[data-test="${test}"] input`)
+  async function retype(field: Locator, text: string) {
+    await field.click()
+    await field.press('Control+A')
+    await field.press('Backspace')
+    await field.pressSequentially(text)
+  }
+
+  // [form, address, method and path of the save, error box, typing, the field that must keep what was typed, its text]
+  it.each([
+    ['a new user', '/users/create', 'POST', '/v1/users', 'user-form-error', async () => {
+      await input('user-name').pressSequentially('Nodira Azimova')
+      await input('user-username').pressSequentially('nodira')
+      await input('user-password').pressSequentially('secret1')
+      await input('user-password-confirmation').pressSequentially('secret1')
+    }, 'user-username', 'nodira'],
+    ['a new role', '/roles/create', 'POST', '/v1/roles', 'role-form-error', async () => {
+      await input('role-name-ru').pressSequentially('Бухгалтер')
+    }, 'role-name-ru', 'Бухгалтер'],
+    ['a product edit', '/products/1/edit', 'PUT', '/v1/products/1', 'form-error', async () => {
+      await eventually(() => input('name-ru').inputValue()).toBe('Плов')
+      await retype(input('product-price'), '47000')
+    }, 'product-price', '47000'],
+    ['an extra edit', '/extras/1/edit', 'PUT', '/v1/extras/1', 'form-error', async () => {
+      await eventually(() => input('name-ru').inputValue()).toBe('Караоке')
+      await input('name-ru').press('End')
+      await input('name-ru').pressSequentially(' VIP')
+    }, 'name-ru', 'Караоке VIP'],
+  ])('%s shows the message and keeps the form as typed', async (_, address, method, path, box, type, field, typed) => {
+    await page.goto(stand.url(address))
+    await type()
+    await stand.failNext({ path, method, status: 200, body: { success: false, message: REFUSAL } })
+    await input(field).press('Enter')
+    await eventually(() => toast().innerText()).toBe(REFUSAL)
+    expect(await page.locator(`[data-test="${box}"]`).innerText()).toContain(REFUSAL)
+    expect(new URL(page.url()).pathname).toBe(address)
+    expect(await input(field).inputValue()).toBe(typed)
+    expect(await requestsTo(stand, method, `/api${path}`)).toHaveLength(1)
+    await page.locator('[data-test="toast-close"]').click()
+  })
+})
+
+describe('failure lines on the console', () => {
+  let lines: string[] = []
+  beforeAll(() => {
+    lines = consoleErrors(page)
+  })
+
+  // [what fails, page, what the user does there, method and path that fail, the page's label]
+  it.each([
+    ['a product flag', '/products', async () => {
+      await page.locator('[data-test="products-table"] tbody tr', { hasText: 'Плов' }).locator('[data-test="toggle-is_sale"] input').click()
+    }, 'PUT', '/v1/products/1', 'Toggle is_sale error:'],
+    ['an extra flag', '/extras', async () => {
+      await page.locator('[data-test="extras-table"] tbody tr', { hasText: 'Караоке' }).locator('[data-test="toggle-is_active"] input').click()
+    }, 'PUT', '/v1/extras/1', 'Toggle is_active error:'],
+    ['an extra that cannot be opened', '/extras/2/edit', async () => undefined, 'GET', '/v1/extras/2', 'Load extra error:'],
+    ['a product that cannot be opened', '/products/2/edit', async () => undefined, 'GET', '/v1/products/2', 'Load product error:'],
+    ['the day statistics', '/stats/products', async () => undefined, 'GET', '/v1/sales/stats/products', 'Load product stats error:'],
+  ])('%s: the label, the status and the service text, never the token or the request', async (_, address, act, method, path, label) => {
+    await stand.failNext({ path, method, status: 500, body: { message: 'Сбой сервиса' } })
+    await page.goto(stand.url(address))
+    if (method !== 'GET') await page.locator('[data-test$="-table"] tbody tr').first().waitFor()
+    await act()
+    await eventually(() => lines.filter((line) => line.startsWith(label))).toEqual([`${label} 500 Сбой сервиса`])
+    const token = await page.evaluate(() => localStorage.getItem('auth_token'))
+    expect(token).toBeTruthy()
+    expect(lines.filter((line) => line.includes(token!) || /bearer|authorization/i.test(line))).toEqual([])
+    lines.length = 0
+  })
+})
+

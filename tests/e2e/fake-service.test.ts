@@ -68,3 +68,70 @@ describe('stand-in service', () => {
     expect(bad.status).toBe(400)
   })
 })
+
+describe('stand-in service: changes as the real service takes them', () => {
+  const call = async (method: string, path: string, body?: unknown) => {
+    const answer = await api(path, { method, auth: token, body: body === undefined ? undefined : JSON.stringify(body) })
+    return { status: answer.status, body: await answer.json() }
+  }
+  const reset = () => fetch(`${service.url}/__control/reset`, { method: 'POST' })
+  const names = { ru: 'Плов', uz_latin: 'Palov', uz_cyrillic: 'Палов' }
+
+  // [what, PUT path, body, GET path, the record's key, what it holds afterwards]
+  it.each([
+    ['a client keeps the second phone and notes it is not sent', '/v1/clients/2', { name: 'Дилноза', phone: '+998935557788' },
+      '/v1/clients/2', 'client', { name: 'Дилноза', phone2: '+998712345678', notes: 'Постоянный гость' }],
+    ['a client clears the second phone sent empty and the notes sent null', '/v1/clients/2', { name: 'Дилноза', phone: '+998935557788', phone2: '', notes: null },
+      '/v1/clients/2', 'client', { phone2: '', notes: '' }],
+    ['a user keeps the phone, activity and roles it is not sent', '/v1/users/2', { name: 'Kamola', username: 'cashier' },
+      '/v1/users/2', 'user', { name: 'Kamola', phone: '+998901112233', is_active: true, roles: [expect.objectContaining({ id: 2 })] }],
+    ['a user clears the phone sent empty', '/v1/users/2', { name: 'Kamola', username: 'cashier', phone: '' }, '/v1/users/2', 'user', { phone: '' }],
+    ['a role keeps the permissions and the translation it is not sent', '/v1/roles/2', { translate: { ru: 'Старший кассир' } },
+      '/v1/roles/2', 'role', { translate: { ru: 'Старший кассир', uz_latin: 'Kassir', uz_cyrillic: 'Кассир' }, permissions: expect.arrayContaining([expect.objectContaining({ name: 'show-Sales' })]) }],
+    ['a role keeps its name when only permissions are sent', '/v1/roles/2', { permissions: [] }, '/v1/roles/2', 'role', { translated_name: 'Кассир', permissions: [] }],
+    ['a product keeps everything but the one flag sent', '/v1/products/1', { is_kitchen: false }, '/v1/products/1', 'product',
+      { name: 'Плов', price: '45000.00', netto: 'portion', is_sale: true, is_kitchen: false, is_active: true }],
+    ['an extra keeps its name when only its activity is sent', '/v1/extras/1', { is_active: false }, '/v1/extras/1', 'extra', { name: 'Караоке', is_active: false }],
+  ])('%s', async (_, path, body, readPath, key, expected) => {
+    await reset()
+    token = await signIn('admin', 'admin123')
+    expect((await call('PUT', path, body)).status).toBe(200)
+    expect((await call('GET', readPath)).body[key]).toMatchObject(expected)
+  })
+
+  it.each([
+    ['a flag sent as text', 'PUT', '/v1/products/1', { is_sale: 'false' }, 'is_sale'],
+    ['a flag sent as a number', 'PUT', '/v1/extras/1', { is_active: 0 }, 'is_active'],
+    ['a new extra with a flag as text', 'POST', '/v1/extras', { name: names, is_active: 'true' }, 'is_active'],
+    ['a user activity sent as text', 'PUT', '/v1/users/2', { name: 'Kamola', username: 'cashier', is_active: 'false' }, 'is_active'],
+    ['an empty password on a user edit', 'PUT', '/v1/users/2', { name: 'Kamola', username: 'cashier', password: '', password_confirmation: '' }, 'password'],
+    ['a second phone that is no text', 'PUT', '/v1/clients/2', { name: 'Дилноза', phone: '+998935557788', phone2: 998712345678 }, 'phone2'],
+    ['a client edit without the phone', 'PUT', '/v1/clients/2', { name: 'Дилноза' }, 'phone'],
+    ['a role edit that empties the Russian name', 'PUT', '/v1/roles/2', { translate: { ru: ' ' } }, 'translate.ru'],
+    ['repayment notes that are no text', 'POST', '/v1/debts/1/pay', { amount: 1000, payment_type_id: 1, notes: ['x'] }, 'notes'],
+  ])('refuses %s with a field text and changes nothing', async (_, method, path, body, field) => {
+    await reset()
+    token = await signIn('admin', 'admin123')
+    const readPath = method === 'PUT' ? path : path === '/v1/extras' ? '/v1/extras?per_page=50' : '/v1/debts/1'
+    const before = (await call('GET', readPath)).body
+    const answer = await call(method, path, body)
+    expect(answer.status).toBe(422)
+    expect(answer.body.errors).toHaveProperty([field])
+    expect((await call('GET', readPath)).body).toEqual(before)
+  })
+
+  it('refuses a body that is no JSON object', async () => {
+    const answer = await call('PUT', '/v1/clients/2', ['Дилноза'])
+    expect([answer.status, answer.body.success]).toEqual([422, false])
+  })
+
+  it.each(['0', '', '-3', '1.5', 'abc', '1e3'])('refuses to clear the Telegram log with days=%s and keeps every entry', async (days) => {
+    await reset()
+    token = await signIn('admin', 'admin123')
+    const answer = await call('POST', `/v1/telegram/logs/clear?days=${encodeURIComponent(days)}`)
+    expect(answer.status).toBe(422)
+    expect(answer.body.errors).toHaveProperty('days')
+    expect((await call('GET', '/v1/telegram/logs')).body.meta.pagination.total).toBe(22)
+  })
+})
+

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { SEEDED, signIn, startStand, type Stand, settledCount } from './harness'
+import { SEEDED, consoleErrors, signIn, startStand, type Stand, settledCount } from './harness'
 
 // The machine is shared: give the page time to answer.
 const soon = { timeout: 10_000 }
@@ -23,6 +23,15 @@ const settledListCount = () => settledCount(page, async () => (await listRequest
 const rows = () => page.locator('[data-test="telegram-table"] tbody tr')
 const toast = () => page.locator('[data-test="toast"]')
 const header = (text: string) => page.locator('[data-test="telegram-table"] thead th', { hasText: text }).first()
+
+/** Types the days key by key into an emptied field. */
+async function retypeDays(text: string) {
+  const field = page.locator('[data-test="telegram-clear-days"] input')
+  await field.click()
+  await field.press('Control+A')
+  await field.press('Backspace')
+  if (text) await field.pressSequentially(text)
+}
 
 async function chooseResult(option: string) {
   await page.locator('[data-test="telegram-success"]').click()
@@ -149,6 +158,16 @@ describe('clearing old entries', () => {
     expect(await rows().count()).toBe(15)
   })
 
+  it('a refused clearing shows the service message, closes the dialog and keeps the rows', async () => {
+    await settledListCount()
+    await page.locator('[data-test="telegram-clear-open"]').click()
+    await stand.failNext({ path: '/v1/telegram/logs/clear', method: 'POST', status: 200, body: { success: false, message: 'Очистка запрещена' } })
+    await page.locator('[data-test="telegram-clear-confirm"]').click()
+    await expect.poll(() => toast().innerText(), soon).toBe('Очистка запрещена')
+    await page.locator('[data-test="telegram-clear-dialog"]').waitFor({ state: 'hidden', ...soon })
+    expect(await rows().count()).toBe(15)
+  })
+
   it('clears the entries older than the days entered and reloads the list as the page shows it', async () => {
     await chooseResult('Успешные')
     await expect.poll(async () => rows().count(), soon).toBe(15)
@@ -156,13 +175,13 @@ describe('clearing old entries', () => {
     await page.locator('[data-test="telegram-clear-open"]').click()
     // The days entered before stay between openings.
     expect(await page.locator('[data-test="telegram-clear-days"] input').inputValue()).toBe('30')
-    await page.locator('[data-test="telegram-clear-days"] input').fill('40')
+    await retypeDays('40')
     await page.locator('[data-test="telegram-clear-confirm"]').click()
     await expect.poll(() => toast().innerText(), soon).toBe('Deleted 3 log entries older than 40 days')
     await page.locator('[data-test="telegram-clear-dialog"]').waitFor({ state: 'hidden', ...soon })
     const clear = (await stand.requests()).filter((r) => r.path === '/api/v1/telegram/logs/clear')
-    // The first one is the failed clearing before.
-    expect(clear.map((r) => r.query)).toEqual(['?days=30', '?days=40'])
+    // The first two are the failed and the refused clearing before.
+    expect(clear.map((r) => r.query)).toEqual(['?days=30', '?days=30', '?days=40'])
     await expect.poll(async () => (await listRequests()).length, soon).toBe(count + 1)
     expect(await lastListRequest()).toEqual({ page: '1', per_page: '15', sort: '-created_at', 'filter[success]': '1', include: 'user' })
     await expect.poll(async () => rows().count(), soon).toBe(14)
@@ -171,6 +190,48 @@ describe('clearing old entries', () => {
     expect(await page.locator('[data-test="telegram-clear-days"] input').inputValue()).toBe('40')
     await page.locator('[data-test="telegram-clear-cancel"]').click()
     await page.locator('[data-test="telegram-clear-dialog"]').waitFor({ state: 'hidden', ...soon })
+  })
+})
+
+describe('the days of a clearing', () => {
+  const days = () => page.locator('[data-test="telegram-clear-days"] input')
+  const confirm = () => page.locator('[data-test="telegram-clear-confirm"]')
+  const clearRequests = async () => (await stand.requests()).filter((r) => r.path === '/api/v1/telegram/logs/clear')
+
+  it('take only a whole number of at least 1: anything else keeps the button disabled with a field message and sends nothing', async () => {
+    await page.goto(stand.url('/telegram/logs'))
+    await rows().first().waitFor(soon)
+    await settledListCount()
+    const sent = (await clearRequests()).length
+    await page.locator('[data-test="telegram-clear-open"]').click()
+    for (const typed of ['', '0', '-3', '1.5', '00']) {
+      await retypeDays(typed)
+      expect({ typed, value: await days().inputValue(), disabled: await confirm().isDisabled() }).toEqual({ typed, value: typed, disabled: true })
+      expect(await page.locator('[data-test="telegram-clear-dialog"]').innerText()).toContain('Введите целое число дней, не меньше 1')
+    }
+    // Letters do not get into the number field: it stays empty.
+    await retypeDays('abc')
+    expect([await days().inputValue(), await confirm().isDisabled()]).toEqual(['', true])
+    expect(await clearRequests()).toHaveLength(sent)
+
+    await retypeDays('7')
+    expect(await confirm().isDisabled()).toBe(false)
+    expect(await page.locator('[data-test="telegram-clear-dialog"]').innerText()).not.toContain('Введите целое число')
+    await confirm().click()
+    await expect.poll(() => toast().innerText(), soon).toMatch(/^Deleted \d+ log entries older than 7 days$/)
+    expect((await clearRequests()).slice(sent).map((r) => r.query)).toEqual(['?days=7'])
+  })
+
+  it('a clearing whose reload fails still reports the clearing, and the reload failure apart', async () => {
+    const errors = consoleErrors(page)
+    await settledListCount()
+    await page.locator('[data-test="telegram-clear-open"]').click()
+    await retypeDays('1')
+    await stand.failNext({ path: '/v1/telegram/logs', method: 'GET', status: 503, body: { message: 'Журнал занят' } })
+    await confirm().click()
+    await expect.poll(() => toast().innerText(), soon).toMatch(/^Deleted \d+ log entries older than 1 days$/)
+    await page.locator('[data-test="telegram-clear-dialog"]').waitFor({ state: 'hidden', ...soon })
+    expect(errors.filter((line) => /telegram logs error/.test(line))).toEqual(['Reload telegram logs error: 503 Журнал занят'])
   })
 })
 

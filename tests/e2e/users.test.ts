@@ -265,6 +265,20 @@ describe('the edit form', () => {
     })
   })
 
+  it('clears a stored phone that is emptied, key by key', async () => {
+    await admin.goto(stand.url('/users/3/edit'))
+    const phone = field('phone')
+    await eventually(() => phone.inputValue()).toBe('+998909998877')
+    await phone.click()
+    await phone.press('End')
+    for (let i = 0; i < '+998909998877'.length; i++) await phone.press('Backspace')
+    expect(await phone.inputValue()).toBe('')
+    await phone.press('Enter')
+    await admin.waitForURL(stand.url('/users'))
+    expect((await requestsTo('PUT', '/v1/users/3')).at(-1)!.body).toEqual({ name: 'Rustam Mirzaev', username: 'manager', phone: '', is_active: true, roles: [3] })
+    await eventually(async () => (await row(admin, 3).locator('td').nth(3).innerText()).trim()).toBe('—')
+  })
+
   it('leaves the form empty when the user cannot be fetched', async () => {
     await stand.failNext({ path: '/v1/users/2', method: 'GET', status: 500 })
     await admin.goto(stand.url('/users/2/edit'))

@@ -30,6 +30,9 @@ export function createRouter() {
       if (entry.options.permission && !userMayDo(db, user, entry.options.permission)) {
         throw new HttpError(403, { success: false, message: 'This action is unauthorized.' })
       }
+      if (body !== undefined && (body === null || typeof body !== 'object' || Array.isArray(body))) {
+        throw new HttpError(422, { success: false, message: 'The request body must be a JSON object.' })
+      }
       return entry.handler({ db, params, query: url.searchParams, body: body ?? {}, user, headers })
     }
     throw new HttpError(pathMatched ? 405 : 404, { success: false, message: pathMatched ? 'Method not allowed' : 'Not found' })

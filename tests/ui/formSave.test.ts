@@ -1,6 +1,8 @@
 import { describe, expect, it, vi } from 'vitest'
 import { AxiosError, AxiosHeaders } from 'axios'
+import { createPinia, setActivePinia } from 'pinia'
 import { useFormSave } from '@/composables/useFormSave'
+import { useAppStore } from '@/core/stores/app'
 
 function refusal(status: number, data: unknown) {
   const config = { headers: new AxiosHeaders() }
@@ -48,10 +50,18 @@ describe('saving an administration form', () => {
     expect(form.saving.value).toBe(false)
   })
 
-  it('stays on the form when the service answers without success', async () => {
+  it.each([
+    [{ success: false, message: 'Пользователь заблокирован' }, 'Пользователь заблокирован'],
+    [{ success: false }, 'Произошла ошибка'],
+    [{ message: 'Нет поля success' }, 'Нет поля success'],
+  ])('a refusal %o stays on the form and shows %s in its box and as a toast', async (answer, text) => {
+    setActivePinia(createPinia())
     const done = vi.fn(async () => undefined)
-    const form = useFormSave({ canSave: () => true, waiting: () => false, submit: async () => ({ success: false }), done, failureLabel: 'x' })
+    const form = useFormSave({ canSave: () => true, waiting: () => false, submit: async () => answer as never, done, failureLabel: 'x' })
     await form.save()
     expect(done).not.toHaveBeenCalled()
+    expect(form.generalError.value).toBe(text)
+    expect(useAppStore().toast).toMatchObject({ show: true, message: text, type: 'error' })
+    expect(form.saving.value).toBe(false)
   })
 })

@@ -1,4 +1,4 @@
-import { beforeEach, describe, expect, it } from 'vitest'
+import { beforeEach, describe, expect, it, vi } from 'vitest'
 import { createPinia, defineStore, setActivePinia } from 'pinia'
 import { AxiosError } from 'axios'
 import type { ApiResponse, ListAnswer, RecordAnswer } from '@/core/api/client'
@@ -109,6 +109,34 @@ describe('store action convention', () => {
     await store.deleteThing('2', async () => ({ success: true }))
     expect(store.things.map((t) => t.id)).toEqual([3, 1])
     expect(store.currentThing).toBeNull()
+  })
+
+  it('a success answer whose change cannot be applied is still a success', async () => {
+    const log = vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    const store = useThings()
+    store.things = [{ id: 1, name: 'a' }]
+    const body = { success: true, thing: { id: 2, name: 'b' } }
+    const broken = storeAction(store, async () => body, () => {
+      throw new TypeError('not iterable')
+    })
+    await expect(broken).resolves.toBe(body)
+    expect([store.error, store.loading]).toEqual([null, false])
+    expect(log).toHaveBeenCalledWith('Apply answer error:', 'not iterable')
+    log.mockRestore()
+  })
+
+  it.each([
+    ['no record', { success: true }],
+    ['a list for the record', { success: true, thing: [{ id: 9, name: 'x' }] }],
+    ['a record without an id', { success: true, thing: { name: 'x' } }],
+  ])('a created or updated record answered with %s leaves the list and the current record alone', async (_, body) => {
+    const store = useThings()
+    store.things = [{ id: 1, name: 'a' }]
+    store.currentThing = store.things[0]
+    await store.createThing(async () => body as never)
+    await store.updateThing(async () => body as never)
+    expect(store.things).toEqual([{ id: 1, name: 'a' }])
+    expect(store.currentThing).toEqual({ id: 1, name: 'a' })
   })
 
   it('leaves loading alone for quick switches but still records a failure', async () => {

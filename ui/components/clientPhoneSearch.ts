@@ -1,4 +1,5 @@
 import type { Client, ClientSearchResult } from '@/core/types/debts'
+import { logApiFailure } from '@/core/api/client'
 import { phoneDigits, SEARCH_MIN_LENGTH, type DebtFormState, type PaymentSplitVariant } from './paymentSplit'
 import { logApiFailure } from '@/core/api/client'
 

@@ -1,6 +1,9 @@
 import { ref } from 'vue'
 import { logApiFailure, type ApiResponse } from '@/core/api/client'
+import { t } from '@/core/i18n'
+import { useAppStore } from '@/core/stores/app'
 import { useFormErrors } from '@/composables/useFormErrors'
+import { refusalText } from '@/composables/refusal'
 
 export interface FormSaveOptions {
   canSave: () => boolean
@@ -14,7 +17,9 @@ export interface FormSaveOptions {
 
 /**
  * Saving an administration form: errors cleared first, one request at a time (Enter and the
- * button cannot post twice), the service's field errors or message kept beside the form.
+ * button cannot post twice), the service's field errors or message kept beside the form. An
+ * answer that says it did not succeed is a refusal like a failed call: its message shows in the
+ * form's box and as a toast, and the form stays as typed.
  */
 export function useFormSave(options: FormSaveOptions) {
   const formErrors = useFormErrors()
@@ -26,7 +31,12 @@ export function useFormSave(options: FormSaveOptions) {
     saving.value = true
     try {
       const answer = await options.submit()
-      if (answer.success) await options.done()
+      const refusal = refusalText(answer, t('errors.general'))
+      if (refusal === null) await options.done()
+      else {
+        formErrors.setGeneralError(refusal)
+        useAppStore().showToast(refusal, 'error')
+      }
     } catch (failure) {
       formErrors.handleApiError(failure)
       logApiFailure(options.failureLabel, failure)

@@ -264,6 +264,8 @@ export const ru = {
       failed: 'С ошибкой',
     },
     emptyHint: 'Запросов в Telegram пока не было',
+    daysInvalid: 'Введите целое число дней, не меньше 1',
+    cleared: 'Старые логи удалены',
   },
   roomOrders: {
     title: 'Зал',

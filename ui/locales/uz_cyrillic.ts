@@ -266,6 +266,8 @@ export const uz_cyrillic: MessageSchema = {
       failed: 'Хатоли',
     },
     emptyHint: 'Telegramга ҳали сўровлар юборилмаган',
+    daysInvalid: 'Камида 1 бўлган бутун кунлар сонини киритинг',
+    cleared: 'Эски логлар ўчирилди',
   },
   roomOrders: {
     title: 'Зал',

@@ -266,6 +266,8 @@ export const uz_latin: MessageSchema = {
       failed: 'Xatoli',
     },
     emptyHint: "Telegramga hali so'rovlar yuborilmagan",
+    daysInvalid: "Kamida 1 bo'lgan butun kunlar sonini kiriting",
+    cleared: "Eski loglar o'chirildi",
   },
   roomOrders: {
     title: 'Zal',

@@ -1,5 +1,5 @@
 import { findById, invalid } from '../envelope.js'
-import { contains, languageOf, missing, rejectInvalid, sortedList, trimmedOrNull } from './shared/fields.js'
+import { changedText, contains, languageOf, missing, rejectInvalid, sortedList, textErrors } from './shared/fields.js'
 import { phoneDigits, presentClient, remainingOf } from './shared/ledger.js'
 
 const SORT_KEYS = { id: (c) => c.id, name: (c) => c.name, total_debt: (c) => Number(c.total_debt) }
@@ -30,13 +30,16 @@ export function routes(route) {
 
   route('GET', '/v1/clients/:id', ({ db, params }) => ({ success: true, client: presentClient(db, findById(db.clients, params.id)) }))
 
+  // As the real service: a key that is not sent keeps its value; an empty one clears it.
   route('PUT', '/v1/clients/:id', ({ db, params, body }) => {
     const client = findById(db.clients, params.id)
-    rejectInvalid(missing(body, ['name', 'phone']))
+    rejectInvalid({ ...textErrors(body, ['name', 'phone', 'phone2', 'notes']), ...missing(body, ['name', 'phone']) })
     client.name = body.name.trim()
     client.phone = body.phone.trim()
-    client.phone2 = trimmedOrNull(body.phone2)
-    client.notes = trimmedOrNull(body.notes)
+    for (const key of ['phone2', 'notes']) {
+      const text = changedText(body, key)
+      if (text !== undefined) client[key] = text
+    }
     return { success: true, client: presentClient(db, client), message: 'Client updated' }
   }, { permission: 'update-Client' })
 }

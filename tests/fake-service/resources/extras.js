@@ -1,5 +1,5 @@
 import { findById } from '../envelope.js'
-import { contains, flag, languageOf, newId, rejectInvalid, removeById, sortedList } from './shared/fields.js'
+import { booleanErrors, contains, flag, languageOf, newId, rejectInvalid, removeById, sortedList } from './shared/fields.js'
 import { nameErrors, namesOf, presentExtra } from './shared/catalogue.js'
 
 const SORT_KEYS = { id: (e) => e.id, name: (e) => e.name, is_active: (e) => Number(e.is_active) }
@@ -20,19 +20,17 @@ export function routes(route) {
   }))
 
   route('POST', '/v1/extras', ({ db, body, headers }) => {
-    rejectInvalid(nameErrors(body))
-    const extra = { id: newId(db, 'extras', db.extras), name: namesOf(body.name), is_active: body.is_active !== false }
+    rejectInvalid({ ...nameErrors(body), ...booleanErrors(body, ['is_active']) })
+    const extra = { id: newId(db, 'extras', db.extras), name: namesOf(body.name), is_active: body.is_active ?? true }
     db.extras.push(extra)
     return { success: true, extra: presentExtra(extra, languageOf(headers)), message: 'Extra created' }
   }, { permission: 'create-Extra' })
 
   route('PUT', '/v1/extras/:id', ({ db, params, body, headers }) => {
     const extra = findById(db.extras, params.id)
-    if (body.name !== undefined) {
-      rejectInvalid(nameErrors(body))
-      extra.name = namesOf(body.name)
-    }
-    if (body.is_active !== undefined) extra.is_active = Boolean(body.is_active)
+    rejectInvalid({ ...(body.name !== undefined ? nameErrors(body) : {}), ...booleanErrors(body, ['is_active']) })
+    if (body.name !== undefined) extra.name = namesOf(body.name)
+    if (body.is_active !== undefined) extra.is_active = body.is_active
     return { success: true, extra: presentExtra(extra, languageOf(headers)), message: 'Extra updated' }
   }, { permission: 'update-Extra' })
 

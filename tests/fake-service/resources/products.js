@@ -1,11 +1,11 @@
 import { findById, invalid } from '../envelope.js'
-import { contains, flag, languageOf, newId, rejectInvalid, removeById, sortedList } from './shared/fields.js'
+import { booleanErrors, contains, flag, languageOf, newId, rejectInvalid, removeById, sortedList } from './shared/fields.js'
 import { nameErrors, namesOf, presentProduct, unitOf } from './shared/catalogue.js'
 
 const TOGGLES = ['is_sale', 'is_kitchen', 'is_active']
 
 function productErrors(db, body, whole) {
-  const errors = whole ? nameErrors(body) : {}
+  const errors = { ...(whole ? nameErrors(body) : {}), ...booleanErrors(body, TOGGLES) }
   if (whole && body.price === undefined) errors.price = ['The price field is required.']
   if (body.price !== undefined && !(typeof body.price === 'number' && body.price >= 0)) errors.price = ['The price must be a number of at least 0.']
   if (whole && (body.netto === undefined || body.netto === null || body.netto === '')) errors.netto = ['The netto field is required.']
@@ -17,7 +17,7 @@ function apply(product, body) {
   if (body.name !== undefined) product.name = namesOf(body.name)
   if (body.price !== undefined) product.price = body.price
   if (body.netto !== undefined) product.netto = body.netto
-  for (const key of TOGGLES) if (body[key] !== undefined) product[key] = Boolean(body[key])
+  for (const key of TOGGLES) if (body[key] !== undefined) product[key] = body[key]
 }
 
 export function routes(route) {

@@ -34,21 +34,35 @@ function presentRoleRecord(db, role, headers) {
   }
 }
 
-/** The role's fields from a create or update body; permissions travel as ids. */
-function roleFields(db, body) {
+/**
+ * The role's fields from a create or update body; permissions travel as ids. On update what is
+ * not sent stays: the permissions, the whole name or one of its translations. An empty
+ * translation takes the Russian name.
+ */
+function roleFields(db, body, existing) {
   const errors = {}
-  if (typeof body.translate?.ru !== 'string' || body.translate.ru.trim() === '') errors['translate.ru'] = ['The translate.ru field is required.']
+  const names = body.translate
+  if (names !== undefined || !existing) {
+    if (typeof names?.ru !== 'string' || names.ru.trim() === '') errors['translate.ru'] = ['The translate.ru field is required.']
+    for (const lang of ['uz_latin', 'uz_cyrillic']) {
+      const text = names?.[lang]
+      if (text !== undefined && text !== null && typeof text !== 'string') errors[`translate.${lang}`] = [`The translate.${lang} must be a string.`]
+    }
+  }
   if (body.permissions !== undefined && !Array.isArray(body.permissions)) errors.permissions = ['The permissions must be a list.']
   const ids = Array.isArray(body.permissions) ? body.permissions : []
   ids.forEach((id, i) => {
     if (!db.permissions.some((p) => p.id === id)) errors[`permissions.${i}`] = ['The selected permission is invalid.']
   })
   rejectInvalid(errors)
-  const ru = body.translate.ru.trim()
-  return {
-    translate: { ru, uz_latin: body.translate.uz_latin?.trim() || ru, uz_cyrillic: body.translate.uz_cyrillic?.trim() || ru },
-    permissions: db.permissions.filter((p) => ids.includes(p.id)).map((p) => p.name),
+  const fields = {}
+  if (names !== undefined || !existing) {
+    const ru = names.ru.trim()
+    const other = (lang) => (lang in names ? names[lang]?.trim() || ru : (existing?.translate[lang] ?? ru))
+    fields.translate = { ru, uz_latin: other('uz_latin'), uz_cyrillic: other('uz_cyrillic') }
   }
+  if (body.permissions !== undefined || !existing) fields.permissions = db.permissions.filter((p) => ids.includes(p.id)).map((p) => p.name)
+  return fields
 }
 
 const SORT_KEYS = { id: (r) => r.id, name: (r) => r.name, translated_name: (r) => r.translated_name, users_count: (r) => r.users_count }
@@ -73,7 +87,7 @@ export function routes(route) {
   }), { permission: 'show-Roles' })
 
   route('POST', '/v1/roles', ({ db, body, headers }) => {
-    const fields = roleFields(db, body)
+    const fields = roleFields(db, body, null)
     const role = { id: newId(db, 'roles', db.roles), name: fields.translate.ru, ...fields }
     if (db.roles.some((r) => r.name === role.name)) throw invalid({ 'translate.ru': ['A role with this name already exists.'] })
     db.roles.push(role)
@@ -82,7 +96,7 @@ export function routes(route) {
 
   route('PUT', '/v1/roles/:id', ({ db, params, body, headers }) => {
     const role = findById(db.roles, params.id)
-    Object.assign(role, roleFields(db, body))
+    Object.assign(role, roleFields(db, body, role))
     return { success: true, role: presentRoleRecord(db, role, headers), message: 'Role updated' }
   }, { permission: 'update-Role' })
 

@@ -1,5 +1,5 @@
 import { findById, httpError, invalid } from '../envelope.js'
-import { contains, missing, newId, rejectInvalid, removeById, sortedList, trimmedOrNull } from './shared/fields.js'
+import { booleanErrors, changedText, contains, missing, newId, rejectInvalid, removeById, sortedList, textErrors } from './shared/fields.js'
 import { presentRole } from './roles.js'
 
 // Passwords of the seeded users are test fixtures of this stand-in, shown by demo.sh.
@@ -29,27 +29,39 @@ function presentUser(db, user, headers) {
   }
 }
 
-/** Checks a create or update body; the password pair is required on create only. */
+/**
+ * Checks a create or update body; the password is required on create only. On update a key
+ * that is not sent keeps its value (an empty phone clears it); a password that is sent must be
+ * a real one.
+ */
 function userFields(db, body, existing) {
-  const errors = missing(body, existing ? ['name', 'username'] : ['name', 'username', 'password'])
+  const errors = {
+    ...textErrors(body, ['name', 'username', 'phone', 'password', 'password_confirmation']),
+    ...booleanErrors(body, ['is_active']),
+    ...missing(body, existing ? ['name', 'username'] : ['name', 'username', 'password']),
+  }
   if (!errors.username && db.users.some((u) => u.username === body.username.trim() && u !== existing)) {
     errors.username = ['The username has already been taken.']
   }
-  if (body.password && body.password !== body.password_confirmation) errors.password = ['The password confirmation does not match.']
-  if (body.password && String(body.password).length < 6) errors.password = ['The password must be at least 6 characters.']
+  const password = body.password
+  if (typeof password === 'string' && password !== body.password_confirmation) errors.password = ['The password confirmation does not match.']
+  if (password !== undefined && !errors.password && !(typeof password === 'string' && password.length >= 6)) {
+    errors.password = ['The password must be at least 6 characters.']
+  }
   const roles = body.roles ?? existing?.role_ids ?? []
   if (!Array.isArray(roles)) errors.roles = ['The roles must be a list.']
   else roles.forEach((id, i) => {
     if (!db.roles.some((role) => role.id === id)) errors[`roles.${i}`] = ['The selected role is invalid.']
   })
   rejectInvalid(errors)
+  const phone = changedText(body, 'phone')
   return {
     name: body.name.trim(),
     username: body.username.trim(),
-    phone: trimmedOrNull(body.phone),
+    phone: phone === undefined ? (existing?.phone ?? null) : phone,
     is_active: body.is_active ?? existing?.is_active ?? true,
     role_ids: [...roles],
-    ...(body.password ? { password: body.password } : {}),
+    ...(password !== undefined ? { password } : {}),
   }
 }
 

@@ -8,7 +8,6 @@ import {
   repaymentFormFor,
   type RepaymentForm,
 } from '@/pages/debts/debtForms'
-import { refusalText } from '@/pages/debts/useGuardedSubmit'
 import { debtForRoute, paidShare, plusSign, saleLabel } from '@/pages/debts/debtView'
 import type { Debt } from '@/core/types/debts'
 
@@ -68,9 +67,18 @@ describe('client form', () => {
     expect(canSaveClient({ ...clientFormFor(null), ...patch })).toBe(ok)
   })
 
-  it('sends the texts as typed', () => {
-    const form = { name: 'Азиз ', phone: ' +998 90', phone2: '', notes: 'VIP' }
-    expect(clientBody(form)).toEqual(form)
+  // The service keeps every key it is not sent: an emptied text must go as "" to be cleared.
+  const stored = { phone2: '+998712345678', notes: 'Постоянный гость' }
+  it.each([
+    ['both emptied', stored, { phone2: '', notes: '' }, { phone2: '', notes: '' }],
+    ['both emptied down to blanks', stored, { phone2: '  ', notes: '\n' }, { phone2: '', notes: '' }],
+    ['one changed, one emptied', stored, { phone2: '+998 71 000', notes: '' }, { phone2: '+998 71 000', notes: '' }],
+    ['never filled and left empty', { phone2: null, notes: '' }, { phone2: '', notes: '' }, {}],
+    ['never filled, now typed', { phone2: null, notes: undefined }, { phone2: '+998 71', notes: 'VIP ' }, { phone2: '+998 71', notes: 'VIP ' }],
+    ['no stored client at hand', null, { phone2: '', notes: 'VIP' }, { notes: 'VIP' }],
+  ])('%s: sends the name and phone as typed and %o', (_, client, typed, optional) => {
+    const form = { name: 'Азиз ', phone: ' +998 90', ...typed }
+    expect(clientBody(form, client)).toStrictEqual({ name: 'Азиз ', phone: ' +998 90', ...optional })
   })
 })
 
@@ -104,16 +112,5 @@ describe('debt view figures', () => {
     expect(debtForRoute(held, 4)).toBe(held)
     expect(debtForRoute(held, 5)).toBeNull()
     expect(debtForRoute(null, 4)).toBeNull()
-  })
-})
-
-describe('answers that say they failed', () => {
-  it.each([
-    [{ success: true }, null],
-    [{ success: false, message: 'Долг уже погашен' }, 'Долг уже погашен'],
-    [{ success: false }, 'Произошла ошибка'],
-    [{}, 'Произошла ошибка'],
-  ])('%o → %s', (body, text) => {
-    expect(refusalText(body, 'Произошла ошибка')).toBe(text)
   })
 })

@@ -118,14 +118,16 @@ describe('clients store', () => {
     expect(store.searchResult).toEqual({ found: false, client: undefined, warning: undefined })
   })
 
-  it('sends the second phone and notes only when filled, and replaces the client', async () => {
+  it('sends the body as given: a key left out keeps its value, an empty one clears it', async () => {
     const store = useClientsStore()
     await store.fetchClients()
-    await store.updateClient(2, { name: 'Дилноза Юсупова', phone: '+998935557788', phone2: '', notes: ' ' })
-    const [request] = await service.requests('/v1/clients/2', 'PUT')
-    expect(request.body).toEqual({ name: 'Дилноза Юсупова', phone: '+998935557788' })
-    expect(store.selectedClient?.phone2).toBe('')
-    expect(store.clients.find((c) => c.id === 2)?.notes).toBe('')
+    const who = { name: 'Дилноза Юсупова', phone: '+998935557788' }
+    await store.updateClient(2, { ...who, phone2: '' })
+    expect([store.selectedClient?.phone2, store.selectedClient?.notes]).toEqual(['', 'Постоянный гость'])
+    await store.updateClient(2, { ...who, notes: '' })
+    expect(store.clients.find((c) => c.id === 2)).toMatchObject({ phone2: '', notes: '' })
+    const bodies = (await service.requests('/v1/clients/2', 'PUT')).map((r) => r.body)
+    expect(bodies).toEqual([{ ...who, phone2: '' }, { ...who, notes: '' }])
   })
 })
 

@@ -64,7 +64,7 @@ describe('day statistics', () => {
     await flush()
     expect(state.rows.value).toEqual([])
     expect(state.loading.value).toBe(false)
-    expect(errors).toHaveBeenCalledWith('Load product stats error:', expect.any(Error))
+    expect(errors).toHaveBeenCalledWith('Load product stats error:', 'offline')
     scope.stop()
   })
 })

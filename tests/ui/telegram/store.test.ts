@@ -128,6 +128,18 @@ describe('telegram store: clearing', () => {
     expect((await service.call('GET', LOGS)).meta.pagination.total).toBe(22)
   })
 
+  it('a clearing whose reload fails still resolves with the clearing, the reload failure kept apart', async () => {
+    const log = vi.spyOn(console, 'error').mockImplementation(() => undefined)
+    const store = useTelegramStore()
+    await store.fetchLogs()
+    const rows = JSON.stringify(store.logs)
+    await service.failNext({ path: LOGS, method: 'GET', status: 503, body: { message: 'busy' } })
+    await expect(store.clearOldLogs(30)).resolves.toMatchObject({ success: true, message: 'Deleted 4 log entries older than 30 days' })
+    expect([store.error, store.loading, JSON.stringify(store.logs)]).toEqual(['busy', false, rows])
+    expect(log).toHaveBeenCalledWith('Reload telegram logs error:', 503, 'busy')
+    log.mockRestore()
+  })
+
   it('a refused clearing reloads nothing', async () => {
     const store = useTelegramStore()
     await store.fetchLogs()

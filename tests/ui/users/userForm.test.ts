@@ -34,16 +34,22 @@ describe('what the user forms send', () => {
     })
   })
 
+  const base = { name: 'Нодира', username: 'nodira', is_active: true, roles: [] }
   it.each([
-    ['no password typed, no phone', {}, { name: 'Нодира', username: 'nodira', is_active: true, roles: [] }],
-    ['only a confirmation typed', { password_confirmation: 'x' }, { name: 'Нодира', username: 'nodira', is_active: true, roles: [] }],
+    ['no password typed, no phone ever', {}, { phone: null }, base],
+    ['only a confirmation typed', { password_confirmation: 'x' }, { phone: '' }, base],
     [
       'a new password and a phone',
       { phone: '+998901234567', password: 'secret1', password_confirmation: 'secret1' },
-      { name: 'Нодира', username: 'nodira', phone: '+998901234567', password: 'secret1', password_confirmation: 'secret1', is_active: true, roles: [] },
+      { phone: null },
+      { ...base, phone: '+998901234567', password: 'secret1', password_confirmation: 'secret1' },
     ],
-  ])('edits with %s', (_, fields, body) => {
-    expect(userBody(form(fields), 'edit')).toStrictEqual(body)
+    // The service keeps a key it is not sent: the emptied phone must go as "" to be cleared.
+    ['the stored phone emptied', { phone: '' }, { phone: '+998901112233' }, { ...base, phone: '' }],
+    ['the stored phone blanked', { phone: '   ' }, { phone: '+998901112233' }, { ...base, phone: '' }],
+    ['the stored phone kept', { phone: '+998901112233' }, { phone: '+998901112233' }, { ...base, phone: '+998901112233' }],
+  ])('edits with %s', (_, fields, stored, body) => {
+    expect(userBody(form(fields), 'edit', stored)).toStrictEqual(body)
   })
 
   it('starts the edit form from the fetched user, passwords empty', () => {

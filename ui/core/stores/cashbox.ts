@@ -1,7 +1,7 @@
 import { defineStore } from 'pinia'
-import type { ListQuery, Pagination } from '@/core/api/client'
+import { logApiFailure, type ListQuery, type Pagination } from '@/core/api/client'
 import { cashboxApi, type CashboxCreateAnswer } from '@/core/api/cashbox'
-import { storeAction } from '@/core/stores/storeAction'
+import { listOf, storeAction } from '@/core/stores/storeAction'
 import type { CashBalance, CashTransaction } from '@/core/types/debts'
 import type { PaymentEntry } from '@/core/types/sales'
 
@@ -21,7 +21,7 @@ export const useCashboxStore = defineStore('cashbox', {
     },
     fetchTransactions(params?: ListQuery) {
       return storeAction(this, () => cashboxApi.getTransactions(params), (body) => {
-        this.transactions = body.cashbox
+        this.transactions = listOf(body.cashbox)
         this.pagination = body.meta?.pagination ?? null
       }, { newestOf: 'list' })
     },
@@ -39,7 +39,7 @@ export const useCashboxStore = defineStore('cashbox', {
     /** The created movements go first, in the order received; then the balance is refreshed once. */
     async takeOut(call: () => Promise<CashboxCreateAnswer>) {
       const body = await storeAction(this, call, ({ cashbox }) => {
-        this.transactions.unshift(...cashbox)
+        this.transactions.unshift(...listOf<CashTransaction>(cashbox))
       })
       if (body.success === true) await this.refreshBalance()
       return body
@@ -47,7 +47,7 @@ export const useCashboxStore = defineStore('cashbox', {
     // The money has moved by now: a failed refresh must not make the caller think it did not
     // (and try again). fetchBalance has recorded the failure in `error` and the toast is shown.
     async refreshBalance() {
-      await this.fetchBalance().catch(() => undefined)
+      await this.fetchBalance().catch((failure: unknown) => logApiFailure('Refresh balance error:', failure))
     },
   },
 })

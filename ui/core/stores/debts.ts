@@ -1,6 +1,6 @@
 import { defineStore } from 'pinia'
 import { debtsApi, type DebtListAnswer, type DebtListQuery } from '@/core/api/debts'
-import { replaceRecord, storeAction, countCall } from '@/core/stores/storeAction'
+import { countCall, isRecord, listOf, recordOrNull, replaceRecord, storeAction } from '@/core/stores/storeAction'
 import type { Debt, DebtPayBody, DebtPagination, DebtStats } from '@/core/types/debts'
 
 /** The store's paging block from the list's flat `meta`, with the shown range. */
@@ -32,19 +32,20 @@ export const useDebtsStore = defineStore('debts', {
       return storeAction(this, async () => {
         const body = await debtsApi.getDebts(params)
         if (isLatest()) {
-          this.debts = body.data ?? []
-          if (body.meta) this.pagination = debtPagination(body.meta, body.data?.length ?? 0)
+          this.debts = listOf(body.data)
+          if (body.meta && typeof body.meta === 'object') this.pagination = debtPagination(body.meta, this.debts.length)
         }
         return body as DebtListAnswer & { success: boolean }
       })
     },
     fetchDebt(id: number) {
       return storeAction(this, () => debtsApi.getDebt(id), ({ debt }) => {
-        this.selectedDebt = debt
+        this.selectedDebt = recordOrNull(debt)
       })
     },
     payDebt(id: number, body: DebtPayBody) {
       return storeAction(this, () => debtsApi.payDebt(id, body), ({ debt }) => {
+        if (!isRecord(debt)) return
         replaceRecord(this.debts, debt)
         this.selectedDebt = debt
       })

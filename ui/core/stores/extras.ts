@@ -1,7 +1,7 @@
 import { defineStore } from 'pinia'
 import type { ListQuery, Pagination } from '@/core/api/client'
 import { extrasApi } from '@/core/api/extras'
-import { prependRecord, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
+import { listOf, prependRecord, recordOrNull, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
 import type { Extra, ExtraBody } from '@/core/types/catalogue'
 
 export const useExtrasStore = defineStore('extras', {
@@ -15,13 +15,13 @@ export const useExtrasStore = defineStore('extras', {
   actions: {
     fetchExtras(query?: ListQuery) {
       return storeAction(this, () => extrasApi.getAll(query), (body) => {
-        this.extras = body.extras
+        this.extras = listOf(body.extras)
         this.pagination = body.meta?.pagination ?? null
       }, { newestOf: 'list' })
     },
     fetchExtra(id: number) {
       return storeAction(this, () => extrasApi.getById(id), ({ extra }) => {
-        this.currentExtra = extra
+        this.currentExtra = recordOrNull(extra)
       })
     },
     createExtra(body: ExtraBody) {

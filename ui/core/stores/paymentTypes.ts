@@ -1,6 +1,6 @@
 import { defineStore } from 'pinia'
 import { paymentTypesApi } from '@/core/api/paymentTypes'
-import { storeAction } from '@/core/stores/storeAction'
+import { listOf, storeAction } from '@/core/stores/storeAction'
 import type { PaymentType } from '@/core/types/catalogue'
 
 export const usePaymentTypesStore = defineStore('paymentTypes', {
@@ -12,7 +12,7 @@ export const usePaymentTypesStore = defineStore('paymentTypes', {
   actions: {
     fetchPaymentTypes() {
       return storeAction(this, () => paymentTypesApi.getAll(), (body) => {
-        this.paymentTypes = body.payment_types
+        this.paymentTypes = listOf(body.payment_types)
       })
     },
   },

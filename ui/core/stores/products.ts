@@ -1,7 +1,7 @@
 import { defineStore } from 'pinia'
 import type { ListQuery, Pagination } from '@/core/api/client'
 import { productsApi } from '@/core/api/products'
-import { prependRecord, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
+import { listOf, prependRecord, recordOrNull, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
 import type { Product, ProductBody, ProductToggleBody } from '@/core/types/catalogue'
 
 export const useProductsStore = defineStore('products', {
@@ -15,13 +15,13 @@ export const useProductsStore = defineStore('products', {
   actions: {
     fetchProducts(query?: ListQuery) {
       return storeAction(this, () => productsApi.getAll(query), (body) => {
-        this.products = body.products
+        this.products = listOf(body.products)
         this.pagination = body.meta?.pagination ?? null
       }, { newestOf: 'list' })
     },
     fetchProduct(id: number) {
       return storeAction(this, () => productsApi.getById(id), ({ product }) => {
-        this.currentProduct = product
+        this.currentProduct = recordOrNull(product)
       })
     },
     createProduct(body: ProductBody) {

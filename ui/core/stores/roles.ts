@@ -2,7 +2,7 @@ import { defineStore } from 'pinia'
 import type { ListQuery, Pagination } from '@/core/api/client'
 import { permissionsApi } from '@/core/api/permissions'
 import { rolesApi } from '@/core/api/roles'
-import { prependRecord, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
+import { listOf, prependRecord, recordOrNull, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
 import type { Permission, Role, RoleBody } from '@/core/types/users'
 
 export const useRolesStore = defineStore('roles', {
@@ -19,24 +19,24 @@ export const useRolesStore = defineStore('roles', {
   actions: {
     fetchRoles(query?: ListQuery) {
       return storeAction(this, () => rolesApi.getAll(query), (body) => {
-        this.roles = body.roles
+        this.roles = listOf(body.roles)
         this.pagination = body.meta?.pagination ?? null
       }, { newestOf: 'list' })
     },
     /** Loaded beside a user form's own requests: `loading` stays as it is. */
     fetchAllRoles() {
       return storeAction(this, () => rolesApi.getAllForDropdown(), ({ roles }) => {
-        this.allRoles = roles
+        this.allRoles = listOf(roles)
       }, { trackLoading: false })
     },
     fetchRole(id: number) {
       return storeAction(this, () => rolesApi.getById(id), ({ role }) => {
-        this.currentRole = role
+        this.currentRole = recordOrNull(role)
       })
     },
     fetchPermissions() {
       return storeAction(this, () => permissionsApi.getAll(), ({ permissions }) => {
-        this.permissions = permissions
+        this.permissions = listOf(permissions)
       })
     },
     createRole(body: RoleBody) {

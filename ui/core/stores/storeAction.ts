@@ -35,7 +35,7 @@
  * The API object's answer type names the payload key, so `body.extras` is typed.
  */
 import type { ApiResponse } from '@/core/api/client'
-import { failureMessage } from '@/core/api/client'
+import { failureMessage, logApiFailure } from '@/core/api/client'
 import { t } from '@/core/i18n'
 
 export interface ActionState {
@@ -84,13 +84,23 @@ export async function storeAction<R extends ApiResponse>(
   }
   try {
     const body = await call()
-    if (body?.success === true && isLatest()) onSuccess?.(body)
+    if (body?.success === true && isLatest()) applyChange(onSuccess, body)
     return body
   } catch (failure) {
     state.error = storeErrorText(failure)
     throw failure
   } finally {
     if (trackLoading) state.loading = false
+  }
+}
+
+// The service has made the change once it says `success`: an answer of an unexpected shape must
+// not turn it into a failure, or the page would keep its form open and invite doing it twice.
+function applyChange<R>(onSuccess: ((body: R) => void) | undefined, body: R): void {
+  try {
+    onSuccess?.(body)
+  } catch (problem) {
+    logApiFailure('Apply answer error:', problem)
   }
 }
 
@@ -103,6 +113,23 @@ interface WithId {
   id: number | string
 }
 
+/** A record of an answer: an object with an id. */
+export function isRecord(value: unknown): value is WithId {
+  if (value === null || typeof value !== 'object' || Array.isArray(value)) return false
+  const id = (value as { id?: unknown }).id
+  return typeof id === 'number' || (typeof id === 'string' && id !== '')
+}
+
+/** The records an answer lists, or none when the key holds no list. */
+export function listOf<T>(value: unknown): T[] {
+  return Array.isArray(value) ? (value as T[]) : []
+}
+
+/** The record an answer holds, or null when the key holds none. */
+export function recordOrNull<T>(value: unknown): T | null {
+  return isRecord(value) ? (value as T) : null
+}
+
 // Route parameters arrive as texts, record ids as numbers.
 function sameId(a: number | string, b: number | string): boolean {
   return String(a) === String(b)
@@ -110,11 +137,12 @@ function sameId(a: number | string, b: number | string): boolean {
 
 /** A created record goes to the front of the list. */
 export function prependRecord<T>(list: T[], record: T): void {
-  list.unshift(record)
+  if (isRecord(record)) list.unshift(record)
 }
 
 /** Replaces the record with the same id in the list; gives the current record to keep (the new one when it had that id). */
 export function replaceRecord<T extends WithId>(list: T[], record: T, current: T | null = null): T | null {
+  if (!isRecord(record)) return current
   const index = list.findIndex((item) => sameId(item.id, record.id))
   if (index !== -1) list.splice(index, 1, record)
   return current && sameId(current.id, record.id) ? record : current

@@ -1,7 +1,7 @@
 import { defineStore } from 'pinia'
-import type { ListQuery, Pagination } from '@/core/api/client'
+import { logApiFailure, type ListQuery, type Pagination } from '@/core/api/client'
 import { telegramApi } from '@/core/api/telegram'
-import { storeAction } from '@/core/stores/storeAction'
+import { listOf, recordOrNull, storeAction } from '@/core/stores/storeAction'
 import { DEFAULT_CLEAR_DAYS, TELEGRAM_LOG_INCLUDE, type TelegramLog } from '@/core/types/telegram'
 
 export const useTelegramStore = defineStore('telegram', {
@@ -15,14 +15,14 @@ export const useTelegramStore = defineStore('telegram', {
   actions: {
     fetchLogs(params?: ListQuery) {
       return storeAction(this, () => telegramApi.getLogs({ ...params, include: TELEGRAM_LOG_INCLUDE }), (body) => {
-        this.logs = body.logs
+        this.logs = listOf(body.logs)
         this.pagination = body.meta?.pagination ?? null
       }, { newestOf: 'list' })
     },
     /** Keeps the entry held before while asking, and after a failed or refused answer. */
     fetchLogById(id: number) {
       return storeAction(this, () => telegramApi.getLogById(id), ({ log }) => {
-        this.currentLog = log
+        this.currentLog = recordOrNull(log)
       }, { newestOf: 'log' })
     },
     /**
@@ -32,7 +32,11 @@ export const useTelegramStore = defineStore('telegram', {
     clearOldLogs(days: number | string = DEFAULT_CLEAR_DAYS, reloadQuery?: ListQuery) {
       return storeAction(this, async () => {
         const body = await telegramApi.clearOldLogs(days)
-        if (body?.success === true) await this.fetchLogs(reloadQuery)
+        // The entries are gone by now: a failed reload is its own failure (its toast, `error`,
+        // its console line), not the clearing's.
+        if (body?.success === true) {
+          await this.fetchLogs(reloadQuery).catch((failure: unknown) => logApiFailure('Reload telegram logs error:', failure))
+        }
         return body
       })
     },

@@ -1,6 +1,6 @@
 import { defineStore } from 'pinia'
 import { unitsApi } from '@/core/api/units'
-import { storeAction } from '@/core/stores/storeAction'
+import { listOf, storeAction } from '@/core/stores/storeAction'
 import type { Unit } from '@/core/types/catalogue'
 
 export const useUnitsStore = defineStore('units', {
@@ -14,7 +14,7 @@ export const useUnitsStore = defineStore('units', {
     async fetchUnits() {
       if (this.units.length > 0) return undefined
       return storeAction(this, () => unitsApi.getAll(), ({ units }) => {
-        this.units = units
+        this.units = listOf(units)
       })
     },
     getUnitByValue(value: string): Unit | undefined {

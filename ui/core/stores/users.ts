@@ -1,7 +1,7 @@
 import { defineStore } from 'pinia'
 import type { ListQuery, Pagination } from '@/core/api/client'
 import { usersApi } from '@/core/api/users'
-import { prependRecord, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
+import { listOf, prependRecord, recordOrNull, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
 import type { User, UserBody } from '@/core/types/users'
 
 export const useUsersStore = defineStore('users', {
@@ -15,13 +15,13 @@ export const useUsersStore = defineStore('users', {
   actions: {
     fetchUsers(query?: ListQuery) {
       return storeAction(this, () => usersApi.getAll(query), (body) => {
-        this.users = body.users
+        this.users = listOf(body.users)
         this.pagination = body.meta?.pagination ?? null
       }, { newestOf: 'list' })
     },
     fetchUser(id: number) {
       return storeAction(this, () => usersApi.getById(id), ({ user }) => {
-        this.currentUser = user
+        this.currentUser = recordOrNull(user)
       })
     },
     createUser(body: UserBody) {

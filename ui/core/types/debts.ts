@@ -13,7 +13,7 @@ export interface Client {
   debts_count: number
 }
 
-/** `phone2` and `notes` go only when not empty. */
+/** The service keeps what it is not sent: an emptied `phone2` or `notes` goes as "". */
 export interface ClientUpdateBody {
   name: string
   phone: string

@@ -1,6 +1,7 @@
 // The repayment and client forms of the debt pages: what they start with, when they may be sent, what they send.
 import type { Client, ClientUpdateBody, Debt, DebtPayBody } from '@/core/types/debts'
 import { readAmount } from '@/core/types/money'
+import { optionalEdits } from '@/core/records/requestBodies'
 
 /** A number field holds '' (or null) while it is empty. */
 export type EnteredAmount = number | string | null
@@ -48,5 +49,9 @@ export const clientFormFor = (client: Partial<Client> | null | undefined): Clien
 
 export const canSaveClient = (form: ClientForm): boolean => form.name.trim() !== '' && form.phone.trim() !== ''
 
-/** Texts as typed; the API object leaves out the empty second phone and notes. */
-export const clientBody = (form: ClientForm): ClientUpdateBody => ({ ...form })
+/** Texts as typed; an emptied second phone or notes goes as "" so that the service clears it. */
+export const clientBody = (form: ClientForm, stored: Partial<Client> | null | undefined): ClientUpdateBody => ({
+  name: form.name,
+  phone: form.phone,
+  ...optionalEdits(form, stored, ['phone2', 'notes']),
+})

@@ -1,5 +1,6 @@
 import { ref, watch, type Ref } from 'vue'
 import { salesApi } from '@/core/api/sales'
+import { logApiFailure } from '@/core/api/client'
 import type { ProductSalesStat } from '@/core/types/catalogue'
 
 type LoadStats = typeof salesApi.getProductStats
@@ -18,7 +19,7 @@ export function useDayStats(date: Ref<string>, loadStats: LoadStats = salesApi.g
       const answer = await loadStats(date.value)
       if (ticket === latest && answer.success) rows.value = answer.products ?? []
     } catch (failure) {
-      console.error('Load product stats error:', failure)
+      logApiFailure('Load product stats error:', failure)
       if (ticket === latest) rows.value = []
     } finally {
       if (ticket === latest) loading.value = false

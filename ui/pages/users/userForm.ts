@@ -1,5 +1,6 @@
 // The user form's values, when it may be saved, and the body each form sends.
 import type { User, UserBody } from '@/core/types/users'
+import { optionalEdits } from '@/core/records/requestBodies'
 
 export interface UserForm {
   name: string
@@ -42,13 +43,16 @@ export function canSaveUser(form: UserForm, mode: UserFormMode): boolean {
   return form.password === '' || form.password === form.password_confirmation
 }
 
-/** Create sends the whole form; edit leaves out an empty phone and an untyped password. */
-export function userBody(form: UserForm, mode: UserFormMode): UserBody {
+/**
+ * Create sends the whole form. Edit leaves out an untyped password, and a phone only when the
+ * user had none: an emptied one goes as "" so that the service clears it.
+ */
+export function userBody(form: UserForm, mode: UserFormMode, stored?: Pick<User, 'phone'> | null): UserBody {
   const create = mode === 'create'
   return {
     name: form.name,
     username: form.username,
-    ...(create || form.phone !== '' ? { phone: form.phone } : {}),
+    ...(create ? { phone: form.phone } : optionalEdits(form, stored, ['phone'])),
     ...(create || form.password !== '' ? { password: form.password, password_confirmation: form.password_confirmation } : {}),
     is_active: form.is_active,
     roles: [...form.roles],

@@ -44,6 +44,34 @@ export function rejectInvalid(errors) {
 
 export const trimmedOrNull = (text) => (typeof text === 'string' && text.trim() !== '' ? text.trim() : null)
 
+/** Field texts for the given keys that are present but not texts. */
+export function textErrors(body, keys) {
+  const errors = {}
+  for (const key of keys) {
+    if (body[key] !== undefined && body[key] !== null && typeof body[key] !== 'string') errors[key] = [`The ${key} must be a string.`]
+  }
+  return errors
+}
+
+/** Field texts for the given keys that are present but not true or false ("false" is no boolean). */
+export function booleanErrors(body, keys) {
+  const errors = {}
+  for (const key of keys) {
+    if (body[key] !== undefined && typeof body[key] !== 'boolean') errors[key] = [`The ${key} field must be true or false.`]
+  }
+  return errors
+}
+
+/**
+ * An optional text of a change: a key that is absent keeps the stored value (undefined here),
+ * one sent empty or null clears it (null), any other text is kept trimmed. Check it with
+ * `textErrors` first.
+ */
+export function changedText(body, key) {
+  if (!(key in body)) return undefined
+  return trimmedOrNull(body[key])
+}
+
 /** Calendar day in Tashkent (UTC+5, no daylight saving) of a date-time text. */
 export const tashkentDay = (iso) => new Date(Date.parse(iso) + 5 * 3600_000).toISOString().slice(0, 10)
 

@@ -5,7 +5,8 @@ import { mount } from '@vue/test-utils'
 import { createPinia, setActivePinia } from 'pinia'
 import { i18n } from '@/core/i18n'
 import { useAppStore } from '@/core/stores/app'
-import { useGuardedSubmit } from '@/pages/debts/useGuardedSubmit'
+import { useGuardedSubmit } from '@/composables/useGuardedSubmit'
+import { refusalText } from '@/composables/refusal'
 
 function withSubmit() {
   let api!: ReturnType<typeof useGuardedSubmit>
@@ -59,5 +60,18 @@ describe('guarded submit', () => {
     expect(done).not.toHaveBeenCalled()
     expect(log).toHaveBeenCalledWith('Collect all error:', 'offline')
     expect(sending.value).toBe(false)
+  })
+})
+
+describe('answers that say they failed', () => {
+  it.each([
+    [{ success: true }, null],
+    [{ success: false, message: 'Долг уже погашен' }, 'Долг уже погашен'],
+    [{ success: false, message: '' }, 'Произошла ошибка'],
+    [{ success: false }, 'Произошла ошибка'],
+    [{}, 'Произошла ошибка'],
+    [null, 'Произошла ошибка'],
+  ])('%o → %s', (body, text) => {
+    expect(refusalText(body, 'Произошла ошибка')).toBe(text)
   })
 })

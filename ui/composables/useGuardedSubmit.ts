@@ -4,12 +4,7 @@ import { ref } from 'vue'
 import { useI18n } from 'vue-i18n'
 import { logApiFailure, type ApiResponse } from '@/core/api/client'
 import { useAppStore } from '@/core/stores/app'
-
-/** A 200 answer that says it did not succeed: the text to show, or null when it did succeed. */
-export function refusalText(body: Partial<ApiResponse> | null | undefined, fallback: string): string | null {
-  if (body?.success === true) return null
-  return typeof body?.message === 'string' && body.message !== '' ? body.message : fallback
-}
+import { refusalText } from '@/composables/refusal'
 
 export function useGuardedSubmit() {
   const { t } = useI18n()
