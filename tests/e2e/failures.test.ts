@@ -109,6 +109,42 @@ describe('saves the service refuses with success false', () => {
   })
 })
 
+describe('row actions the service refuses with success false', () => {
+  const REFUSAL = 'Действие отклонено сервисом'
+  const checked = (selector: string) => page.locator(`${selector} input`).isChecked()
+
+  // [action, address, method and path, what the action does, what must be as it was afterwards]
+  it.each([
+    ['deleting a user', '/users', 'DELETE', '/v1/users/3', async () => {
+      await page.locator('[data-test="user-delete-3"]').click()
+      await page.locator('[data-test="confirm-ok"]').click()
+    }, () => page.locator('[data-test="user-delete-3"]').count(), 1],
+    ['switching a user off', '/users', 'PATCH', '/v1/users/3/toggle-active', async () => {
+      await page.locator('[data-test="user-active-3"] input').click()
+    }, () => checked('[data-test="user-active-3"]'), true],
+    ['switching a product off', '/products', 'PUT', '/v1/products/1', async () => {
+      await page.locator('tr', { hasText: 'Плов' }).locator('[data-test="toggle-is_active"] input').click()
+    }, () => checked('tr:has-text("Плов") [data-test="toggle-is_active"]'), true],
+    ['taking a room out of use', '/rooms', 'PATCH', '/v1/rooms/2/toggle-active', async () => {
+      await page.locator('[data-test="room-active-2"] input').click()
+    }, () => checked('[data-test="room-active-2"]'), true],
+    ['opening a room', '/room-orders', 'POST', '/v1/room-orders/1/open', async () => {
+      await page.locator('[data-test="room-card"][data-room="1"]').click()
+      await page.locator('[data-test="room-action-open"]').click()
+      await page.locator('[data-test="room-note-confirm"]').filter({ visible: true }).click()
+    }, () => page.locator('[data-test="room-dialog"]').count(), 0],
+  ])('%s shows the message and changes nothing', async (_, address, method, path, act, state, unchanged) => {
+    await page.goto(stand.url(address))
+    const before = (await requestsTo(stand, method, `/api${path}`)).length
+    await stand.failNext({ path, method, status: 200, body: { success: false, message: REFUSAL } })
+    await act()
+    await eventually(() => toast().innerText()).toBe(REFUSAL)
+    expect(await state()).toBe(unchanged)
+    expect(await requestsTo(stand, method, `/api${path}`)).toHaveLength(before + 1)
+    await page.locator('[data-test="toast-close"]').click()
+  })
+})
+
 describe('failure lines on the console', () => {
   let lines: string[] = []
   beforeAll(() => {

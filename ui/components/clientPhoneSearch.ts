@@ -1,8 +1,6 @@
 import type { Client, ClientSearchResult } from '@/core/types/debts'
 import { logApiFailure } from '@/core/api/client'
 import { phoneDigits, SEARCH_MIN_LENGTH, type DebtFormState, type PaymentSplitVariant } from './paymentSplit'
-import { logApiFailure } from '@/core/api/client'
-
 
 /** The part of the panel's state the phone search reads and writes. */
 export type DebtSearchState = {

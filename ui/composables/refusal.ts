@@ -1,7 +1,21 @@
 import type { ApiResponse } from '@/core/api/client'
+import { t } from '@/core/i18n'
+import { useAppStore } from '@/core/stores/app'
+
+type Answer = Partial<ApiResponse> | null | undefined
 
 /** A 200 answer that says it did not succeed: the text to show, or null when it did succeed. */
-export function refusalText(body: Partial<ApiResponse> | null | undefined, fallback: string): string | null {
+export function refusalText(body: Answer, fallback: string): string | null {
   if (body?.success === true) return null
   return typeof body?.message === 'string' && body.message !== '' ? body.message : fallback
+}
+
+/**
+ * A change the service answered without `success` true did not happen: its message (else the
+ * general error) shows as an error toast, never as done. True for such an answer.
+ */
+export function reportRefusal(answer: Answer): boolean {
+  const text = refusalText(answer, t('errors.general'))
+  if (text !== null) useAppStore().showToast(text, 'error')
+  return text !== null
 }

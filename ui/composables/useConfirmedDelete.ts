@@ -1,5 +1,6 @@
 import { ref, type Ref } from 'vue'
 import { logApiFailure, type ApiResponse } from '@/core/api/client'
+import { reportRefusal } from '@/composables/refusal'
 
 export interface ConfirmedDeleteOptions {
   remove: (id: number) => Promise<ApiResponse>
@@ -10,7 +11,10 @@ export interface ConfirmedDeleteOptions {
   failureLabel: string
 }
 
-/** A row deletion behind the confirmation dialog, which closes when the call ends either way. */
+/**
+ * A row deletion behind the confirmation dialog, which closes when the call ends either way; a
+ * deletion the service refused says why.
+ */
 export function useConfirmedDelete<T extends { id: number }>(options: ConfirmedDeleteOptions) {
   const open = ref(false)
   const target = ref(null) as Ref<T | null>
@@ -25,7 +29,7 @@ export function useConfirmedDelete<T extends { id: number }>(options: ConfirmedD
     if (!row || options.busy()) return
     let deleted = false
     try {
-      deleted = (await options.remove(row.id)).success === true
+      deleted = !reportRefusal(await options.remove(row.id))
     } catch (failure) {
       logApiFailure(options.failureLabel, failure)
     } finally {

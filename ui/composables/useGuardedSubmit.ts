@@ -1,14 +1,10 @@
 // The send step of the money dialogs: one request at a time, an answer that says it failed is no
 // success, and a failure is logged and leaves the dialog as it was.
 import { ref } from 'vue'
-import { useI18n } from 'vue-i18n'
 import { logApiFailure, type ApiResponse } from '@/core/api/client'
-import { useAppStore } from '@/core/stores/app'
-import { refusalText } from '@/composables/refusal'
+import { reportRefusal } from '@/composables/refusal'
 
 export function useGuardedSubmit() {
-  const { t } = useI18n()
-  const app = useAppStore()
   const sending = ref(false)
 
   /** Runs `call` unless one is on its way; `done` only after an answer with `success` true. */
@@ -17,9 +13,7 @@ export function useGuardedSubmit() {
     sending.value = true
     try {
       const body = await call()
-      const refusal = refusalText(body, t('errors.general'))
-      if (refusal) app.showToast(refusal, 'error')
-      else done(body)
+      if (!reportRefusal(body)) done(body)
     } catch (failure) {
       logApiFailure(failureLabel, failure)
     } finally {

@@ -15,6 +15,7 @@ import { useProductsStore } from '@/core/stores/products'
 import { useRoomOrdersStore } from '@/core/stores/roomOrders'
 import { discountAmount } from '@/core/records/amounts'
 import { recordOf } from '@/core/records/answers'
+import { reportRefusal } from '@/composables/refusal'
 import { readAmount } from '@/core/types/money'
 import { buildKitchenTicket, buildRoomReceipt } from '@/core/receipt'
 import { pickedText } from '@/components/cart'
@@ -45,7 +46,6 @@ const closedDialogs = (): Record<RoomDialog, boolean> => ({
   checkout: false,
 })
 
-const succeeded = (answer: ApiResponse | undefined) => answer?.success === true
 
 export function useRoomService(printer: RoomPrinter) {
   const app = useAppStore()
@@ -67,14 +67,16 @@ export function useRoomService(printer: RoomPrinter) {
 
   const success = (key: string, params?: Record<string, unknown>) => app.showToast(t(key, params), 'success')
 
-  /** Runs a change; its failure goes to the console only, the HTTP client has told the user. */
-  /** True once the change was stored and its follow-up ran. */
+  /**
+   * Runs a change; true once it was stored and its follow-up ran. A failure goes to the console
+   * only (the HTTP client has told the user); a refusal shows the service's message.
+   */
   async function change<R>(consoleText: string, action: () => Promise<R>, done: (answer: R) => void | Promise<void>): Promise<boolean> {
     if (changing.value) return false
     changing.value = true
     try {
       const answer = await action()
-      if (!succeeded(answer as ApiResponse)) return false
+      if (reportRefusal(answer as ApiResponse)) return false
       await done(answer)
       return true
     } catch (failure) {
