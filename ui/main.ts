@@ -1,5 +1,6 @@
 import { createApp } from 'vue'
 import { createPinia } from 'pinia'
+import '@/styles/layers.css'
 import 'vuetify/styles'
 import '@/styles/fonts'
 import '@/styles/utilities.css'
