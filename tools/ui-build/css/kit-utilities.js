@@ -35,10 +35,8 @@ function namedClasses() {
   return named
 }
 
-function isUtility(rule) {
-  const declarations = rule.nodes.filter((node) => node.type === 'decl')
-  return declarations.length > 0 && declarations.every((decl) => decl.important)
-}
+// Utilities set their values !important (typography classes only some of them).
+const isUtility = (rule) => rule.nodes.some((node) => node.type === 'decl' && node.important)
 
 export const namedKitUtilitiesOnly = {
   postcssPlugin: 'velmora-named-kit-utilities',

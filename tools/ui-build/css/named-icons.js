@@ -2,17 +2,13 @@
 // for each. Only icons named in the interface's own sources (and the kit's aliases) keep their
 // rule, and the font is cut down to their glyphs; so an icon must be written out in full
 // ("mdi-cash-register"), never pieced together at run time.
-import { mkdirSync, readFileSync, writeFileSync } from 'node:fs'
 import { createRequire } from 'node:module'
-import path from 'node:path'
-import { fileURLToPath } from 'node:url'
-import subsetFont from 'subset-font'
+import { subsetFontSource } from './font-subset.js'
 import { sourceTexts } from './sources.js'
 
 const require = createRequire(import.meta.url)
 const ICON_NAME = /mdi-[a-z0-9]+(?:-[a-z0-9]+)*/g
 const GLYPH_RULE = /^\.(mdi-[a-z0-9-]+)::?before$/
-const fontCache = fileURLToPath(new URL('../../../node_modules/.cache/velmora-icons', import.meta.url))
 
 export function namedIcons() {
   const texts = sourceTexts([require.resolve('vuetify/lib/iconsets/mdi.js')])
@@ -27,19 +23,6 @@ function codePointOf(rule) {
     if (escaped) point = Number.parseInt(escaped[1], 16)
   })
   return point
-}
-
-async function subsetFontSource(decl, cssFile, codePoints) {
-  const source = /url\(["']?([^"')?#]+)[^"')]*["']?\)/.exec(decl.value)
-  if (!source) return
-  const original = path.resolve(path.dirname(cssFile), source[1])
-  const subset = await subsetFont(readFileSync(original), String.fromCodePoint(...codePoints), { targetFormat: 'woff2' })
-  mkdirSync(fontCache, { recursive: true })
-  // Same file name, so the release keeps calling it materialdesignicons-webfont-<hash>.woff2.
-  const target = path.join(fontCache, path.basename(original))
-  writeFileSync(target, subset)
-  const relative = path.relative(path.dirname(cssFile), target).split(path.sep).join('/')
-  decl.value = decl.value.replace(source[0], `url("${relative}")`)
 }
 
 export const namedIconsOnly = {
