@@ -5,3 +5,4 @@ if (typeof localStorage !== 'undefined') {
   const { LOCALE_CODES, loadLanguage } = await import('@/core/i18n')
   await Promise.all(LOCALE_CODES.map(loadLanguage))
 }
+export {}
