@@ -14,7 +14,7 @@ test: VELMORA_UPDATE_ENDPOINT = https://127.0.0.1:9/latest.json
 CMAKE_SETTINGS = -DVELMORA_DIST_DIR=$(CURDIR)/dist -DVELMORA_UPDATE_ENDPOINT=$(VELMORA_UPDATE_ENDPOINT) \
 	-DVELMORA_UPDATE_PUBKEY=$(VELMORA_UPDATE_PUBKEY)
 
-.PHONY: demo deps build ui native native-test windows-check run demo test typecheck test-native test-ui test-e2e test-system bench clean
+.PHONY: demo deps build ui native native-test windows-check run demo test typecheck test-native test-ui test-e2e test-system bench bench-loop clean
 
 deps:
 	@tools/deps.sh
@@ -64,6 +64,10 @@ bench: deps ui
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH=ON -DVELMORA_TESTS=OFF $(CMAKE_SETTINGS) >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 	@for b in bench/*/run.sh; do [ -x "$$b" ] && "$$b" || true; done
+
+# `make test` from a fresh clone on two cores, timed; `make bench` prints the last figure.
+bench-loop:
+	@bench/loop/measure.sh
 
 clean:
 	rm -rf build build-test build-bench build-windows dist

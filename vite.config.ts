@@ -2,6 +2,7 @@ import { fileURLToPath, URL } from 'node:url'
 import { defineConfig } from 'vite'
 import vue from '@vitejs/plugin-vue'
 import vuetify from 'vite-plugin-vuetify'
+import { preloadPage } from './tools/ui-build/sign-in-preload'
 
 // The interface is carried inside the program: one flat dist/ with hashed names,
 // no service-worker, no source maps in the release.
@@ -10,9 +11,19 @@ export default defineConfig({
   publicDir: fileURLToPath(new URL('./ui/public', import.meta.url)),
   envDir: fileURLToPath(new URL('.', import.meta.url)),
   envPrefix: ['VITE_', 'VELMORA_'],
-  plugins: [vue(), vuetify({ autoImport: true })],
+  plugins: [vue(), vuetify({ autoImport: true }), preloadPage('/ui/pages/auth/LoginPage.vue')],
   resolve: {
     alias: { '@': fileURLToPath(new URL('./ui', import.meta.url)) },
+  },
+  // Compile-time switches of Vue and vue-i18n: the interface uses neither the options API nor
+  // vue-i18n's legacy API and global components, so their code is left out.
+  define: {
+    __VUE_OPTIONS_API__: 'false',
+    __VUE_PROD_DEVTOOLS__: 'false',
+    __VUE_PROD_HYDRATION_MISMATCH_DETAILS__: 'false',
+    __VUE_I18N_LEGACY_API__: 'false',
+    __VUE_I18N_FULL_INSTALL__: 'false',
+    __INTLIFY_PROD_DEVTOOLS__: 'false',
   },
   server: { port: 1420, strictPort: true },
   build: {

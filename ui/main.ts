@@ -1,11 +1,12 @@
 import { createApp } from 'vue'
 import { createPinia } from 'pinia'
+import '@/styles/layers.css'
 import 'vuetify/styles'
 import '@/styles/fonts'
 import '@/styles/utilities.css'
 import '@/styles/main.css'
 import App from '@/App.vue'
-import { i18n } from '@/core/i18n'
+import { i18n, startLanguage } from '@/core/i18n'
 import { installResponseInterceptor } from '@/core/api/client'
 import { router } from '@/core/router'
 import { createKit } from '@/core/vuetify'
@@ -19,11 +20,14 @@ installResponseInterceptor()
 app.use(router)
 app.use(i18n)
 app.use(kit)
-app.mount('#app')
 
 const SPLASH_FADE_MS = 300
-const splash = document.getElementById('app-loader')
-if (splash) {
-  splash.classList.add('hidden')
-  setTimeout(() => splash.remove(), SPLASH_FADE_MS)
-}
+// The first page's texts: the stored language's catalogue arrives while the router fetches the page.
+startLanguage.then(() => {
+  app.mount('#app')
+  const splash = document.getElementById('app-loader')
+  if (splash) {
+    splash.classList.add('hidden')
+    setTimeout(() => splash.remove(), SPLASH_FADE_MS)
+  }
+})

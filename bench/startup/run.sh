@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Start-up bench: program start → start page DOMContentLoaded under Xvfb (median of runs) and the
-# summed PSS of the program's processes once the page is shown; our web view settings against
-# WebKitGTK's defaults.
+# Start-up bench: the program against a bare WebKitGTK shell, alternated under Xvfb — start → the
+# sign-in form usable (and DOMContentLoaded), and the summed PSS of each one's processes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bin=build-bench/velmora
-[ -x "$bin" ] || { echo "startup: $bin is missing (run make bench)"; exit 1; }
+bare=build-bench/bench/startup/bare_shell
+for b in "$bin" "$bare"; do [ -x "$b" ] || { echo "startup: $b is missing (run make bench)"; exit 1; }; done
 if [ -z "${DISPLAY:-}" ]; then
   exec env DBUS_SESSION_BUS_ADDRESS=disabled: xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"
 fi
-exec /usr/bin/python3 bench/startup/measure.py "$bin" "${STARTUP_RUNS:-7}"
+exec /usr/bin/python3 bench/startup/measure.py "$bare" "$bin" "${STARTUP_RUNS:-7}"

@@ -23,7 +23,8 @@ function files(dir) {
 
 const brotli = (bytes) => brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length
 const fmt = (n) => n.toLocaleString('en-US').padStart(11)
-const ratio = (value, reference) => `${(value / reference).toFixed(2)}x of ${reference.toLocaleString('en-US')} (goal <= 0.50) ${value * 2 <= reference ? 'met' : 'NOT met'}`
+const ratio = (value, reference, goal) =>
+  `${(value / reference).toFixed(3)}x of ${reference.toLocaleString('en-US')} (goal <= ${goal.toFixed(2)}) ${value <= goal * reference ? 'met' : 'NOT met'}`
 
 const sizes = {}
 for (const file of files(dist)) {
@@ -46,9 +47,9 @@ const total = Object.values(sizes).reduce((sum, kind) => sum + kind.raw, 0)
 console.log('ui: built interface size (bytes)')
 console.log(`  ${'kind'.padEnd(8)} ${'files'.padStart(5)} ${'raw'.padStart(11)} ${'brotli'.padStart(11)}`)
 for (const [kind, s] of Object.entries(sizes)) console.log(`  ${kind.padEnd(8)} ${String(s.count).padStart(5)} ${fmt(s.raw)} ${fmt(s.brotli)}`)
-console.log(`  main script     ${fmt(mainScript)}  ${ratio(mainScript, REFERENCE.mainScript)}`)
-console.log(`  main style sheet${fmt(mainStyle)}  ${ratio(mainStyle, REFERENCE.mainStyle)}`)
-console.log(`  all files       ${fmt(total)}  ${ratio(total, REFERENCE.total)}`)
+console.log(`  main script     ${fmt(mainScript)}  ${ratio(mainScript, REFERENCE.mainScript, 0.5)}`)
+console.log(`  main style sheet${fmt(mainStyle)}  ${ratio(mainStyle, REFERENCE.mainStyle, 0.5)}`)
+console.log(`  all files       ${fmt(total)}  ${ratio(total, REFERENCE.total, 0.2)}`)
 
 const site = await serveDist(dist)
 const browser = await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: FLAGS })

@@ -14,7 +14,8 @@ struct WebViewTuning {
 WebViewTuning web_view_tuning();
 void apply_tuning(const WebViewTuning& tuning, WebKitSettings* settings);
 
-// Bench builds only: prints "startup: dom-content-loaded <ns since the epoch>" once per page.
+// Bench builds only: prints "startup: dom-content-loaded <ns since the epoch>" once per page, and
+// "startup: sign-in-ready <ns>" when the sign-in form's username field takes the focus.
 void install_startup_probe(WebKitUserContentManager* content);
 
 }  // namespace velmora::platform

@@ -55,10 +55,10 @@ describe('navigation decisions', () => {
     localStorage.setItem('auth_token', 't')
     const gated = { name: 'cashbox', meta: { requiresAuth: true, layout: 'default', permission: 'show-Cashbox' } } as never
     setActivePinia(createPinia())
-    expect(signInGuard(gated)).toEqual({ name: 'dashboard' })
+    expect(signInGuard(useAuthStore(), gated)).toEqual({ name: 'dashboard' })
     localStorage.setItem('user', JSON.stringify({ ...cashier, permissions: ['show-Cashbox'] }))
     setActivePinia(createPinia())
-    expect(signInGuard(gated)).toBe(true)
+    expect(signInGuard(useAuthStore(), gated)).toBe(true)
     expect(useAuthStore().user?.name).toBe('Kamola Karimova')
   })
 
@@ -80,6 +80,28 @@ describe('store auth', () => {
   ])('an expiry %s counts as expired: %s', (_name, expiresAt, expired) => {
     localStorage.setItem('token_expires_at', expiresAt)
     expect(useAuthStore().isTokenExpired).toBe(expired)
+  })
+
+  it('judges the expiry against the clock at each read, not once', () => {
+    vi.useFakeTimers({ toFake: ['Date'] })
+    try {
+      vi.setSystemTime(new Date('2030-05-01T09:59:59Z'))
+      for (const [key, value] of [['auth_token', 't'], ['user', JSON.stringify(cashier)], ['token_expires_at', '2030-05-01T10:00:00Z']])
+        localStorage.setItem(key, value)
+      const auth = useAuthStore()
+      auth.initializeFromStorage()
+      expect([auth.isTokenExpired, auth.isAuthenticated]).toEqual([false, true])
+      vi.setSystemTime(new Date('2030-05-01T10:00:00Z'))
+      expect([auth.isTokenExpired, auth.isAuthenticated]).toEqual([true, false])
+      expect([useAuthStore().isTokenExpired, useAuthStore().isAuthenticated]).toEqual([true, false])
+      // The guard sees it too: the next navigation drops the sign-in.
+      expect(signInGuard(useAuthStore(), { name: 'dashboard', meta: { requiresAuth: true, layout: 'default' } } as never)).toBe(true)
+      auth.user = null
+      expect(signInGuard(useAuthStore(), { name: 'dashboard', meta: { requiresAuth: true, layout: 'default' } } as never)).toEqual({ name: 'login' })
+      expect(localStorage.getItem('auth_token')).toBeNull()
+    } finally {
+      vi.useRealTimers()
+    }
   })
 
   it('drops an expired sign-in at restore', () => {

@@ -1,5 +1,4 @@
 import type { RouteLocationNormalized, RouteLocationRaw } from 'vue-router'
-import { useAuthStore } from '@/core/stores/auth'
 
 export interface SignInView {
   token: string | null
@@ -19,8 +18,13 @@ export function decideNavigation(signIn: SignInView, to: Target): true | RouteLo
   return true
 }
 
-export function signInGuard(to: RouteLocationNormalized): true | RouteLocationRaw {
-  const auth = useAuthStore()
+/** The part of store "auth" that the guard reads and restores. */
+export interface GuardedSignIn extends SignInView {
+  user: unknown
+  initializeFromStorage: () => void
+}
+
+export function signInGuard(auth: GuardedSignIn, to: RouteLocationNormalized): true | RouteLocationRaw {
   if (!auth.user && auth.token) auth.initializeFromStorage()
   return decideNavigation({ token: auth.token, hasPermission: (name) => auth.hasPermission(name) }, to)
 }

@@ -1,10 +1,8 @@
-import { createRouter, createWebHistory } from 'vue-router'
-import { routes } from '@/core/router/routes'
+import { router } from '@/core/router/instance'
 import { signInGuard } from '@/core/router/guard'
+import { useAuthStore } from '@/core/stores/auth'
 
-export const router = createRouter({
-  history: createWebHistory('/'),
-  routes,
-})
+// The guard is handed the store here, so neither the guard nor the store needs the other's module.
+router.beforeEach((to) => signInGuard(useAuthStore(), to))
 
-router.beforeEach(signInGuard)
+export { router }

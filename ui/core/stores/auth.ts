@@ -1,8 +1,9 @@
 import { defineStore } from 'pinia'
+import { toRaw } from 'vue'
 import { authApi, type AuthUser, type Credentials, type LoginAnswer } from '@/core/api/auth'
 import { failureStatus } from '@/core/api/client'
 import { SUPER_ADMIN_ID, userHasPermission } from '@/core/permissions'
-import { router } from '@/core/router'
+import { router } from '@/core/router/instance'
 import { SIGN_IN_STORAGE_KEYS } from '@/core/storageKeys'
 import { storeErrorText } from '@/core/stores/storeAction'
 
@@ -17,7 +18,7 @@ function storeUser(user: AuthUser): void {
   localStorage.setItem('user', JSON.stringify(user))
 }
 
-export const useAuthStore = defineStore('auth', {
+const useAuthState = defineStore('auth', {
   state: () => ({
     user: null as AuthUser | null,
     token: localStorage.getItem('auth_token') as string | null,
@@ -26,10 +27,6 @@ export const useAuthStore = defineStore('auth', {
     error: null as string | null,
   }),
   getters: {
-    isTokenExpired: (state) => isExpired(state.tokenExpiresAt),
-    isAuthenticated(): boolean {
-      return Boolean(this.token && this.user) && !this.isTokenExpired
-    },
     permissions: (state): string[] => state.user?.permissions ?? [],
     isSuperAdmin: (state) => state.user?.id === SUPER_ADMIN_ID,
   },
@@ -125,7 +122,7 @@ export const useAuthStore = defineStore('auth', {
     },
 
     initializeFromStorage(): void {
-      if (this.isTokenExpired) {
+      if (isExpired(this.tokenExpiresAt)) {
         this.clearAuth()
         return
       }
@@ -142,3 +139,37 @@ export const useAuthStore = defineStore('auth', {
     },
   },
 })
+
+/** Judged against the clock at each read: a getter would keep the answer of its first read. */
+interface SignInClock {
+  readonly isTokenExpired: boolean
+  readonly isAuthenticated: boolean
+}
+
+type AuthState = ReturnType<typeof useAuthState>
+
+function addClockMembers(store: AuthState): AuthState & SignInClock {
+  const raw = toRaw(store)
+  if (!Object.hasOwn(raw, 'isTokenExpired')) {
+    Object.defineProperties(raw, {
+      isTokenExpired: {
+        enumerable: true,
+        get(this: AuthState) {
+          return isExpired(this.tokenExpiresAt)
+        },
+      },
+      isAuthenticated: {
+        enumerable: true,
+        get(this: AuthState) {
+          return Boolean(this.token && this.user) && !isExpired(this.tokenExpiresAt)
+        },
+      },
+    })
+  }
+  return store as AuthState & SignInClock
+}
+
+export function useAuthStore(...args: Parameters<typeof useAuthState>): AuthState & SignInClock {
+  return addClockMembers(useAuthState(...args))
+}
+useAuthStore.$id = useAuthState.$id

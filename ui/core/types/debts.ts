@@ -1,7 +1,7 @@
 import type { Money } from './money'
 import type { PersonRef } from './common'
 import type { PaymentType } from './catalogue'
-import type { PaymentEntry } from './sales'
+import type { PaymentEntry } from './payments'
 
 export interface Client {
   id: number

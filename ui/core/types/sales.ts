@@ -2,6 +2,7 @@ import type { Money } from './money'
 import type { PersonRef, TranslatedName } from './common'
 import type { Extra, PaymentType, Product } from './catalogue'
 import type { Debt } from './debts'
+import type { PaymentEntry } from './payments'
 
 export type SaleType = 'room' | 'takeaway' | 'delivery'
 export type SaleStatus = 'pending' | 'completed' | 'cancelled'
@@ -64,11 +65,7 @@ export interface Sale {
   debt?: Debt | null
 }
 
-/** One payment sent by the interface; only rows with a type and an amount above 0 go. */
-export interface PaymentEntry {
-  payment_type_id: number
-  amount: number
-}
+export type { PaymentEntry } from './payments'
 
 export interface SaleLineInput {
   product_id: number
