@@ -1,6 +1,7 @@
 // Build step: config/velmora.json + config/grant.json + the permission catalogue + the window icon +
 // the bridge scripts → C++ source. Anything that cannot be valid stops the build here.
 #include <png.h>
+#include <sodium.h>
 
 #include <cstdio>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "context/semantic_version.hpp"
 #include "context/url.hpp"
 #include "context/window_pattern.hpp"
+#include "update/minisign.hpp"
 
 namespace {
 
@@ -176,21 +178,15 @@ int main(int argc, char** argv) {
     if (pubkey.empty()) {
         const std::string file = opt.get("--config-dir") + "/" + text_of(updater["pubkey_file"], where("updater.pubkey_file"));
         const std::string raw = read_file(file);
-        static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        for (std::size_t i = 0; i < raw.size(); i += 3) {
-            const unsigned a = static_cast<unsigned char>(raw[i]);
-            const unsigned b = i + 1 < raw.size() ? static_cast<unsigned char>(raw[i + 1]) : 0;
-            const unsigned c = i + 2 < raw.size() ? static_cast<unsigned char>(raw[i + 2]) : 0;
-            const unsigned n = (a << 16) | (b << 8) | c;
-            pubkey += alphabet[(n >> 18) & 63];
-            pubkey += alphabet[(n >> 12) & 63];
-            pubkey += i + 1 < raw.size() ? alphabet[(n >> 6) & 63] : '=';
-            pubkey += i + 2 < raw.size() ? alphabet[n & 63] : '=';
-        }
+        std::string encoded(sodium_base64_ENCODED_LEN(raw.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+        sodium_bin2base64(encoded.data(), encoded.size(), reinterpret_cast<const unsigned char*>(raw.data()), raw.size(),
+                          sodium_base64_VARIANT_ORIGINAL);
+        pubkey = encoded.c_str();
     }
-    if (pubkey.size() != 152 ||
-        pubkey.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=") != std::string::npos)
-        die("update public key must be the 152-character base64 form of a minisign public key file");
+    // The program's own reader: a key that passes here is one the updater can use. Its length
+    // varies (minisign writes the key id in the comment line without leading zeros).
+    if (auto key = velmora::update::decode_public_key_setting(pubkey); !key.ok())
+        die("update public key: " + key.error());
     const std::string install_mode = text_of(updater["windows_install_mode"], where("updater.windows_install_mode"));
 
     // Windows.

@@ -7,7 +7,7 @@ namespace velmora::context {
 
 struct UpdaterSettings {
     std::vector<std::string> endpoints;  // release manifest addresses (HTTPS, ".../latest.json")
-    std::string pubkey;                  // base64 of a minisign public key file (152 characters)
+    std::string pubkey;                  // base64 of a minisign public key file (base64 -w0 key.pub)
     std::string windows_install_mode;    // "passive"
     bool dialog = true;                  // present; nothing reads it
 };

@@ -28,8 +28,8 @@ struct Outcome {
     std::string output;
 };
 
-// Runs the build step over config/ with one document edited.
-Outcome embed(const std::function<void(json& config, json& grant)>& edit) {
+// Runs the build step over config/ with one document edited, and the key file replaced if given.
+Outcome embed(const std::function<void(json& config, json& grant)>& edit, const std::string& key_file = {}) {
     const fs::path dir = fs::temp_directory_path() / ("velmora-config-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     json config = json::parse(read_file(VELMORA_SOURCE_DIR "/config/velmora.json"));
@@ -38,6 +38,7 @@ Outcome embed(const std::function<void(json& config, json& grant)>& edit) {
     std::ofstream(dir / "velmora.json") << config.dump();
     std::ofstream(dir / "grant.json") << grant.dump();
     fs::copy_file(VELMORA_SOURCE_DIR "/config/update-key.pub", dir / "update-key.pub", fs::copy_options::overwrite_existing);
+    if (!key_file.empty()) std::ofstream(dir / "update-key.pub", std::ios::trunc) << key_file;
     const std::string src = VELMORA_SOURCE_DIR;
     const std::string command = std::string("'") + VELMORA_EMBED_CONFIG + "' --config '" + (dir / "velmora.json").string() +
                                 "' --config-dir '" + dir.string() + "' --grant '" + (dir / "grant.json").string() +
@@ -85,5 +86,23 @@ TEST(ConfigValidation, InvalidValuesFailTheBuildWithAClearMessage) {
         const Outcome outcome = embed(c.edit);
         EXPECT_NE(outcome.exit_code, 0) << c.message;
         EXPECT_NE(outcome.output.find(c.message), std::string::npos) << outcome.output;
+    }
+}
+
+TEST(ConfigValidation, TheUpdateKeyIsCheckedByTheUpdatersOwnReader) {
+    const std::string shipped = read_file(VELMORA_SOURCE_DIR "/config/update-key.pub");
+    const std::string key_line = shipped.substr(shipped.find('\n') + 1);
+    // minisign writes the key id of the comment without leading zeros: the setting is then shorter.
+    const Outcome short_id = embed([](json&, json&) {}, "untrusted comment: minisign public key 3E8F0A1B2C3D4E\n" + key_line);
+    EXPECT_EQ(short_id.exit_code, 0) << short_id.output;
+
+    const std::pair<std::string, std::string> bad[] = {
+        {"untrusted comment: minisign public key 1\nRWQ=\n", "update public key: The updater public key is not a minisign public key"},
+        {"no key here\n", "update public key: The updater public key is not a minisign public key"},
+    };
+    for (const auto& [file, message] : bad) {
+        const Outcome outcome = embed([](json&, json&) {}, file);
+        EXPECT_NE(outcome.exit_code, 0) << message;
+        EXPECT_NE(outcome.output.find(message), std::string::npos) << outcome.output;
     }
 }

@@ -130,7 +130,6 @@ TEST_F(Minisign, DecodesTheKeySettingAndRefusesOthers) {
         run("sh -c 'base64 -w0 " + path("a.pub") + " > " + path("a.b64") + "'");
         setting = read_file(folder / "a.b64");
     }
-    ASSERT_EQ(setting.size(), 152u);
     auto decoded = decode_public_key_setting(setting);
     ASSERT_TRUE(decoded.ok()) << decoded.error();
     EXPECT_EQ(decoded->key, key("a").key);
