@@ -1,28 +1,21 @@
 // @vitest-environment node
-import { existsSync, readdirSync, readFileSync, statSync } from 'node:fs'
+import { existsSync, readdirSync, readFileSync } from 'node:fs'
 import { createRequire } from 'node:module'
 import path from 'node:path'
 import { convert } from 'fontverter'
 import * as harfbuzz from 'harfbuzzjs'
 import { describe, expect, it } from 'vitest'
+import { UI_DIR, uiSources } from './uiSources'
 
 // The release keeps only the glyph rules and font glyphs of icons named in full in ui/
 // (tools/ui-build/css/named-icons.js); a name pieced together at run time would show as an empty box.
-const ui = path.resolve(__dirname, '../../ui')
+const ui = UI_DIR
 const dist = path.resolve(__dirname, '../../dist/assets')
-
-function sources(dir: string): string[] {
-  return readdirSync(dir).flatMap((name) => {
-    const full = path.join(dir, name)
-    if (statSync(full).isDirectory()) return name === 'public' ? [] : sources(full)
-    return /\.(vue|ts|js)$/.test(name) ? [full] : []
-  })
-}
 
 describe('icon names', () => {
   it('are written out in full everywhere in the interface', () => {
     const pieced = /(['"`]mdi-['"`]?\s*\+)|(`[^`]*mdi-[a-z0-9-]*\$\{)/
-    const offenders = sources(ui).filter((file) => pieced.test(readFileSync(file, 'utf8')))
+    const offenders = uiSources(ui).filter((file) => pieced.test(readFileSync(file, 'utf8')))
     expect(offenders.map((file) => path.relative(ui, file))).toEqual([])
   })
 })
@@ -42,7 +35,7 @@ describe('the built icon font', () => {
     const drawn = new Set(face.collectUnicodes())
 
     const kitAliases = createRequire(import.meta.url).resolve('vuetify/lib/iconsets/mdi.js')
-    const named = new Set([...sources(ui), kitAliases].flatMap((file) => readFileSync(file, 'utf8').match(/mdi-[a-z0-9]+(?:-[a-z0-9]+)*/g) ?? []))
+    const named = new Set([...uiSources(ui), kitAliases].flatMap((file) => readFileSync(file, 'utf8').match(/mdi-[a-z0-9]+(?:-[a-z0-9]+)*/g) ?? []))
     expect([...named].filter((name) => !glyphs.has(name)), 'named icons without a glyph rule').toEqual([])
     expect([...glyphs].filter(([, point]) => !drawn.has(point)).map(([name]) => name), 'glyph rules the font cannot draw').toEqual([])
     // Nothing else of the 7,000 glyphs travels.
