@@ -192,8 +192,12 @@ export async function startProgram(options: ProgramOptions = {}): Promise<Progra
         cmd,
         args === undefined ? null : args,
       ),
+    // WebKitWebDriver may answer before the new document has replaced the old one: the old one
+    // carries a mark, and the navigation is over once a complete document without it is shown.
     navigate: async (url) => {
+      await execute('window.__driverLeaving = true').catch(() => undefined)
       await request('POST', session('/url'), { url })
+      await waitFor("return !window.__driverLeaving && document.readyState === 'complete'")
     },
     pressKeys: async (keys) => {
       const actions = keys.flatMap((value) => [{ type: 'keyDown', value }, { type: 'keyUp', value }])
