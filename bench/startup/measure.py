@@ -2,9 +2,9 @@
 
 Both print "startup: <event> <ns since the epoch>" lines: the shell "dom-content-loaded" of its empty
 page, the program also "sign-in-ready" when the sign-in form's username field has the focus. Memory
-is the summed PSS of a run's processes one second after its last event. STARTUP_TIMELINE=1 also has
-the program report the steps of its start-up ("ui:…" from the UI process, "web:…" from the page) and
-prints each step's median. STARTUP_COMPARE="label=path;…" runs other builds of the program alongside.
+is the summed PSS of a run's processes one second after its last event, CPU their user and system
+time when that event arrives. STARTUP_TIMELINE=1 also has the program report the steps of its
+start-up ("ui:…" from the UI process, "web:…" from the page) and prints each step's median. STARTUP_COMPARE="label=path;…" runs other builds of the program alongside.
 """
 import os, select, shutil, signal, statistics, subprocess, sys, tempfile, time
 
@@ -32,6 +32,21 @@ def descendants(pid):
     return found
 
 
+TICK_MS = 1000 / os.sysconf("SC_CLK_TCK")
+
+
+def cpu_ms(pids):
+    total = 0
+    for p in pids:
+        try:
+            stat = open(f"/proc/{p}/stat").read()
+            fields = stat[stat.rindex(")") + 2:].split()
+            total += int(fields[11]) + int(fields[12])  # utime, stime
+        except OSError:
+            pass
+    return total * TICK_MS
+
+
 def pss_mb(pids):
     total = 0
     for p in pids:
@@ -47,6 +62,8 @@ def pss_mb(pids):
 class Variant:
     def __init__(self, name, binary, events, tuning=None):
         self.name, self.binary, self.events, self.tuning = name, binary, events, tuning
+        # The CPU time of all its processes is read when this one arrives.
+        self.ready = "sign-in-ready" if "sign-in-ready" in events else "dom-content-loaded"
         self.home = tempfile.mkdtemp(prefix="velmora-startup-")
         self.results = []
 
@@ -76,6 +93,8 @@ class Variant:
                     parts = line.decode().split()
                     if len(parts) == 3 and parts[0] == "startup:":
                         seen.setdefault(parts[1], (int(parts[2]) - started) / 1e6)
+                if "cpu" not in seen and self.ready in seen:
+                    seen["cpu"] = cpu_ms(descendants(proc.pid))
             time.sleep(1.0)  # painted; let the processes settle
             return {**seen, "pss": pss_mb(descendants(proc.pid))}
         finally:
@@ -112,11 +131,11 @@ finally:
 
 print(f"startup: median of {runs} alternated runs after one warm-up each, under Xvfb"
       f" (load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores)")
-print(f"  {'':34s} {'DOMContentLoaded':>18s} {'sign-in usable':>18s} {'PSS':>14s}")
+print(f"  {'':34s} {'DOMContentLoaded':>18s} {'sign-in usable':>18s} {'PSS':>10s} {'CPU until then':>15s}")
 for v in variants:
     usable = (f"{v.median('sign-in-ready'):6.0f} ms ({v.spread('sign-in-ready')})" if "sign-in-ready" in v.events else "")
     print(f"  {v.name:34s} {v.median('dom-content-loaded'):6.0f} ms ({v.spread('dom-content-loaded'):>9s})"
-          f" {usable:>18s} {v.median('pss'):7.0f} MB")
+          f" {usable:>18s} {v.median('pss'):7.0f} MB {v.median('cpu'):12.0f} ms")
 reference, ours = variants[0], variants[1]
 ready = ours.median("sign-in-ready") - reference.median("dom-content-loaded")
 memory = ours.median("pss") - reference.median("pss")
@@ -127,7 +146,7 @@ for v in variants[2:]:
           f" {v.median('pss') - reference.median('pss'):+.0f} MB over the bare shell")
 if TIMELINE:
     for v in variants[1:]:
-        steps = {key for r in v.results for key in r if key != "pss"}
+        steps = {key for r in v.results for key in r if key not in ("pss", "cpu")}
         medians = {key: statistics.median(r[key] for r in v.results if key in r) for key in steps}
         print(f"startup: timeline of {v.name}, ms since the program was started (median)")
         for key in sorted(steps, key=medians.get):
