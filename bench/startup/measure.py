@@ -2,13 +2,16 @@
 
 Both print "startup: <event> <ns since the epoch>" lines: the shell "dom-content-loaded" of its empty
 page, the program also "sign-in-ready" when the sign-in form's username field has the focus. Memory
-is the summed PSS of a run's processes one second after its last event.
+is the summed PSS of a run's processes one second after its last event, CPU their user and system
+time when that event arrives. STARTUP_TIMELINE=1 also has the program report the steps of its
+start-up ("ui:…" from the UI process, "web:…" from the page) and prints each step's median. STARTUP_COMPARE="label=path;…" runs other builds of the program alongside.
 """
 import os, select, shutil, signal, statistics, subprocess, sys, tempfile, time
 
 bare, program, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
 GOAL_MS, GOAL_MB = 150, 30
 TIMEOUT_S = 30
+TIMELINE = bool(os.environ.get("STARTUP_TIMELINE"))
 
 
 def descendants(pid):
@@ -29,6 +32,21 @@ def descendants(pid):
     return found
 
 
+TICK_MS = 1000 / os.sysconf("SC_CLK_TCK")
+
+
+def cpu_ms(pids):
+    total = 0
+    for p in pids:
+        try:
+            stat = open(f"/proc/{p}/stat").read()
+            fields = stat[stat.rindex(")") + 2:].split()
+            total += int(fields[11]) + int(fields[12])  # utime, stime
+        except OSError:
+            pass
+    return total * TICK_MS
+
+
 def pss_mb(pids):
     total = 0
     for p in pids:
@@ -44,12 +62,17 @@ def pss_mb(pids):
 class Variant:
     def __init__(self, name, binary, events, tuning=None):
         self.name, self.binary, self.events, self.tuning = name, binary, events, tuning
+        # The CPU time of all its processes is read when this one arrives.
+        self.ready = "sign-in-ready" if "sign-in-ready" in events else "dom-content-loaded"
         self.home = tempfile.mkdtemp(prefix="velmora-startup-")
         self.results = []
 
     def run(self):
         env = dict(os.environ, XDG_DATA_HOME=f"{self.home}/data", XDG_CACHE_HOME=f"{self.home}/cache")
         env.pop("VELMORA_BENCH_TUNING", None)
+        env.pop("VELMORA_BENCH_TIMELINE", None)
+        if TIMELINE:
+            env["VELMORA_BENCH_TIMELINE"] = "1"
         if self.tuning is not None:
             env["VELMORA_BENCH_TUNING"] = self.tuning
         started = time.time_ns()
@@ -70,6 +93,8 @@ class Variant:
                     parts = line.decode().split()
                     if len(parts) == 3 and parts[0] == "startup:":
                         seen.setdefault(parts[1], (int(parts[2]) - started) / 1e6)
+                if "cpu" not in seen and self.ready in seen:
+                    seen["cpu"] = cpu_ms(descendants(proc.pid))
             time.sleep(1.0)  # painted; let the processes settle
             return {**seen, "pss": pss_mb(descendants(proc.pid))}
         finally:
@@ -84,11 +109,15 @@ class Variant:
         return f"{min(values):.0f}–{max(values):.0f}"
 
 
+PROGRAM_EVENTS = ["dom-content-loaded", "sign-in-ready"] + (["timeline-end"] if TIMELINE else [])
 variants = [Variant("bare WebKitGTK shell", bare, ["dom-content-loaded"]),
-            Variant("velmora", program, ["dom-content-loaded", "sign-in-ready"])]
+            Variant("velmora", program, PROGRAM_EVENTS)]
 # STARTUP_TUNINGS="none;software_rendering": the program again with only those web view settings on.
 for tuning in filter(None, os.environ.get("STARTUP_TUNINGS", "").split(";")):
-    variants.append(Variant(f"velmora, settings: {tuning}", program, ["dom-content-loaded", "sign-in-ready"], tuning))
+    variants.append(Variant(f"velmora, settings: {tuning}", program, PROGRAM_EVENTS, tuning))
+for other in filter(None, os.environ.get("STARTUP_COMPARE", "").split(";")):
+    label, path = other.split("=", 1)
+    variants.append(Variant(label, path, PROGRAM_EVENTS))
 
 try:
     for v in variants:  # warm-up: fills the caches, like a till started every day
@@ -102,13 +131,23 @@ finally:
 
 print(f"startup: median of {runs} alternated runs after one warm-up each, under Xvfb"
       f" (load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores)")
-print(f"  {'':34s} {'DOMContentLoaded':>18s} {'sign-in usable':>18s} {'PSS':>14s}")
+print(f"  {'':34s} {'DOMContentLoaded':>18s} {'sign-in usable':>18s} {'PSS':>10s} {'CPU until then':>15s}")
 for v in variants:
     usable = (f"{v.median('sign-in-ready'):6.0f} ms ({v.spread('sign-in-ready')})" if "sign-in-ready" in v.events else "")
     print(f"  {v.name:34s} {v.median('dom-content-loaded'):6.0f} ms ({v.spread('dom-content-loaded'):>9s})"
-          f" {usable:>18s} {v.median('pss'):7.0f} MB")
+          f" {usable:>18s} {v.median('pss'):7.0f} MB {v.median('cpu'):12.0f} ms")
 reference, ours = variants[0], variants[1]
 ready = ours.median("sign-in-ready") - reference.median("dom-content-loaded")
 memory = ours.median("pss") - reference.median("pss")
 print(f"  sign-in usable − bare DOMContentLoaded: {ready:+.0f} ms (goal ≤ +{GOAL_MS} ms: {'met' if ready <= GOAL_MS else 'NOT met'})")
 print(f"  PSS − bare PSS:                         {memory:+.0f} MB (goal ≤ +{GOAL_MB} MB: {'met' if memory <= GOAL_MB else 'NOT met'})")
+for v in variants[2:]:
+    print(f"  {v.name}: {v.median('sign-in-ready') - reference.median('dom-content-loaded'):+.0f} ms,"
+          f" {v.median('pss') - reference.median('pss'):+.0f} MB over the bare shell")
+if TIMELINE:
+    for v in variants[1:]:
+        steps = {key for r in v.results for key in r if key not in ("pss", "cpu")}
+        medians = {key: statistics.median(r[key] for r in v.results if key in r) for key in steps}
+        print(f"startup: timeline of {v.name}, ms since the program was started (median)")
+        for key in sorted(steps, key=medians.get):
+            print(f"  {medians[key]:7.1f}  {key}")

@@ -9,6 +9,7 @@
 
 #include "platform/main_window.hpp"
 #include "platform/page_origin_scheme.hpp"
+#include "platform/startup_probe.hpp"
 
 namespace velmora::platform {
 namespace {
@@ -90,13 +91,16 @@ ApplicationBuilder& ApplicationBuilder::invoke_handler(CommandHandler handler) {
 Failure ApplicationBuilder::run(context::AppContext context, int argc, char** argv) {
     g_set_prgname(context.configuration.package.name.c_str());
     g_set_application_name(context.configuration.identity.product_name.c_str());
+    startup_mark("gtk-init");
     if (!gtk_init_check(&argc, &argv)) return fail("cannot open the display");
+    startup_mark("gtk-ready");
 
     for (auto& [name, plugin] : plugins_)
         if (auto ok = plugin->initialise(context); !ok) return fail("plugin " + name + " failed to initialise: " + ok.error());
     auto plugins = std::make_shared<const std::map<std::string, std::shared_ptr<Plugin>, std::less<>>>(std::move(plugins_));
     const AppHandle app(std::make_shared<AsyncRuntime>(), plugins);
 
+    startup_mark("plugins-ready");
     WebKitWebContext* web_context = make_web_context(context);
     register_page_origin(web_context, *context.assets);
     const bool automation = has_argument(argc, argv, "--automation");
@@ -116,6 +120,7 @@ Failure ApplicationBuilder::run(context::AppContext context, int argc, char** ar
 
     if (setup_)
         if (auto ok = setup_(app); !ok) return fail("set-up failed: " + ok.error());
+    startup_mark("main-loop");
     gtk_main();
     // The loop ended because the window closed. Tasks still running on the runtime end with the process,
     // and nothing of the window needs tearing down first.

@@ -5,6 +5,7 @@
 #include "platform/bridge_message.hpp"
 #include "platform/page_origin.hpp"
 #include "platform/script_reply.hpp"
+#include "platform/startup_probe.hpp"
 #include "platform/web_view_tuning.hpp"
 
 namespace velmora::platform {
@@ -58,6 +59,7 @@ Result<std::unique_ptr<MainWindow>> MainWindow::create(WebKitWebContext* web_con
                                                automation ? TRUE : FALSE, nullptr));
     g_object_unref(content);
     g_object_unref(web_settings);
+    watch_startup(web_context, self->view_);
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     self->window_ = window;
@@ -90,9 +92,11 @@ Result<std::unique_ptr<MainWindow>> MainWindow::create(WebKitWebContext* web_con
 
     if (settings.maximized) gtk_window_maximize(w);
     if (settings.fullscreen) gtk_window_fullscreen(w);
+    startup_mark("load-uri");
     webkit_web_view_load_uri(self->view_, start_address(settings.content).c_str());
     gtk_widget_grab_focus(GTK_WIDGET(self->view_));
     if (settings.visible) gtk_widget_show_all(window);
+    startup_mark("window-shown");
     return self;
 }
 

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "platform/page_origin.hpp"
+#include "platform/startup_probe.hpp"
 
 namespace velmora::platform {
 namespace {
 
 void answer_request(WebKitURISchemeRequest* request, gpointer data) {
     const auto& table = *static_cast<const context::AssetTable*>(data);
+    startup_mark("serve:", webkit_uri_scheme_request_get_path(request));
     auto served = serve_request(table, webkit_uri_scheme_request_get_path(request));
     if (!served) {
         GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "The interface is not built into this program");
@@ -36,6 +38,7 @@ void answer_request(WebKitURISchemeRequest* request, gpointer data) {
     webkit_uri_scheme_response_set_http_headers(response, headers);
     webkit_uri_scheme_request_finish_with_response(request, response);
     g_object_unref(response);
+    startup_mark("served:", webkit_uri_scheme_request_get_path(request));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The web view settings that keep start-up short and memory small. Bench builds can switch them
-// off (VELMORA_BENCH_TUNING=none) and report when the start page is ready, to measure them.
+// off (VELMORA_BENCH_TUNING=none) to measure them.
 #include <webkit2/webkit2.h>
 
 namespace velmora::platform {
@@ -13,9 +13,5 @@ struct WebViewTuning {
 
 WebViewTuning web_view_tuning();
 void apply_tuning(const WebViewTuning& tuning, WebKitSettings* settings);
-
-// Bench builds only: prints "startup: dom-content-loaded <ns since the epoch>" once per page, and
-// "startup: sign-in-ready <ns>" when the sign-in form's username field takes the focus.
-void install_startup_probe(WebKitUserContentManager* content);
 
 }  // namespace velmora::platform

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/application.hpp"
+#include "platform/startup_probe.hpp"
 #include "shell/command_dispatch.hpp"
 #include "shell/context_thread.hpp"
 #include "shell/updater_plugin.hpp"
@@ -32,6 +33,7 @@ Result<void> setup_hook(platform::AppHandle app) {
 }
 
 void run(int argc, char** argv) {
+    platform::startup_mark("main");
     platform::ApplicationBuilder builder;
     builder.plugin(std::make_shared<UpdaterPlugin>(program_file(), std::vector<std::string>(argv, argv + argc)));
     builder.setup(setup_hook);
@@ -40,7 +42,9 @@ void run(int argc, char** argv) {
         return dispatch_command(call, *renderer);
     });
 
+    platform::startup_mark("context-build");
     auto built = build_context_on_thread();
+    platform::startup_mark("context-built");
     if (auto* not_started = std::get_if<ThreadNotStarted>(&built))
         fatal("unable to create thread with 8MiB stack: " + not_started->system_error);
     if (std::holds_alternative<ThreadFailed>(built)) {

@@ -54,6 +54,19 @@ describe('signing in', () => {
     expect(gets.map((r) => `${r.path}${r.query}`)).toEqual(['/api/v1/products?per_page=1'])
   })
 
+  it('opens with the username field focused, so typing and Enter sign in without a click', async () => {
+    const page = await stand.newPage()
+    await page.goto(stand.url('/login'))
+    await eventually(() => page.evaluate(() => document.activeElement?.closest('[data-test]')?.getAttribute('data-test'))).toBe('login-username')
+    await page.keyboard.type(SEEDED.admin.username)
+    await page.keyboard.press('Tab')
+    expect(await page.evaluate(() => document.activeElement?.closest('[data-test]')?.getAttribute('data-test'))).toBe('login-password')
+    await page.keyboard.type(SEEDED.admin.password)
+    await page.keyboard.press('Enter')
+    await page.locator('[data-test="dashboard-user"]').waitFor()
+    expect(await page.locator('[data-test="dashboard-user"]').innerText()).toBe(SEEDED.admin.name)
+  })
+
   it('shows the alert for a wrong password and keeps nobody signed in', async () => {
     const page = await stand.newPage()
     await page.goto(stand.url('/login'))

@@ -52,6 +52,13 @@ describe('one running program', () => {
     await program.navigate('velmora://localhost/')
   })
 
+  test('a fresh start page takes typing into the username field without a click', async () => {
+    await program.navigate('velmora://localhost/')
+    await program.waitFor(`return document.activeElement?.matches('[data-test="login-username"] input')`, 30_000)
+    await program.pressKeys(['a', 'd', 'm', 'x', '\uE003'])
+    expect(await program.execute(`return document.querySelector('[data-test="login-username"] input').value`)).toBe('adm')
+  })
+
   test('native commands answer by exact name, refusals are plain texts', async () => {
     expect(await program.invoke('get_app_version')).toEqual({ ok: true, value: '1.2.2' })
     for (const name of ['get_App_version', 'get_app_version '])

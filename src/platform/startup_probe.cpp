@@ -1,0 +1,126 @@
+#include "platform/startup_probe.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+namespace velmora::platform {
+namespace {
+
+#if defined(VELMORA_BENCH)
+long long epoch_ns() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+void print_event(std::string_view event, long long ns) {
+    std::printf("startup: %.*s %lld\n", static_cast<int>(event.size()), event.data(), ns);
+    std::fflush(stdout);
+}
+
+bool timeline_wanted() { return std::getenv("VELMORA_BENCH_TIMELINE") != nullptr; }
+
+// The page's stamps are its own clock: "name ns" as the page measured it; a bare name is stamped here.
+void on_probe_message(WebKitUserContentManager*, WebKitJavascriptResult* result, gpointer) {
+    char* text = jsc_value_to_string(webkit_javascript_result_get_js_value(result));
+    const std::string_view message(text);
+    const auto space = message.find(' ');
+    if (space == std::string_view::npos) print_event(message, epoch_ns());
+    else print_event(message.substr(0, space), std::atoll(text + space + 1));
+    g_free(text);
+}
+
+// The sign-in form is usable once its username field holds the focus.
+constexpr const char* probe_script = R"JS((() => {
+  const post = (event) => window.webkit.messageHandlers.velmora_startup.postMessage(event);
+  const timeline = TIMELINE;
+  const marks = [];
+  const mark = (name) => { if (timeline && !marks.some(([seen]) => seen === name)) marks.push([name, performance.now()]); };
+  // Microseconds fit a double exactly; nanoseconds since the epoch do not.
+  const ns = (ms) => (BigInt(Math.round((performance.timeOrigin + ms) * 1000)) * 1000n).toString();
+  const report = () => {
+    const nav = performance.getEntriesByType('navigation')[0];
+    if (nav) for (const key of ['fetchStart', 'responseEnd', 'domInteractive', 'domContentLoadedEventEnd'])
+      marks.push(['nav:' + key, nav[key]]);
+    for (const entry of performance.getEntriesByType('resource')) {
+      const name = new URL(entry.name).pathname.replace(/^\/assets\//, '');
+      marks.push(['fetch:' + name, entry.startTime], ['fetched:' + name, entry.responseEnd]);
+    }
+    for (const entry of performance.getEntriesByType('paint')) marks.push(['paint:' + entry.name, entry.startTime]);
+    for (const entry of performance.getEntriesByType('mark')) marks.push(['mark:' + entry.name, entry.startTime]);
+    for (const [name, at] of marks) post('web:' + name + ' ' + ns(at));
+    post('timeline-end');
+  };
+  document.addEventListener('DOMContentLoaded', () => post('dom-content-loaded'), { once: true });
+  let reported = false;
+  const check = () => {
+    const field = document.activeElement;
+    if (reported || !field || !field.matches('input[autocomplete="username"]')) return;
+    reported = true;
+    post('sign-in-ready');
+    if (!timeline) return;
+    mark('focused');
+    // The frame after the focus is the first that shows the focused form; report once it is painted.
+    requestAnimationFrame(() => setTimeout(() => { mark('painted-after-focus'); report(); }, 0));
+  };
+  document.addEventListener('focusin', check, true);
+  // Without an active window (Xvfb, no window manager) focusing fires no event: look after each call.
+  const focus = HTMLElement.prototype.focus;
+  HTMLElement.prototype.focus = function (...options) { focus.apply(this, options); check(); };
+  if (!timeline) return;
+  new MutationObserver(() => {
+    if (document.querySelector('style#vuetify-theme-stylesheet')) mark('kit-theme-style');
+    if (document.querySelector('#app > *')) mark('mounted');
+    if (document.querySelector('input[autocomplete="username"]')) mark('username-field');
+    if (document.querySelector('#app-loader.hidden')) mark('splash-hidden');
+  }).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['class'] });
+  const replace = history.replaceState;
+  history.replaceState = function (...args) { mark('router-replace'); return replace.apply(this, args); };
+  const Observer = window.IntersectionObserver;
+  window.IntersectionObserver = class extends Observer {
+    constructor(callback, options) {
+      mark('intersection-observer');
+      super((...args) => { mark('intersection-callback'); return callback(...args); }, options);
+    }
+  };
+})())JS";
+#endif
+
+}  // namespace
+
+void startup_mark([[maybe_unused]] std::string_view event, [[maybe_unused]] std::string_view detail) {
+#if defined(VELMORA_BENCH)
+    if (timeline_wanted()) print_event(std::string("ui:").append(event).append(detail), epoch_ns());
+#endif
+}
+
+void install_startup_probe([[maybe_unused]] WebKitUserContentManager* content) {
+#if defined(VELMORA_BENCH)
+    webkit_user_content_manager_register_script_message_handler(content, "velmora_startup");
+    g_signal_connect(content, "script-message-received::velmora_startup", G_CALLBACK(on_probe_message), nullptr);
+    std::string source(probe_script);
+    const std::string flag = "TIMELINE";
+    source.replace(source.find(flag), flag.size(), timeline_wanted() ? "true" : "false");
+    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+#endif
+}
+
+void watch_startup([[maybe_unused]] WebKitWebContext* web_context, [[maybe_unused]] WebKitWebView* view) {
+#if defined(VELMORA_BENCH)
+    if (!timeline_wanted()) return;
+    g_signal_connect(web_context, "initialize-web-process-extensions",
+                     G_CALLBACK(+[](WebKitWebContext*, gpointer) { startup_mark("web-process-spawn"); }), nullptr);
+    auto on_load = +[](WebKitWebView*, WebKitLoadEvent event, gpointer) {
+        constexpr std::string_view names[] = {"load-started", "load-redirected", "load-committed", "load-finished"};
+        startup_mark(names[event]);
+    };
+    g_signal_connect(view, "load-changed", G_CALLBACK(on_load), nullptr);
+#endif
+}
+
+}  // namespace velmora::platform
