@@ -35,8 +35,9 @@ export const namedIconsOnly = {
     root.walkRules((rule) => {
       const glyph = GLYPH_RULE.exec(rule.selector)
       if (!glyph) return
-      if (!used.has(glyph[1])) rule.remove()
-      else if (codePointOf(rule) !== undefined) codePoints.add(codePointOf(rule))
+      if (!used.has(glyph[1])) return rule.remove()
+      const point = codePointOf(rule)
+      if (point !== undefined) codePoints.add(point)
     })
     const sources = []
     root.walkAtRules('font-face', (face) => face.walkDecls('src', (decl) => sources.push(decl)))

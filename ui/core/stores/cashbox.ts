@@ -1,7 +1,8 @@
 import { defineStore } from 'pinia'
 import { logApiFailure, type ListQuery, type Pagination } from '@/core/api/client'
 import { cashboxApi, type CashboxCreateAnswer } from '@/core/api/cashbox'
-import { listOf, storeAction } from '@/core/stores/storeAction'
+import { storeAction } from '@/core/stores/storeAction'
+import { listOf } from '@/core/records/answers'
 import type { CashBalance, CashTransaction } from '@/core/types/debts'
 import type { PaymentEntry } from '@/core/types/sales'
 
@@ -21,7 +22,7 @@ export const useCashboxStore = defineStore('cashbox', {
     },
     fetchTransactions(params?: ListQuery) {
       return storeAction(this, () => cashboxApi.getTransactions(params), (body) => {
-        this.transactions = listOf(body.cashbox)
+        this.transactions = listOf(body.cashbox) ?? []
         this.pagination = body.meta?.pagination ?? null
       }, { newestOf: 'list' })
     },
@@ -39,7 +40,7 @@ export const useCashboxStore = defineStore('cashbox', {
     /** The created movements go first, in the order received; then the balance is refreshed once. */
     async takeOut(call: () => Promise<CashboxCreateAnswer>) {
       const body = await storeAction(this, call, ({ cashbox }) => {
-        this.transactions.unshift(...listOf<CashTransaction>(cashbox))
+        this.transactions.unshift(...(listOf<CashTransaction>(cashbox) ?? []))
       })
       if (body.success === true) await this.refreshBalance()
       return body

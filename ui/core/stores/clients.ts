@@ -1,7 +1,8 @@
 import { defineStore } from 'pinia'
 import type { ListQuery, Pagination } from '@/core/api/client'
 import { clientsApi, type ClientListAnswer } from '@/core/api/clients'
-import { isRecord, listOf, recordOrNull, replaceRecord, storeAction, storeErrorText } from '@/core/stores/storeAction'
+import { replaceRecord, storeAction, storeErrorText } from '@/core/stores/storeAction'
+import { isRecord, listOf, recordOf } from '@/core/records/answers'
 import type { Client, ClientSearchResult, ClientUpdateBody } from '@/core/types/debts'
 
 export const useClientsStore = defineStore('clients', {
@@ -39,14 +40,14 @@ export const useClientsStore = defineStore('clients', {
     fetchClients(params?: ListQuery) {
       return storeAction(this, async () => {
         const body = await clientsApi.getClients(params)
-        this.clients = listOf(body.data)
+        this.clients = listOf(body.data) ?? []
         if (body.meta?.pagination) this.pagination = body.meta.pagination
         return body as ClientListAnswer & { success: boolean }
       })
     },
     fetchClient(id: number) {
       return storeAction(this, () => clientsApi.getClient(id), ({ client }) => {
-        this.selectedClient = recordOrNull(client)
+        this.selectedClient = recordOf(client)
       })
     },
     updateClient(id: number, body: ClientUpdateBody) {

@@ -1,6 +1,7 @@
 import { defineStore } from 'pinia'
 import { debtsApi, type DebtListAnswer, type DebtListQuery } from '@/core/api/debts'
-import { countCall, isRecord, listOf, recordOrNull, replaceRecord, storeAction } from '@/core/stores/storeAction'
+import { countCall, replaceRecord, storeAction } from '@/core/stores/storeAction'
+import { isRecord, listOf, recordOf } from '@/core/records/answers'
 import type { Debt, DebtPayBody, DebtPagination, DebtStats } from '@/core/types/debts'
 
 /** The store's paging block from the list's flat `meta`, with the shown range. */
@@ -32,7 +33,7 @@ export const useDebtsStore = defineStore('debts', {
       return storeAction(this, async () => {
         const body = await debtsApi.getDebts(params)
         if (isLatest()) {
-          this.debts = listOf(body.data)
+          this.debts = listOf(body.data) ?? []
           if (body.meta && typeof body.meta === 'object') this.pagination = debtPagination(body.meta, this.debts.length)
         }
         return body as DebtListAnswer & { success: boolean }
@@ -40,7 +41,7 @@ export const useDebtsStore = defineStore('debts', {
     },
     fetchDebt(id: number) {
       return storeAction(this, () => debtsApi.getDebt(id), ({ debt }) => {
-        this.selectedDebt = recordOrNull(debt)
+        this.selectedDebt = recordOf(debt)
       })
     },
     payDebt(id: number, body: DebtPayBody) {

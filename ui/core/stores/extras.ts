@@ -1,7 +1,8 @@
 import { defineStore } from 'pinia'
 import type { ListQuery, Pagination } from '@/core/api/client'
 import { extrasApi } from '@/core/api/extras'
-import { listOf, prependRecord, recordOrNull, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
+import { prependRecord, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
+import { listOf, recordOf } from '@/core/records/answers'
 import type { Extra, ExtraBody } from '@/core/types/catalogue'
 
 export const useExtrasStore = defineStore('extras', {
@@ -15,13 +16,13 @@ export const useExtrasStore = defineStore('extras', {
   actions: {
     fetchExtras(query?: ListQuery) {
       return storeAction(this, () => extrasApi.getAll(query), (body) => {
-        this.extras = listOf(body.extras)
+        this.extras = listOf(body.extras) ?? []
         this.pagination = body.meta?.pagination ?? null
       }, { newestOf: 'list' })
     },
     fetchExtra(id: number) {
       return storeAction(this, () => extrasApi.getById(id), ({ extra }) => {
-        this.currentExtra = recordOrNull(extra)
+        this.currentExtra = recordOf(extra)
       })
     },
     createExtra(body: ExtraBody) {

@@ -1,6 +1,7 @@
 import { defineStore } from 'pinia'
 import { paymentTypesApi } from '@/core/api/paymentTypes'
-import { listOf, storeAction } from '@/core/stores/storeAction'
+import { storeAction } from '@/core/stores/storeAction'
+import { listOf } from '@/core/records/answers'
 import type { PaymentType } from '@/core/types/catalogue'
 
 export const usePaymentTypesStore = defineStore('paymentTypes', {
@@ -12,7 +13,7 @@ export const usePaymentTypesStore = defineStore('paymentTypes', {
   actions: {
     fetchPaymentTypes() {
       return storeAction(this, () => paymentTypesApi.getAll(), (body) => {
-        this.paymentTypes = listOf(body.payment_types)
+        this.paymentTypes = listOf(body.payment_types) ?? []
       })
     },
   },

@@ -1,7 +1,8 @@
 import { defineStore } from 'pinia'
 import type { ListQuery, Pagination } from '@/core/api/client'
 import { productsApi } from '@/core/api/products'
-import { listOf, prependRecord, recordOrNull, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
+import { prependRecord, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
+import { listOf, recordOf } from '@/core/records/answers'
 import type { Product, ProductBody, ProductToggleBody } from '@/core/types/catalogue'
 
 export const useProductsStore = defineStore('products', {
@@ -15,13 +16,13 @@ export const useProductsStore = defineStore('products', {
   actions: {
     fetchProducts(query?: ListQuery) {
       return storeAction(this, () => productsApi.getAll(query), (body) => {
-        this.products = listOf(body.products)
+        this.products = listOf(body.products) ?? []
         this.pagination = body.meta?.pagination ?? null
       }, { newestOf: 'list' })
     },
     fetchProduct(id: number) {
       return storeAction(this, () => productsApi.getById(id), ({ product }) => {
-        this.currentProduct = recordOrNull(product)
+        this.currentProduct = recordOf(product)
       })
     },
     createProduct(body: ProductBody) {

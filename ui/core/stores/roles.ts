@@ -2,7 +2,8 @@ import { defineStore } from 'pinia'
 import type { ListQuery, Pagination } from '@/core/api/client'
 import { permissionsApi } from '@/core/api/permissions'
 import { rolesApi } from '@/core/api/roles'
-import { listOf, prependRecord, recordOrNull, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
+import { prependRecord, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
+import { listOf, recordOf } from '@/core/records/answers'
 import type { Permission, Role, RoleBody } from '@/core/types/users'
 
 export const useRolesStore = defineStore('roles', {
@@ -19,24 +20,24 @@ export const useRolesStore = defineStore('roles', {
   actions: {
     fetchRoles(query?: ListQuery) {
       return storeAction(this, () => rolesApi.getAll(query), (body) => {
-        this.roles = listOf(body.roles)
+        this.roles = listOf(body.roles) ?? []
         this.pagination = body.meta?.pagination ?? null
       }, { newestOf: 'list' })
     },
     /** Loaded beside a user form's own requests: `loading` stays as it is. */
     fetchAllRoles() {
       return storeAction(this, () => rolesApi.getAllForDropdown(), ({ roles }) => {
-        this.allRoles = listOf(roles)
+        this.allRoles = listOf(roles) ?? []
       }, { trackLoading: false })
     },
     fetchRole(id: number) {
       return storeAction(this, () => rolesApi.getById(id), ({ role }) => {
-        this.currentRole = recordOrNull(role)
+        this.currentRole = recordOf(role)
       })
     },
     fetchPermissions() {
       return storeAction(this, () => permissionsApi.getAll(), ({ permissions }) => {
-        this.permissions = listOf(permissions)
+        this.permissions = listOf(permissions) ?? []
       })
     },
     createRole(body: RoleBody) {

@@ -36,6 +36,7 @@
  */
 import type { ApiResponse } from '@/core/api/client'
 import { failureMessage, logApiFailure } from '@/core/api/client'
+import { isRecord } from '@/core/records/answers'
 import { t } from '@/core/i18n'
 
 export interface ActionState {
@@ -111,23 +112,6 @@ export function storeErrorText(failure: unknown): string {
 
 interface WithId {
   id: number | string
-}
-
-/** A record of an answer: an object with an id. */
-export function isRecord(value: unknown): value is WithId {
-  if (value === null || typeof value !== 'object' || Array.isArray(value)) return false
-  const id = (value as { id?: unknown }).id
-  return typeof id === 'number' || (typeof id === 'string' && id !== '')
-}
-
-/** The records an answer lists, or none when the key holds no list. */
-export function listOf<T>(value: unknown): T[] {
-  return Array.isArray(value) ? (value as T[]) : []
-}
-
-/** The record an answer holds, or null when the key holds none. */
-export function recordOrNull<T>(value: unknown): T | null {
-  return isRecord(value) ? (value as T) : null
 }
 
 // Route parameters arrive as texts, record ids as numbers.

@@ -1,7 +1,8 @@
 import { defineStore } from 'pinia'
 import { logApiFailure, type ListQuery, type Pagination } from '@/core/api/client'
 import { telegramApi } from '@/core/api/telegram'
-import { listOf, recordOrNull, storeAction } from '@/core/stores/storeAction'
+import { storeAction } from '@/core/stores/storeAction'
+import { listOf, recordOf } from '@/core/records/answers'
 import { DEFAULT_CLEAR_DAYS, TELEGRAM_LOG_INCLUDE, type TelegramLog } from '@/core/types/telegram'
 
 export const useTelegramStore = defineStore('telegram', {
@@ -15,14 +16,14 @@ export const useTelegramStore = defineStore('telegram', {
   actions: {
     fetchLogs(params?: ListQuery) {
       return storeAction(this, () => telegramApi.getLogs({ ...params, include: TELEGRAM_LOG_INCLUDE }), (body) => {
-        this.logs = listOf(body.logs)
+        this.logs = listOf(body.logs) ?? []
         this.pagination = body.meta?.pagination ?? null
       }, { newestOf: 'list' })
     },
     /** Keeps the entry held before while asking, and after a failed or refused answer. */
     fetchLogById(id: number) {
       return storeAction(this, () => telegramApi.getLogById(id), ({ log }) => {
-        this.currentLog = recordOrNull(log)
+        this.currentLog = recordOf(log)
       }, { newestOf: 'log' })
     },
     /**

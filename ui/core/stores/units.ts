@@ -1,6 +1,7 @@
 import { defineStore } from 'pinia'
 import { unitsApi } from '@/core/api/units'
-import { listOf, storeAction } from '@/core/stores/storeAction'
+import { storeAction } from '@/core/stores/storeAction'
+import { listOf } from '@/core/records/answers'
 import type { Unit } from '@/core/types/catalogue'
 
 export const useUnitsStore = defineStore('units', {
@@ -14,7 +15,7 @@ export const useUnitsStore = defineStore('units', {
     async fetchUnits() {
       if (this.units.length > 0) return undefined
       return storeAction(this, () => unitsApi.getAll(), ({ units }) => {
-        this.units = listOf(units)
+        this.units = listOf(units) ?? []
       })
     },
     getUnitByValue(value: string): Unit | undefined {

@@ -1,7 +1,8 @@
 import { defineStore } from 'pinia'
 import type { ListQuery, Pagination } from '@/core/api/client'
 import { usersApi } from '@/core/api/users'
-import { listOf, prependRecord, recordOrNull, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
+import { prependRecord, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
+import { listOf, recordOf } from '@/core/records/answers'
 import type { User, UserBody } from '@/core/types/users'
 
 export const useUsersStore = defineStore('users', {
@@ -15,13 +16,13 @@ export const useUsersStore = defineStore('users', {
   actions: {
     fetchUsers(query?: ListQuery) {
       return storeAction(this, () => usersApi.getAll(query), (body) => {
-        this.users = listOf(body.users)
+        this.users = listOf(body.users) ?? []
         this.pagination = body.meta?.pagination ?? null
       }, { newestOf: 'list' })
     },
     fetchUser(id: number) {
       return storeAction(this, () => usersApi.getById(id), ({ user }) => {
-        this.currentUser = recordOrNull(user)
+        this.currentUser = recordOf(user)
       })
     },
     createUser(body: UserBody) {

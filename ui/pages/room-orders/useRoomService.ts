@@ -46,7 +46,6 @@ const closedDialogs = (): Record<RoomDialog, boolean> => ({
   checkout: false,
 })
 
-
 export function useRoomService(printer: RoomPrinter) {
   const app = useAppStore()
   const auth = useAuthStore()
