@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/page_call.hpp"
-#include "printer/receipt_renderer.hpp"
+#include "printer/rendering/receipt_renderer.hpp"
 
 namespace velmora::shell {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "printer/receipt_markup.hpp"
+#include "printer/rendering/receipt_markup.hpp"
 
 namespace velmora::printer {
 namespace {

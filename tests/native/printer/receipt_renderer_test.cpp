@@ -3,11 +3,11 @@
 #include <string>
 
 #include "canvas_ink.hpp"
-#include "printer/embedded_assets.hpp"
-#include "printer/font_face.hpp"
-#include "printer/logo_image.hpp"
-#include "printer/receipt_renderer.hpp"
-#include "printer/text_drawing.hpp"
+#include "printer/rendering/embedded_assets.hpp"
+#include "printer/rendering/font_face.hpp"
+#include "printer/rendering/logo_image.hpp"
+#include "printer/rendering/receipt_renderer.hpp"
+#include "printer/rendering/text_drawing.hpp"
 
 namespace velmora::printer {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/result.hpp"
-#include "printer/printer_info.hpp"
+#include "printer/spooling/printer_info.hpp"
 
 namespace velmora::printer {
 

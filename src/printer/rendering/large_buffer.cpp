@@ -1,4 +1,4 @@
-#include "printer/large_buffer.hpp"
+#include "printer/rendering/large_buffer.hpp"
 
 #ifdef __linux__
 #include <sys/mman.h>

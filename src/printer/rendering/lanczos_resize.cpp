@@ -1,4 +1,4 @@
-#include "printer/lanczos_resize.hpp"
+#include "printer/rendering/lanczos_resize.hpp"
 
 #include <algorithm>
 #include <cmath>

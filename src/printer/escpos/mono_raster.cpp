@@ -1,6 +1,6 @@
-#include "printer/mono_raster.hpp"
+#include "printer/escpos/mono_raster.hpp"
 
-#include "printer/large_buffer.hpp"
+#include "printer/rendering/large_buffer.hpp"
 
 namespace velmora::printer {
 

@@ -1,4 +1,4 @@
-#include "printer/logo_image.hpp"
+#include "printer/rendering/logo_image.hpp"
 
 #include <algorithm>
 #include <cmath>

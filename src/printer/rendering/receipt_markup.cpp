@@ -1,8 +1,8 @@
-#include "printer/receipt_markup.hpp"
+#include "printer/rendering/receipt_markup.hpp"
 
 #include <algorithm>
 
-#include "printer/utf8.hpp"
+#include "common/utf8.hpp"
 
 namespace velmora::printer {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "printer/mono_raster.hpp"
+#include "printer/escpos/mono_raster.hpp"
 
 namespace velmora::printer {
 

@@ -1,4 +1,4 @@
-#include "printer/text_drawing.hpp"
+#include "printer/rendering/text_drawing.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 #include FT_BBOX_H
 #include FT_OUTLINE_H
 
-#include "printer/utf8.hpp"
+#include "common/utf8.hpp"
 
 namespace velmora::printer {
 

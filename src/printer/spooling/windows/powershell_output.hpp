@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "printer/printer_info.hpp"
+#include "printer/spooling/printer_info.hpp"
 
 namespace velmora::printer {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "common/result.hpp"
-#include "printer/embedded_assets.hpp"
-#include "printer/logo_image.hpp"
-#include "printer/receipt_canvas.hpp"
+#include "printer/rendering/embedded_assets.hpp"
+#include "printer/rendering/logo_image.hpp"
+#include "printer/rendering/receipt_canvas.hpp"
 
 namespace velmora::printer {
 

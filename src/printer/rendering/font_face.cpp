@@ -1,4 +1,4 @@
-#include "printer/font_face.hpp"
+#include "printer/rendering/font_face.hpp"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "printer/escpos_job.hpp"
+#include "printer/escpos/escpos_job.hpp"
 
 #include <algorithm>
 
-#include "printer/large_buffer.hpp"
+#include "printer/rendering/large_buffer.hpp"
 
 namespace velmora::printer {
 

@@ -1,15 +1,15 @@
-#include "printer/receipt_renderer.hpp"
+#include "printer/rendering/receipt_renderer.hpp"
 
 #include <algorithm>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "printer/font_face.hpp"
-#include "printer/large_buffer.hpp"
-#include "printer/logo_image.hpp"
-#include "printer/receipt_markup.hpp"
-#include "printer/text_drawing.hpp"
+#include "printer/rendering/font_face.hpp"
+#include "printer/rendering/large_buffer.hpp"
+#include "printer/rendering/logo_image.hpp"
+#include "printer/rendering/receipt_markup.hpp"
+#include "printer/rendering/text_drawing.hpp"
 
 namespace velmora::printer {
 

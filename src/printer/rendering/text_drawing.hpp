@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "printer/font_face.hpp"
-#include "printer/receipt_canvas.hpp"
+#include "printer/rendering/font_face.hpp"
+#include "printer/rendering/receipt_canvas.hpp"
 
 namespace velmora::printer {
 

@@ -1,6 +1,6 @@
-#include "printer/windows/powershell_output.hpp"
+#include "printer/spooling/windows/powershell_output.hpp"
 
-#include "printer/utf8.hpp"
+#include "common/utf8.hpp"
 
 namespace velmora::printer {
 

@@ -3,7 +3,7 @@
 
 #include <cups/cups.h>
 
-#include "printer/spooler.hpp"
+#include "printer/spooling/spooler.hpp"
 
 namespace velmora::printer {
 

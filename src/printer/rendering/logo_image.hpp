@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "common/result.hpp"
-#include "printer/lanczos_resize.hpp"
+#include "printer/rendering/lanczos_resize.hpp"
 
 namespace velmora::printer {
 

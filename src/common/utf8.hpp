@@ -1,10 +1,10 @@
 #pragma once
-// UTF-8 reading for receipt text and printer lists; broken sequences read as U+FFFD.
+// UTF-8 reading (receipt text, printer lists); broken sequences read as U+FFFD.
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace velmora::printer::utf8 {
+namespace velmora::utf8 {
 
 inline constexpr char32_t replacement = U'\uFFFD';
 
@@ -70,4 +70,4 @@ inline std::string sanitize(std::string_view s) {
     return out;
 }
 
-}  // namespace velmora::printer::utf8
+}  // namespace velmora::utf8

@@ -4,8 +4,8 @@
 
 #include <limits>
 
-#include "printer/spooler.hpp"
-#include "printer/windows/wide_text.hpp"
+#include "printer/spooling/spooler.hpp"
+#include "printer/spooling/windows/wide_text.hpp"
 
 namespace velmora::printer {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "printer/spooler.hpp"
-#include "printer/windows/powershell_output.hpp"
-#include "printer/windows/wide_text.hpp"
+#include "printer/spooling/spooler.hpp"
+#include "printer/spooling/windows/powershell_output.hpp"
+#include "printer/spooling/windows/wide_text.hpp"
 
 namespace velmora::printer {
 
