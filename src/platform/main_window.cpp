@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/bridge_message.hpp"
+#include "platform/exception_text.hpp"
 #include "platform/page_origin.hpp"
 #include "platform/script_reply.hpp"
 #include "platform/startup_probe.hpp"
@@ -104,50 +105,49 @@ MainWindow::~MainWindow() {
     if (window_) gtk_widget_destroy(window_);
 }
 
+namespace {
+
+// A string's UTF-8 form is at least as long as its UTF-16 length, so a string longer than the bound
+// is refused without being converted.
+bool longer_than_bound(JSCValue* message) {
+    JSCValue* length = jsc_value_object_get_property(message, "length");
+    const double units = jsc_value_is_number(length) ? jsc_value_to_double(length) : 0.0;
+    g_object_unref(length);
+    return units > static_cast<double>(bridge_message_max_size);
+}
+
+}  // namespace
+
 gboolean MainWindow::on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                        gpointer data) {
-    auto* self = static_cast<MainWindow*>(data);
-    PageCall call;
-    call.responder = std::make_shared<ScriptReply>(reply, jsc_value_get_context(message));
-    call.webview = self;
-    call.app = self->target_.app;
-    if (!jsc_value_is_string(message)) {
-        call.responder->reject("invalid bridge message");
-        return TRUE;
+    // A GTK signal: nothing may be thrown through it.
+    try {
+        auto* self = static_cast<MainWindow*>(data);
+        const auto responder = std::make_shared<ScriptReply>(reply, jsc_value_get_context(message));
+        if (!jsc_value_is_string(message)) {
+            responder->reject("invalid bridge message");
+            return TRUE;
+        }
+        if (longer_than_bound(message)) {
+            responder->reject(bridge_message_too_long());
+            return TRUE;
+        }
+        const CallingWindow window{self->label_, self->from_local_page(), self, self};
+        GBytes* bytes = jsc_value_to_string_as_bytes(message);
+        gsize size = 0;
+        const auto* text = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+        route_message(std::string_view(text ? text : "", size), window, self->target_, responder);
+        g_bytes_unref(bytes);
+    } catch (...) {
+        // Only making the reply itself can get here; the page's promise then stays unanswered.
+        log_failure("A page call could not be answered", current_exception_cause());
     }
-    char* text = jsc_value_to_string(message);
-    Result<BridgeMessage> read = read_bridge_message(text);
-    g_free(text);
-    if (!read) {
-        call.responder->reject(read.error());
-        return TRUE;
-    }
-    call.command = std::move(read->command);
-    call.payload = std::move(read->payload);
-    self->route(std::move(call));
     return TRUE;
 }
 
 bool MainWindow::from_local_page() const {
     const gchar* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
     return uri && std::string_view(uri).starts_with(std::string(page_origin) + "/");
-}
-
-void MainWindow::route(PageCall call) {
-    const bool local = from_local_page();
-    const std::string refused = "Command " + call.command + " not allowed by ACL";
-    if (is_framework_command(call.command)) {
-        if (!target_.context->grant.allows(call.command, label_, local)) return call.responder->reject(refused);
-        auto result = run_framework_command(call.command, *target_.context, *this);
-        if (result) call.responder->resolve(std::move(*result));
-        else call.responder->reject(result.error());
-        return;
-    }
-    // The program's own commands serve the program's own pages only.
-    if (!local) return call.responder->reject(refused);
-    auto responder = call.responder;
-    const std::string name = call.command;
-    if (!target_.handler(call)) responder->reject("Command " + name + " not found");
 }
 
 void MainWindow::open_inspector() {

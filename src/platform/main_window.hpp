@@ -6,16 +6,11 @@
 
 #include "common/result.hpp"
 #include "context/app_context.hpp"
+#include "platform/bridge_router.hpp"
 #include "platform/framework_commands.hpp"
 #include "platform/page_call.hpp"
 
 namespace velmora::platform {
-
-struct BridgeTarget {
-    const context::AppContext* context = nullptr;
-    AppHandle app;
-    CommandHandler handler = nullptr;
-};
 
 class MainWindow final : public WindowState, public WebView {
     struct Passkey {
@@ -55,7 +50,6 @@ public:
 private:
     static gboolean on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                       gpointer self);
-    void route(PageCall call);
     bool from_local_page() const;
 
     std::string label_;

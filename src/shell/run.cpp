@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "platform/application.hpp"
+#include "platform/exception_text.hpp"
 #include "platform/startup_probe.hpp"
 #include "shell/command_dispatch.hpp"
 #include "shell/context_thread.hpp"
@@ -28,7 +29,7 @@ std::filesystem::path program_file() {
 Result<void> setup_hook(platform::AppHandle app) {
     auto updater = app.plugin<UpdaterPlugin>(UpdaterPlugin::plugin_name);
     if (auto flows = updater ? updater->flows() : nullptr)
-        app.spawn([flows] { flows->startup_update_check(); });
+        app.spawn([flows] { flows->startup_update_check(); }, "Failed to run the start-up update task");
     return {};
 }
 
@@ -51,8 +52,13 @@ void run(int argc, char** argv) {
         std::cerr << "error: the generated application context failed during creation" << std::endl;
         std::_Exit(startup_failure_exit_code);
     }
-    Failure failure = builder.run(std::move(std::get<context::AppContext>(built)), argc, argv);
-    fatal("error while running the application: " + failure.text);
+    std::string failure;
+    try {
+        failure = builder.run(std::move(std::get<context::AppContext>(built)), argc, argv).text;
+    } catch (...) {
+        failure = platform::current_exception_cause();
+    }
+    fatal("error while running the application: " + failure);
 }
 
 }  // namespace velmora::shell

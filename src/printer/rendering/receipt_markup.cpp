@@ -41,21 +41,13 @@ std::string trimmed(std::string_view s) { return std::string(trim_white_space(s)
 
 }  // namespace
 
-std::vector<std::string_view> split_markup_lines(std::string_view markup) {
-    std::vector<std::string_view> lines;
-    std::size_t from = 0;
-    while (from < markup.size()) {
-        const std::size_t end = markup.find('\n', from);
-        if (end == std::string_view::npos) {
-            lines.push_back(markup.substr(from));
-            break;
-        }
-        std::string_view line = markup.substr(from, end - from);
-        if (line.ends_with('\r')) line.remove_suffix(1);
-        lines.push_back(line);
-        from = end + 1;
-    }
-    return lines;
+std::optional<std::string_view> MarkupLines::next() {
+    if (rest_.empty()) return std::nullopt;
+    const std::size_t end = rest_.find('\n');
+    std::string_view line = rest_.substr(0, end);
+    rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+    if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+    return line;
 }
 
 std::string_view trim_white_space(std::string_view s) {

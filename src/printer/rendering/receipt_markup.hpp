@@ -1,9 +1,9 @@
 #pragma once
 // Receipt markup: lines joined by line feeds, with the tags #C#, #J#, #B#, #BIG# and the line #LOGO#.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
-#include <vector>
 
 namespace velmora::printer {
 
@@ -35,8 +35,16 @@ struct ClassifiedLine {
     unsigned height;
 };
 
-// Split at line feeds; a CR before a LF goes with it; no empty last line after a final LF.
-std::vector<std::string_view> split_markup_lines(std::string_view markup);
+// The markup's lines one at a time, so that a caller can stop before it has looked at them all:
+// split at line feeds; a CR before a LF goes with it; no empty last line after a final LF.
+class MarkupLines {
+public:
+    explicit MarkupLines(std::string_view markup) : rest_(markup) {}
+    std::optional<std::string_view> next();
+
+private:
+    std::string_view rest_;
+};
 // Without leading and trailing Unicode White_Space.
 std::string_view trim_white_space(std::string_view s);
 ClassifiedLine classify_line(std::string_view raw);

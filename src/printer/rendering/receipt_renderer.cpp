@@ -68,7 +68,7 @@ public:
             const FontFace& font = line.bold ? fonts_.bold : fonts_.regular;
             std::int32_t x = 0;
             if (line.center) {
-                const std::uint32_t width = measure_text(font, line.text, size);
+                const std::uint32_t width = measure_text(font, line.text, size, receipt_width);
                 x = width < receipt_width ? static_cast<std::int32_t>((receipt_width - width) / 2) : 0;
             }
             draw_text(canvas_, font, line.text, x, baseline(static_cast<std::int32_t>(size)), size);
@@ -80,7 +80,7 @@ public:
         const FontFace& font = line.bold ? fonts_.bold : fonts_.regular;
         const std::int32_t base = baseline(static_cast<std::int32_t>(normal_size));
         draw_text(canvas_, font, line.left, 0, base, normal_size);
-        const std::uint32_t width = measure_text(font, line.right, normal_size);
+        const std::uint32_t width = measure_text(font, line.right, normal_size, receipt_width);
         const std::int32_t x = width <= receipt_width ? static_cast<std::int32_t>(receipt_width - width) : 0;
         draw_text(canvas_, font, line.right, x, base, normal_size);
         y_ += normal_advance;
@@ -132,10 +132,12 @@ Result<ReceiptCanvas> ReceiptRenderer::render(std::string_view markup) {
     std::vector<ReceiptLine> lines;
     std::uint64_t total = bottom_margin;
     bool has_logo = false;
-    for (const std::string_view raw : split_markup_lines(markup)) {
-        ClassifiedLine classified = classify_line(raw);
+    // Lines are read one by one and counted as they come: every line counts at least 34 dots, so a
+    // markup of millions of lines is refused after the first few thousand, before it costs more.
+    MarkupLines markup_lines(markup);
+    while (const std::optional<std::string_view> raw = markup_lines.next()) {
+        ClassifiedLine classified = classify_line(*raw);
         total += classified.height;
-        // Every line counts at least 34 dots, so this stops long before the lines fill memory.
         if (total > max_receipt_height)
             return fail("Failed to render receipt: the receipt is longer than " + std::to_string(max_receipt_height) +
                         " dots");

@@ -47,10 +47,12 @@ void plot_span_row(int y, int count, const FT_Span* spans, void* user) {
 
 }  // namespace
 
-std::uint32_t measure_text(const FontFace& font, std::string_view text, float size) {
+std::uint32_t measure_text(const FontFace& font, std::string_view text, float size, std::uint32_t stop_past) {
     const float factor = font.scale_for(size);
     float sum = 0.0f;
-    for (std::size_t pos = 0; pos < text.size();) {
+    const auto limit = static_cast<float>(stop_past);
+    std::size_t glyphs = 0;
+    for (std::size_t pos = 0; pos < text.size() && glyphs < max_glyphs_per_run && sum <= limit; ++glyphs) {
         FT_Fixed advance = 0;
         if (FT_Get_Advance(font.face(), glyph_for(font.face(), utf8::next(text, pos)), FT_LOAD_NO_SCALE, &advance)) {
             advance = 0;
@@ -87,7 +89,8 @@ void draw_text(ReceiptCanvas& canvas, const FontFace& font, std::string_view tex
     const float reach_back = factor * static_cast<float>(font.min_x_units());
     const float past_edge = static_cast<float>(canvas.width) + 1.0f;
 
-    for (std::size_t pos = 0; pos < text.size();) {
+    std::size_t glyphs = 0;
+    for (std::size_t pos = 0; pos < text.size() && glyphs < max_glyphs_per_run; ++glyphs) {
         if (caret + reach_back >= past_edge) break;
         const FT_UInt glyph = glyph_for(face, utf8::next(text, pos));
         if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) != 0) {
