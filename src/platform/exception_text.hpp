@@ -3,11 +3,9 @@
 #include <string>
 #include <string_view>
 
-namespace velmora::platform {
+#include "common/exception_cause.hpp"
 
-// The cause of the exception being handled (call it inside a catch): its what(), "out of memory"
-// for a failed allocation, "unknown error" for a thrown value that is no exception.
-std::string current_exception_cause() noexcept;
+namespace velmora::platform {
 
 // "Command <name> failed: <cause>"
 std::string command_failed(std::string_view command, std::string_view cause);

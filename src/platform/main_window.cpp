@@ -6,7 +6,6 @@
 #include "platform/exception_text.hpp"
 #include "platform/page_origin.hpp"
 #include "platform/script_reply.hpp"
-#include "platform/startup_probe.hpp"
 #include "platform/web_view_tuning.hpp"
 
 namespace velmora::platform {
@@ -29,7 +28,7 @@ std::string start_address(const std::string& content) {
 }  // namespace
 
 Result<std::unique_ptr<MainWindow>> MainWindow::create(WebKitWebContext* web_context, const context::WindowSettings& settings,
-                                                       BridgeTarget target, bool automation) {
+                                                       BridgeTarget target, bool automation, StartupObserver& observer) {
     auto self = std::make_unique<MainWindow>(Passkey{});
     self->label_ = settings.label;
     self->maximizable_ = settings.maximizable;
@@ -52,15 +51,17 @@ Result<std::unique_ptr<MainWindow>> MainWindow::create(WebKitWebContext* web_con
     WebKitSettings* web_settings = webkit_settings_new();
     webkit_settings_set_enable_developer_extras(web_settings, settings.devtools);
     webkit_settings_set_enable_javascript(web_settings, settings.javascript);
-    apply_tuning(web_view_tuning(), web_settings);
-    install_startup_probe(content);
+    WebViewTuning tuning;
+    observer.tune(tuning);
+    apply_tuning(tuning, web_settings);
+    observer.prepare(content);
 
     self->view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
                                                content, "settings", web_settings, "is-controlled-by-automation",
                                                automation ? TRUE : FALSE, nullptr));
     g_object_unref(content);
     g_object_unref(web_settings);
-    watch_startup(web_context, self->view_);
+    observer.watch(web_context, self->view_);
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     self->window_ = window;
@@ -93,11 +94,11 @@ Result<std::unique_ptr<MainWindow>> MainWindow::create(WebKitWebContext* web_con
 
     if (settings.maximized) gtk_window_maximize(w);
     if (settings.fullscreen) gtk_window_fullscreen(w);
-    startup_mark("load-uri");
+    observer.mark("load-uri");
     webkit_web_view_load_uri(self->view_, start_address(settings.content).c_str());
     gtk_widget_grab_focus(GTK_WIDGET(self->view_));
     if (settings.visible) gtk_widget_show_all(window);
-    startup_mark("window-shown");
+    observer.mark("window-shown");
     return self;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/bridge_router.hpp"
 #include "platform/framework_commands.hpp"
 #include "platform/page_call.hpp"
+#include "platform/startup_observer.hpp"
 
 namespace velmora::platform {
 
@@ -20,7 +21,7 @@ class MainWindow final : public WindowState, public WebView {
 public:
     explicit MainWindow(Passkey) {}
     static Result<std::unique_ptr<MainWindow>> create(WebKitWebContext* web_context, const context::WindowSettings& settings,
-                                                      BridgeTarget target, bool automation);
+                                                      BridgeTarget target, bool automation, StartupObserver& observer);
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;

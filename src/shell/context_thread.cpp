@@ -6,7 +6,7 @@
 #include <iostream>
 #include <optional>
 
-#include "platform/exception_text.hpp"
+#include "common/exception_cause.hpp"
 
 namespace velmora::shell {
 namespace {
@@ -24,7 +24,7 @@ void* thread_main(void* data) {
         if (built) handoff.context.emplace(std::move(*built));
         else failure = built.error();
     } catch (...) {
-        failure = platform::current_exception_cause();
+        failure = current_exception_cause();
     }
     if (!handoff.context) std::cerr << "fatal error in thread '" << context_thread_name << "': " << failure << std::endl;
     return nullptr;

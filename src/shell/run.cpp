@@ -3,9 +3,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "common/exception_cause.hpp"
 #include "platform/application.hpp"
-#include "platform/exception_text.hpp"
-#include "platform/startup_probe.hpp"
 #include "shell/command_dispatch.hpp"
 #include "shell/context_thread.hpp"
 #include "shell/updater_plugin.hpp"
@@ -33,9 +32,11 @@ Result<void> setup_hook(platform::AppHandle app) {
     return {};
 }
 
-void run(int argc, char** argv) {
-    platform::startup_mark("main");
+void run(int argc, char** argv, std::shared_ptr<platform::StartupObserver> observer) {
+    if (!observer) observer = std::make_shared<platform::StartupObserver>();
+    observer->mark("main");
     platform::ApplicationBuilder builder;
+    builder.observe_startup(observer);
     builder.plugin(std::make_shared<UpdaterPlugin>(program_file(), std::vector<std::string>(argv, argv + argc)));
     builder.setup(setup_hook);
     // The handler owns the renderer, so fonts and logo are prepared once for the whole run.
@@ -43,9 +44,9 @@ void run(int argc, char** argv) {
         return dispatch_command(call, *renderer);
     });
 
-    platform::startup_mark("context-build");
+    observer->mark("context-build");
     auto built = build_context_on_thread();
-    platform::startup_mark("context-built");
+    observer->mark("context-built");
     if (auto* not_started = std::get_if<ThreadNotStarted>(&built))
         fatal("unable to create thread with 8MiB stack: " + not_started->system_error);
     if (std::holds_alternative<ThreadFailed>(built)) {
@@ -56,7 +57,7 @@ void run(int argc, char** argv) {
     try {
         failure = builder.run(std::move(std::get<context::AppContext>(built)), argc, argv).text;
     } catch (...) {
-        failure = platform::current_exception_cause();
+        failure = current_exception_cause();
     }
     fatal("error while running the application: " + failure);
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "canvas_ink.hpp"
 #include "printer/rendering/embedded_assets.hpp"
@@ -68,6 +70,63 @@ TEST(Renderer, RefusesAReceiptTallerThanTheBoundBeforeDrawingIt) {
     }
     // The renderer is still good for the next receipt.
     EXPECT_EQ(render("A\nB\n").height, 73u);
+}
+
+std::string repeated(std::string_view piece, std::size_t times) {
+    std::string out;
+    out.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+// Combining long solidus overlay: a glyph that does not advance the pen.
+constexpr std::string_view mark = "\u0338";
+
+TEST(Renderer, MarkupMadeToExhaustItIsRefusedOrDrawnWithinTheBounds) {
+    const std::string refusal = "Failed to render receipt: the receipt is longer than 200000 dots";
+    struct Probe {
+        const char* what;
+        std::string markup;
+        std::uint32_t height;  // 0: refused
+        std::optional<std::uint32_t> ink_left;
+    };
+    const std::vector<Probe> probes = {
+        {"64 M line feeds", std::string(64u << 20, '\n'), 0, {}},
+        {"64 M carriage return line feeds", repeated("\r\n", 32u << 20), 0, {}},
+        {"16 MB of combining marks under #BIG#", "#BIG#" + repeated(mark, 8u << 20), 51, {}},
+        {"a 16 MB centred line", "#C#" + std::string(16u << 20, 'W'), 39, 0},
+        {"a 16 MB right column", "#J#\t" + std::string(16u << 20, 'W'), 39, 0},
+        {"a 16 MB left column", "#J#" + std::string(16u << 20, 'W') + "\tW", 39, 0},
+        {"a 16 MB separator", std::string(16u << 20, '='), 39, 0},
+    };
+    ReceiptRenderer renderer;
+    for (const Probe& p : probes) {
+        const Result<ReceiptCanvas> canvas = renderer.render(p.markup);
+        if (p.height == 0) {
+            ASSERT_FALSE(canvas.ok()) << p.what;
+            EXPECT_EQ(canvas.error(), refusal) << p.what;
+            continue;
+        }
+        ASSERT_TRUE(canvas.ok()) << p.what << ": " << canvas.error();
+        EXPECT_EQ(canvas->height, p.height) << p.what;
+        const auto ink = ink_box(*canvas);
+        ASSERT_TRUE(ink) << p.what;
+        if (p.ink_left) {
+            EXPECT_LE(ink->left, *p.ink_left + 2) << p.what;
+        }
+    }
+}
+
+TEST(Renderer, ARunDrawsAtMostOneGlyphPerDotAcrossThePaper) {
+    // The marks past the first 576 glyphs of the run are not drawn: the canvas is the same.
+    const std::string letter = "#C#x";
+    EXPECT_EQ(render(letter + repeated(mark, max_glyphs_per_run - 1)).pixels,
+              render(letter + repeated(mark, 100'000)).pixels);
+    // A run of narrow letters that reaches the edge is not cut by it.
+    const Fonts fonts;
+    const std::string dots(max_glyphs_per_run / 2, '.');
+    EXPECT_GT(measure_text(fonts.regular, dots, 28.0f), 576u);
+    EXPECT_EQ(ink_box(render(dots))->right, 575u);
 }
 
 TEST(Renderer, EmptyMarkupIsWhitePaper) {

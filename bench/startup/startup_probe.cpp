@@ -1,14 +1,25 @@
-#include "platform/startup_probe.hpp"
+// The program as the start-up bench runs it: the shell with a probe that prints
+// "startup: <event> <ns since the epoch>" lines on standard output, read by measure.py.
+// The page reports "dom-content-loaded" once per page and "sign-in-ready" when the sign-in form's
+// username field takes the focus. With VELMORA_BENCH_TIMELINE set the probe also reports each step
+// of the UI process's start, the web process's spawn and the page load's steps, and, when the form
+// is ready, the page's own timeline: navigation, each fetched file, paints, mount and the autofocus.
+// VELMORA_BENCH_TUNING ("none", or a comma list of the settings to keep on) switches the web view's
+// tuning off to measure it.
+#include <webkit2/webkit2.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
+#include <string_view>
 
-namespace velmora::platform {
+#include "platform/startup_observer.hpp"
+#include "shell/run.hpp"
+
 namespace {
 
-#if defined(VELMORA_BENCH)
 long long epoch_ns() {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
@@ -86,41 +97,47 @@ constexpr const char* probe_script = R"JS((() => {
     }
   };
 })())JS";
-#endif
+
+class StartupProbe final : public velmora::platform::StartupObserver {
+public:
+    void mark(std::string_view step, std::string_view detail) override {
+        if (timeline_) print_event(std::string("ui:").append(step).append(detail), epoch_ns());
+    }
+
+    void tune(velmora::platform::WebViewTuning& tuning) override {
+        if (const char* list = std::getenv("VELMORA_BENCH_TUNING"))
+            tuning.software_rendering = std::string_view(list).find("software_rendering") != std::string_view::npos;
+    }
+
+    void prepare(WebKitUserContentManager* content) override {
+        webkit_user_content_manager_register_script_message_handler(content, "velmora_startup");
+        g_signal_connect(content, "script-message-received::velmora_startup", G_CALLBACK(on_probe_message), nullptr);
+        std::string source(probe_script);
+        const std::string flag = "TIMELINE";
+        source.replace(source.find(flag), flag.size(), timeline_ ? "true" : "false");
+        WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+        webkit_user_content_manager_add_script(content, script);
+        webkit_user_script_unref(script);
+    }
+
+    void watch(WebKitWebContext* web_context, WebKitWebView* view) override {
+        if (!timeline_) return;
+        g_signal_connect(web_context, "initialize-web-process-extensions",
+                         G_CALLBACK(+[](WebKitWebContext*, gpointer) { print_event("ui:web-process-spawn", epoch_ns()); }),
+                         nullptr);
+        auto on_load = +[](WebKitWebView*, WebKitLoadEvent event, gpointer) {
+            constexpr std::string_view names[] = {"ui:load-started", "ui:load-redirected", "ui:load-committed",
+                                                  "ui:load-finished"};
+            print_event(names[event], epoch_ns());
+        };
+        g_signal_connect(view, "load-changed", G_CALLBACK(on_load), nullptr);
+    }
+
+private:
+    const bool timeline_ = timeline_wanted();
+};
 
 }  // namespace
 
-void startup_mark([[maybe_unused]] std::string_view event, [[maybe_unused]] std::string_view detail) {
-#if defined(VELMORA_BENCH)
-    if (timeline_wanted()) print_event(std::string("ui:").append(event).append(detail), epoch_ns());
-#endif
-}
-
-void install_startup_probe([[maybe_unused]] WebKitUserContentManager* content) {
-#if defined(VELMORA_BENCH)
-    webkit_user_content_manager_register_script_message_handler(content, "velmora_startup");
-    g_signal_connect(content, "script-message-received::velmora_startup", G_CALLBACK(on_probe_message), nullptr);
-    std::string source(probe_script);
-    const std::string flag = "TIMELINE";
-    source.replace(source.find(flag), flag.size(), timeline_wanted() ? "true" : "false");
-    WebKitUserScript* script = webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                      WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, script);
-    webkit_user_script_unref(script);
-#endif
-}
-
-void watch_startup([[maybe_unused]] WebKitWebContext* web_context, [[maybe_unused]] WebKitWebView* view) {
-#if defined(VELMORA_BENCH)
-    if (!timeline_wanted()) return;
-    g_signal_connect(web_context, "initialize-web-process-extensions",
-                     G_CALLBACK(+[](WebKitWebContext*, gpointer) { startup_mark("web-process-spawn"); }), nullptr);
-    auto on_load = +[](WebKitWebView*, WebKitLoadEvent event, gpointer) {
-        constexpr std::string_view names[] = {"load-started", "load-redirected", "load-committed", "load-finished"};
-        startup_mark(names[event]);
-    };
-    g_signal_connect(view, "load-changed", G_CALLBACK(on_load), nullptr);
-#endif
-}
-
-}  // namespace velmora::platform
+int main(int argc, char** argv) { velmora::shell::run(argc, argv, std::make_shared<StartupProbe>()); }
