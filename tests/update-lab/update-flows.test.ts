@@ -67,8 +67,8 @@ beforeAll(async () => {
   // The roll-back: the older release offered under a version newer than the running one.
   lab.publishManifest('rollback/latest.json', newer('velmora-1.0.0', older, { version: '9.9.9' }))
   // Bodies past the download bound, announced or not: the signature of the genuine release rides along.
-  lab.publishManifest('announced-huge/latest.json', newer(`announced-huge/${DOWNLOAD_BOUND + 1}`, good))
-  lab.publishManifest('endless/latest.json', newer('endless/', good))
+  lab.publishManifest('huge-announced/latest.json', newer(`announced-huge/${DOWNLOAD_BOUND + 1}`, good))
+  lab.publishManifest('huge-unannounced/latest.json', newer('endless/', good))
   lab.publishManifest('slow/latest.json', newer('slow/velmora-1.3.0', slow))
   lab.publishManifest('bare/latest.json', { version: '1.3.0', platforms: { 'linux-x86_64': { url: lab.url('velmora-1.3.0'), signature: good } } })
   lab.publishManifest('current/latest.json', { version: '1.2.2', notes: 'x', platforms: {} })
@@ -192,12 +192,12 @@ describe('installing', () => {
       offered: '9.9.9',
     }],
     ['a body announced larger than the bound', {
-      manifest: 'announced-huge',
+      manifest: 'huge-announced',
       error: () => `Could not download the update: the download is larger than ${DOWNLOAD_BOUND} bytes`,
       downloaded: false,
     }],
     ['an endless body without a length', {
-      manifest: 'endless',
+      manifest: 'huge-unannounced',
       error: () => `Could not download the update: the download is larger than ${DOWNLOAD_BOUND} bytes`,
       downloaded: false,
     }],

@@ -72,10 +72,12 @@ TEST(Renderer, RefusesAReceiptTallerThanTheBoundBeforeDrawingIt) {
     EXPECT_EQ(render("A\nB\n").height, 73u);
 }
 
+// By doubling: tens of millions of appends are slow in a sanitizer build.
 std::string repeated(std::string_view piece, std::size_t times) {
-    std::string out;
+    std::string out(piece);
     out.reserve(piece.size() * times);
-    for (std::size_t i = 0; i < times; ++i) out += piece;
+    while (out.size() * 2 <= piece.size() * times) out += out;
+    out.append(out, 0, piece.size() * times - out.size());
     return out;
 }
 
