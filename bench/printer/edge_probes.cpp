@@ -21,6 +21,7 @@
 #include "printer/escpos/escpos_job.hpp"
 #include "printer/escpos/mono_raster.hpp"
 #include "printer/rendering/receipt_renderer.hpp"
+#include "printer/rendering/text_drawing.hpp"
 #include "shell/receipt_options_reader.hpp"
 
 namespace {
@@ -116,7 +117,8 @@ void table(const std::string& receipt) {
         for (int i = 0; i < 100'000; ++i) keys += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
         keys += "}}";
         const std::string deep16 = R"({"cmd":"x","args":)" + std::string(8u << 20, '[') + std::string(8u << 20, ']') + "}";
-        const std::string deep4 = R"({"cmd":"x","args":)" + std::string(2u << 20, '[') + std::string(2u << 20, ']') + "}";
+        const std::size_t levels = ((4u << 20) - 20) / 2;  // the most the size bound lets through
+        const std::string deep4 = R"({"cmd":"x","args":)" + std::string(levels, '[') + std::string(levels, ']') + "}";
         std::string arrays = R"({"cmd":"x","args":[[])" + repeated(",[]", ((4u << 20) - 40) / 3) + "]}";
         const std::string ordinary = print_message(receipt), longest = print_message(bound);
         row("reference: the 60-line receipt's print_receipt", measure([&] { return read_message(ordinary); }, 5));
@@ -141,13 +143,13 @@ void table(const std::string& receipt) {
         const std::string feeds(64u << 20, '\n');
         const std::string marks = "#BIG#" + repeated(mark, 8u << 20);
         const std::string centred = "#C#" + std::string(16u << 20, 'W');
-        const std::string stacked = repeated("#C#x" + repeated(mark, printer::max_glyphs_per_run) + "\n", 5882);
+        const std::string stacked = repeated("#C#x" + repeated(mark, 1000) + "\n", 5882);
         row("reference: the 60-line receipt", measure([&] { return render_job(renderer, receipt); }, 3));
         row("reference: a receipt at the canvas bound", measure([&] { return render_job(renderer, bound); }, 3));
         row("64 M line feeds", measure([&] { return render_job(renderer, feeds); }, 3));
         row("16 MB of combining marks under #BIG#", measure([&] { return render_job(renderer, marks); }, 3));
         row("a 16 MB #C# line", measure([&] { return render_job(renderer, centred); }, 3));
-        row("5,882 lines of 576 stacked marks (6.8 MB)", measure([&] { return render_job(renderer, stacked); }, 3));
+        row("5,882 lines of 1000 combining marks (12 MB)", measure([&] { return render_job(renderer, stacked); }, 3));
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
+#include <functional>
 #include <vector>
 
 namespace velmora::platform {
@@ -15,24 +15,33 @@ using Entries = ordered_json::object_t::Container;
 Entries& entries(ordered_json& object) { return object.get_ref<ordered_json::object_t&>(); }
 
 // A key sent twice keeps its last value where it first stood, as a page's JSON.parse would read it.
+// Duplicates are found through a table of entry indices (open addressing: no allocation per key).
 void keep_last_of_each_key(ordered_json& object) {
     Entries& list = entries(object);
-    if (list.size() < 2) return;
-    std::unordered_map<std::string_view, std::size_t> first;
-    first.reserve(list.size());
-    std::vector<bool> dropped(list.size(), false);
+    const std::size_t count = list.size();
+    if (count < 2) return;
+    constexpr std::size_t empty = static_cast<std::size_t>(-1);
+    std::size_t capacity = 4;
+    while (capacity < 2 * count) capacity <<= 1;
+    std::vector<std::size_t> slots(capacity, empty);
+    std::vector<bool> dropped(count, false);
     bool any = false;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        const auto [at, fresh] = first.try_emplace(list[i].first, i);
-        if (fresh) continue;
-        list[at->second].second = std::move(list[i].second);
-        dropped[i] = any = true;
+    const std::hash<std::string_view> hash;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::size_t at = hash(list[i].first) & (capacity - 1);
+        while (slots[at] != empty && list[slots[at]].first != list[i].first) at = (at + 1) & (capacity - 1);
+        if (slots[at] == empty) {
+            slots[at] = i;
+        } else {
+            list[slots[at]].second = std::move(list[i].second);
+            dropped[i] = any = true;
+        }
     }
     if (!any) return;
     ordered_json kept = ordered_json::object();
     Entries& out = entries(kept);
-    out.reserve(first.size());
-    for (std::size_t i = 0; i < list.size(); ++i)
+    out.reserve(count);
+    for (std::size_t i = 0; i < count; ++i)
         if (!dropped[i]) out.emplace_back(list[i].first, std::move(list[i].second));
     object = std::move(kept);
 }

@@ -51,12 +51,13 @@ std::uint32_t measure_text(const FontFace& font, std::string_view text, float si
     const float factor = font.scale_for(size);
     float sum = 0.0f;
     const auto limit = static_cast<float>(stop_past);
-    std::size_t glyphs = 0;
-    for (std::size_t pos = 0; pos < text.size() && glyphs < max_glyphs_per_run && sum <= limit; ++glyphs) {
+    std::size_t still = 0;
+    for (std::size_t pos = 0; pos < text.size() && sum <= limit;) {
         FT_Fixed advance = 0;
         if (FT_Get_Advance(font.face(), glyph_for(font.face(), utf8::next(text, pos)), FT_LOAD_NO_SCALE, &advance)) {
             advance = 0;
         }
+        if (advance == 0 && ++still > max_still_glyphs_per_run) break;
         sum += factor * static_cast<float>(advance);
     }
     const float width = std::ceil(sum);
@@ -89,11 +90,13 @@ void draw_text(ReceiptCanvas& canvas, const FontFace& font, std::string_view tex
     const float reach_back = factor * static_cast<float>(font.min_x_units());
     const float past_edge = static_cast<float>(canvas.width) + 1.0f;
 
-    std::size_t glyphs = 0;
-    for (std::size_t pos = 0; pos < text.size() && glyphs < max_glyphs_per_run; ++glyphs) {
+    std::size_t still = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
         if (caret + reach_back >= past_edge) break;
         const FT_UInt glyph = glyph_for(face, utf8::next(text, pos));
-        if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) != 0) {
+        const bool loaded = FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) == 0;
+        if ((!loaded || face->glyph->metrics.horiAdvance == 0) && ++still > max_still_glyphs_per_run) break;
+        if (!loaded) {
             first = false;
             continue;
         }

@@ -10,10 +10,10 @@
 
 namespace velmora::printer {
 
-// The most glyphs one run draws or measures: one per dot across the paper. A glyph that advances
-// moves the pen at least 1.9 dots at the smallest size, so no run the paper shows is cut by it; what
-// it stops is marks that do not advance (combining marks) piling up on one spot without end.
-inline constexpr std::size_t max_glyphs_per_run = receipt_width;
+// The most glyphs that do not move the pen (combining marks, zero-width characters, glyphs that
+// fail to load) one run draws or measures: one per column of the 48-column layout. Glyphs that do
+// move it stop at the paper's edge; these would otherwise pile up on the same dots without end.
+inline constexpr std::size_t max_still_glyphs_per_run = 48;
 
 // Sum of the advances at `size`, rounded up, over the glyphs draw_text would draw. It stops once the
 // sum is past `stop_past`: the layout passes the paper's width, past which every width places a
@@ -22,7 +22,7 @@ std::uint32_t measure_text(const FontFace& font, std::string_view text, float si
                            std::uint32_t stop_past = std::numeric_limits<std::uint32_t>::max());
 
 // The ink of the first glyph begins at x; the baseline lies on row `baseline`. Stops where nothing
-// more can land on the paper, and after max_glyphs_per_run glyphs.
+// more can land on the paper, and before the glyph past max_still_glyphs_per_run.
 void draw_text(ReceiptCanvas& canvas, const FontFace& font, std::string_view text, std::int32_t x,
                std::int32_t baseline, float size);
 

@@ -119,15 +119,24 @@ TEST(Renderer, MarkupMadeToExhaustItIsRefusedOrDrawnWithinTheBounds) {
     }
 }
 
-TEST(Renderer, ARunDrawsAtMostOneGlyphPerDotAcrossThePaper) {
-    // The marks past the first 576 glyphs of the run are not drawn: the canvas is the same.
+TEST(Renderer, ARunDrawsAtMostOneStillGlyphPerColumn) {
+    // Marks past the 48th that does not move the pen are not drawn: the canvas stays the same.
     const std::string letter = "#C#x";
-    EXPECT_EQ(render(letter + repeated(mark, max_glyphs_per_run - 1)).pixels,
-              render(letter + repeated(mark, 100'000)).pixels);
-    // A run of narrow letters that reaches the edge is not cut by it.
-    const Fonts fonts;
-    const std::string dots(max_glyphs_per_run / 2, '.');
-    EXPECT_GT(measure_text(fonts.regular, dots, 28.0f), 576u);
+    const ReceiptCanvas capped = render(letter + repeated(mark, max_still_glyphs_per_run));
+    EXPECT_EQ(capped.pixels, render(letter + repeated(mark, 100'000)).pixels);
+    // The count runs over the whole run, not one stack: the 49th mark ends the run even with
+    // letters between the marks (48 marked dots reach 366 dots across).
+    std::string marked = ".";
+    marked += mark;
+    const std::string run = repeated(marked, max_still_glyphs_per_run);
+    std::string one_more = run;
+    one_more += mark;
+    EXPECT_NE(render(run + "yyy").pixels, render(run).pixels);
+    EXPECT_EQ(render(one_more + "yyy").pixels, render(run).pixels);
+    // Up to the bound every mark is drawn.
+    EXPECT_NE(render(letter + repeated(mark, max_still_glyphs_per_run - 1)).pixels, capped.pixels);
+    // Glyphs that move the pen run on to the edge, however many.
+    const std::string dots(300, '.');
     EXPECT_EQ(ink_box(render(dots))->right, 575u);
 }
 
