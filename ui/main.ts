@@ -8,7 +8,7 @@ import '@/styles/main.css'
 import App from '@/App.vue'
 import { i18n, startLanguage } from '@/core/i18n'
 import { installResponseInterceptor } from '@/core/api/client'
-import { router } from '@/core/router'
+import { router } from '@/router'
 import { createKit } from '@/core/vuetify'
 
 // The catalogue, the REST client and the router exist from their imports above; the kit reads `locale` now.
