@@ -8,6 +8,7 @@ import '@/styles/main.css'
 import App from '@/App.vue'
 import { i18n, startLanguage } from '@/core/i18n'
 import { installResponseInterceptor } from '@/core/api/client'
+import { logEscapedErrors } from '@/core/escapedErrors'
 import { router } from '@/router'
 import { createKit } from '@/core/vuetify'
 
@@ -15,6 +16,7 @@ import { createKit } from '@/core/vuetify'
 const kit = createKit()
 
 const app = createApp(App)
+logEscapedErrors(app)
 app.use(createPinia())
 installResponseInterceptor()
 app.use(router)

@@ -39,7 +39,8 @@ export function launchChromium(): Promise<Browser> {
   return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_FLAGS })
 }
 
-export interface FailureSpec {
+/** A failure the stand-in service gives instead of its next answer to `path`. */
+export interface InjectedFailure {
   path: string
   method?: string
   status?: number
@@ -60,7 +61,7 @@ export interface Stand {
   url: (pagePath?: string) => string
   serviceUrl: string
   newPage: () => Promise<Page>
-  failNext: (failure: FailureSpec) => Promise<void>
+  failNext: (failure: InjectedFailure) => Promise<void>
   requests: () => Promise<RecordedRequest[]>
   reset: () => Promise<void>
   stopService: () => Promise<void>

@@ -67,6 +67,27 @@ describe('signing in', () => {
     expect(await page.locator('[data-test="dashboard-user"]').innerText()).toBe(SEEDED.admin.name)
   })
 
+  it('posts once however often Enter is pressed while the answer is on its way', async () => {
+    const page = await stand.newPage()
+    await page.goto(stand.url('/login'))
+    let release: () => void = () => undefined
+    const held = new Promise<void>((resolve) => (release = resolve))
+    await page.route(/\/api\/v1\/auth\/login$/, async (route) => {
+      await held
+      await route.fulfill({ response: await route.fetch({ url: `${stand.serviceUrl}/api/v1/auth/login` }) })
+    })
+    await page.locator('[data-test="login-username"] input').pressSequentially(SEEDED.admin.username)
+    const password = page.locator('[data-test="login-password"] input')
+    await password.pressSequentially(SEEDED.admin.password)
+    await password.press('Enter')
+    await eventually(async () => (await page.locator('[data-test="login-submit"]').textContent())?.trim()).toBe('Выполняется вход...')
+    await password.press('Enter')
+    await password.press('Enter')
+    release()
+    await page.locator('[data-test="dashboard-user"]').waitFor()
+    expect((await stand.requests()).filter((r) => r.path === '/api/v1/auth/login')).toHaveLength(1)
+  })
+
   it('shows the alert for a wrong password and keeps nobody signed in', async () => {
     const page = await stand.newPage()
     await page.goto(stand.url('/login'))
