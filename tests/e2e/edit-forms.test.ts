@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import type { Page, Route } from 'playwright-core'
-import { SEEDED, eventually, retype, signIn, startStand, type Stand } from './harness'
+import type { Page } from 'playwright-core'
+import { SEEDED, eventually, holdAnswer, retype, signIn, startStand, type Stand } from './harness'
 
 let stand: Stand
 let page: Page
@@ -14,28 +14,6 @@ afterAll(async () => {
   await stand?.close()
 })
 
-/** Holds the first answer to `path` until the returned function is called, which waits for it to be given. */
-async function holdAnswer(path: RegExp): Promise<() => Promise<void>> {
-  let release: () => void = () => undefined
-  const held = new Promise<void>((resolve) => (release = resolve))
-  let given: () => void = () => undefined
-  const answered = new Promise<void>((resolve) => (given = resolve))
-  await page.route(
-    path,
-    async (route: Route) => {
-      await held
-      const target = new URL(route.request().url())
-      await route.fulfill({ response: await route.fetch({ url: `${stand.serviceUrl}${target.pathname}${target.search}` }) })
-      given()
-    },
-    { times: 1 },
-  )
-  return async () => {
-    release()
-    await answered
-  }
-}
-
 describe('an edit form', () => {
   // [record, its page, its request, a field of the form, what the record holds there, other fields of the form]
   it.each([
@@ -44,7 +22,7 @@ describe('an edit form', () => {
     ['a product', '/products/2/edit', /\/api\/v1\/products\/2(\?.*)?$/, '[data-test="name-ru"] input', 'Шашлык из баранины', '[data-test="product-price"] input'],
     ['an extra', '/extras/2/edit', /\/api\/v1\/extras\/2(\?.*)?$/, '[data-test="name-ru"] input', 'Торт на заказ', '[data-test="extra-is_active"] input'],
   ])('of %s takes no typing until the record has arrived, then edits what arrived', async (_, address, request, fieldPath, stored, othersPath) => {
-    const release = await holdAnswer(request)
+    const release = await holdAnswer(page, stand, request)
     await page.goto(stand.url(address))
     const field = page.locator(fieldPath)
     const others = page.locator(othersPath).first()

@@ -223,6 +223,31 @@ export async function requestsTo(stand: Stand, method: string, path: string) {
   return (await stand.requests()).filter((r) => r.method === method && r.path === path)
 }
 
+/**
+ * Holds the page's next request to `path` until the returned function is called, then hands it
+ * to the stand-in service; the function resolves once the answer has been given.
+ */
+export async function holdAnswer(page: Page, stand: Stand, path: RegExp): Promise<() => Promise<void>> {
+  let release: () => void = () => undefined
+  const held = new Promise<void>((resolve) => (release = resolve))
+  let given: () => void = () => undefined
+  const answered = new Promise<void>((resolve) => (given = resolve))
+  await page.route(
+    path,
+    async (route) => {
+      await held
+      const target = new URL(route.request().url())
+      await route.fulfill({ response: await route.fetch({ url: `${stand.serviceUrl}${target.pathname}${target.search}` }) })
+      given()
+    },
+    { times: 1 },
+  )
+  return async () => {
+    release()
+    await answered
+  }
+}
+
 /** Lines the page wrote to its console as errors. */
 export function consoleErrors(page: Page): string[] {
   const lines: string[] = []

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { SEEDED, signIn, startStand, type Stand, eventually } from './harness'
+import { SEEDED, holdAnswer, signIn, startStand, type Stand, eventually } from './harness'
 
 let stand: Stand
 
@@ -70,12 +70,7 @@ describe('signing in', () => {
   it('posts once however often Enter is pressed while the answer is on its way', async () => {
     const page = await stand.newPage()
     await page.goto(stand.url('/login'))
-    let release: () => void = () => undefined
-    const held = new Promise<void>((resolve) => (release = resolve))
-    await page.route(/\/api\/v1\/auth\/login$/, async (route) => {
-      await held
-      await route.fulfill({ response: await route.fetch({ url: `${stand.serviceUrl}/api/v1/auth/login` }) })
-    })
+    const release = await holdAnswer(page, stand, /\/api\/v1\/auth\/login$/)
     await page.locator('[data-test="login-username"] input').pressSequentially(SEEDED.admin.username)
     const password = page.locator('[data-test="login-password"] input')
     await password.pressSequentially(SEEDED.admin.password)
@@ -83,7 +78,7 @@ describe('signing in', () => {
     await eventually(async () => (await page.locator('[data-test="login-submit"]').textContent())?.trim()).toBe('Выполняется вход...')
     await password.press('Enter')
     await password.press('Enter')
-    release()
+    await release()
     await page.locator('[data-test="dashboard-user"]').waitFor()
     expect((await stand.requests()).filter((r) => r.path === '/api/v1/auth/login')).toHaveLength(1)
   })
