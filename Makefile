@@ -14,7 +14,7 @@ test: VELMORA_UPDATE_ENDPOINT = https://127.0.0.1:9/latest.json
 CMAKE_SETTINGS = -DVELMORA_DIST_DIR=$(CURDIR)/dist -DVELMORA_UPDATE_ENDPOINT=$(VELMORA_UPDATE_ENDPOINT) \
 	-DVELMORA_UPDATE_PUBKEY=$(VELMORA_UPDATE_PUBKEY)
 
-.PHONY: demo deps build ui native native-test windows-check run demo test typecheck test-native test-ui test-e2e test-system bench bench-loop clean
+.PHONY: demo deps build ui native native-test windows-check run demo test typecheck test-native test-ui test-e2e test-system bench bench-loop fuzz clean
 
 deps:
 	@tools/deps.sh
@@ -65,12 +65,18 @@ bench: deps ui
 	@cmake --build build-bench -j $(JOBS)
 	@for b in bench/*/run.sh; do [ -x "$$b" ] && "$$b" || true; done
 
+# libFuzzer harnesses of the bridge reader, the receipt renderer and the signature reader: a short
+# run of each (FUZZ_SECONDS=N for longer). Installs clang for itself; CI does not run it.
+fuzz:
+	@tools/deps.sh fuzz
+	@tests/fuzz/run.sh
+
 # `make test` from a fresh clone on two cores, timed; `make bench` prints the last figure.
 bench-loop:
 	@bench/loop/measure.sh
 
 clean:
-	rm -rf build build-test build-bench build-windows dist
+	rm -rf build build-test build-bench build-windows build-fuzz dist
 
 # The program against the stand-in REST service, for trying it without a restaurant's service.
 demo: build
