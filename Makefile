@@ -14,7 +14,7 @@ test: VELMORA_UPDATE_ENDPOINT = https://127.0.0.1:9/latest.json
 CMAKE_SETTINGS = -DVELMORA_DIST_DIR=$(CURDIR)/dist -DVELMORA_UPDATE_ENDPOINT=$(VELMORA_UPDATE_ENDPOINT) \
 	-DVELMORA_UPDATE_PUBKEY=$(VELMORA_UPDATE_PUBKEY)
 
-.PHONY: demo deps build ui native native-test windows-check run demo test typecheck test-native test-ui test-e2e test-system bench bench-loop clean
+.PHONY: demo deps build ui native native-test windows-check run demo test typecheck test-native test-ui test-e2e test-system bench bench-loop fuzz clean
 
 deps:
 	@tools/deps.sh
@@ -52,25 +52,31 @@ typecheck:
 	npx vue-tsc --noEmit -p tsconfig.json
 
 test-ui:
-	npx vitest run --passWithNoTests --config vitest.config.ts
+	npx vitest run --config vitest.config.ts
 
 test-e2e:
-	npx vitest run --passWithNoTests --config vitest.e2e.config.ts
+	npx vitest run --config vitest.e2e.config.ts
 
 test-system:
-	DBUS_SESSION_BUS_ADDRESS=disabled: xvfb-run -a -s "-screen 0 1920x1080x24" npx vitest run --passWithNoTests --config vitest.system.config.ts
+	DBUS_SESSION_BUS_ADDRESS=disabled: xvfb-run -a -s "-screen 0 1920x1080x24" npx vitest run --config vitest.system.config.ts
 
 bench: deps ui
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH=ON -DVELMORA_TESTS=OFF $(CMAKE_SETTINGS) >/dev/null
 	@cmake --build build-bench -j $(JOBS)
 	@for b in bench/*/run.sh; do [ -x "$$b" ] && "$$b" || true; done
 
+# libFuzzer harnesses of the bridge reader, the receipt renderer and the signature reader: a short
+# run of each (FUZZ_SECONDS=N for longer). Installs clang for itself; CI does not run it.
+fuzz:
+	@tools/deps.sh fuzz
+	@tests/fuzz/run.sh
+
 # `make test` from a fresh clone on two cores, timed; `make bench` prints the last figure.
 bench-loop:
 	@bench/loop/measure.sh
 
 clean:
-	rm -rf build build-test build-bench build-windows dist
+	rm -rf build build-test build-bench build-windows build-fuzz dist
 
 # The program against the stand-in REST service, for trying it without a restaurant's service.
 demo: build

@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need; quiet when all are there.
+# `deps.sh fuzz`: only what the fuzz harnesses add (clang and its libFuzzer), which `make test`
+# does not need.
 set -euo pipefail
+if [ "${1:-}" = fuzz ]; then
+  packages=(clang libclang-rt-dev)
+else
 packages=(
   build-essential cmake pkg-config git
   libgtk-3-dev libwebkit2gtk-4.1-dev webkit2gtk-driver
@@ -15,6 +20,7 @@ packages=(
   chromium
   nodejs
 )
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "printer/escpos_job.hpp"
-#include "printer/mono_raster.hpp"
+#include "printer/escpos/escpos_job.hpp"
+#include "printer/escpos/mono_raster.hpp"
 #include "printer/print_commands.hpp"
-#include "printer/receipt_renderer.hpp"
+#include "printer/rendering/receipt_renderer.hpp"
 
 namespace {
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Receipt printing against Pillow, peak memory of a render, and print_receipt into the printer lab.
+# Receipt printing against Pillow, peak memory of a render, print_receipt into the printer lab, the
+# inputs made to exhaust a print call beside ordinary receipts, and what huge pages give long ones.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bench=build-bench/bench/printer/printer_bench
+probes=build-bench/bench/printer/edge_probes
 receipt=bench/printer/receipt-60.txt
-[ -x "$bench" ] || { echo "printer: $bench is not built (make bench builds it)"; exit 1; }
+for b in "$bench" "$probes"; do [ -x "$b" ] || { echo "printer: $b is not built (make bench builds it)"; exit 1; }; done
 
 echo "== receipt printing: 60-line receipt with the logo, render + pack + ESC/POS job"
 out=$(mktemp)
@@ -34,3 +36,7 @@ PY
 
 echo "== print_receipt into the printer lab (goal: median under 50 ms)"
 npx vite-node tests/printer-lab/with-lab.ts -- "$bench" --lab-calls=50
+
+echo "== inputs made to exhaust a print call, each where it enters, beside ordinary receipts"
+"$probes" "$receipt"
+"$probes" "$receipt" --huge-pages

@@ -3,7 +3,7 @@
 # sign-in form usable (and DOMContentLoaded), and the summed PSS of each one's processes.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-bin=build-bench/velmora
+bin=build-bench/bench/startup/velmora_startup_probe
 bare=build-bench/bench/startup/bare_shell
 for b in "$bin" "$bare"; do [ -x "$b" ] || { echo "startup: $b is missing (run make bench)"; exit 1; }; done
 if [ -z "${DISPLAY:-}" ]; then

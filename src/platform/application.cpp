@@ -9,7 +9,6 @@
 
 #include "platform/main_window.hpp"
 #include "platform/page_origin_scheme.hpp"
-#include "platform/startup_probe.hpp"
 
 namespace velmora::platform {
 namespace {
@@ -88,21 +87,27 @@ ApplicationBuilder& ApplicationBuilder::invoke_handler(CommandHandler handler) {
     return *this;
 }
 
+ApplicationBuilder& ApplicationBuilder::observe_startup(std::shared_ptr<StartupObserver> observer) {
+    if (observer) observer_ = std::move(observer);
+    return *this;
+}
+
 Failure ApplicationBuilder::run(context::AppContext context, int argc, char** argv) {
     g_set_prgname(context.configuration.package.name.c_str());
     g_set_application_name(context.configuration.identity.product_name.c_str());
-    startup_mark("gtk-init");
+    observer_->mark("gtk-init");
     if (!gtk_init_check(&argc, &argv)) return fail("cannot open the display");
-    startup_mark("gtk-ready");
+    observer_->mark("gtk-ready");
 
     for (auto& [name, plugin] : plugins_)
         if (auto ok = plugin->initialise(context); !ok) return fail("plugin " + name + " failed to initialise: " + ok.error());
     auto plugins = std::make_shared<const std::map<std::string, std::shared_ptr<Plugin>, std::less<>>>(std::move(plugins_));
     const AppHandle app(std::make_shared<AsyncRuntime>(), plugins);
 
-    startup_mark("plugins-ready");
+    observer_->mark("plugins-ready");
     WebKitWebContext* web_context = make_web_context(context);
-    register_page_origin(web_context, *context.assets);
+    const PageOriginSource page_origin_source{context.assets, observer_.get()};
+    register_page_origin(web_context, page_origin_source);
     const bool automation = has_argument(argc, argv, "--automation");
     AutomationTarget automation_target{context.configuration.package.name, &context.package.version, nullptr};
     if (automation) allow_automation(web_context, &automation_target);
@@ -111,7 +116,7 @@ Failure ApplicationBuilder::run(context::AppContext context, int argc, char** ar
     std::vector<std::unique_ptr<MainWindow>> windows;
     for (const context::WindowSettings& settings : context.configuration.windows) {
         if (!settings.created_at_start) continue;
-        auto window = MainWindow::create(web_context, settings, BridgeTarget{&context, app, handler_}, automation);
+        auto window = MainWindow::create(web_context, settings, BridgeTarget{&context, app, handler_}, automation, *observer_);
         if (!window) return fail("the window " + settings.label + " could not be created: " + window.error());
         windows.push_back(std::move(*window));
     }
@@ -120,7 +125,7 @@ Failure ApplicationBuilder::run(context::AppContext context, int argc, char** ar
 
     if (setup_)
         if (auto ok = setup_(app); !ok) return fail("set-up failed: " + ok.error());
-    startup_mark("main-loop");
+    observer_->mark("main-loop");
     gtk_main();
     // The loop ended because the window closed. Tasks still running on the runtime end with the process,
     // and nothing of the window needs tearing down first.

@@ -10,6 +10,7 @@
 #include "platform/app_handle.hpp"
 #include "platform/page_call.hpp"
 #include "platform/plugin.hpp"
+#include "platform/startup_observer.hpp"
 
 namespace velmora::platform {
 
@@ -21,6 +22,8 @@ public:
     ApplicationBuilder& plugin(std::shared_ptr<Plugin> plugin);
     ApplicationBuilder& setup(SetupHook hook);
     ApplicationBuilder& invoke_handler(CommandHandler handler);
+    // Watches the start-up steps; without one nothing watches them.
+    ApplicationBuilder& observe_startup(std::shared_ptr<StartupObserver> observer);
 
     // Returns only when building or running fails; otherwise the process ends with the event loop's exit code.
     Failure run(context::AppContext context, int argc, char** argv);
@@ -29,6 +32,7 @@ private:
     std::map<std::string, std::shared_ptr<Plugin>, std::less<>> plugins_;
     SetupHook setup_ = nullptr;
     CommandHandler handler_ = nullptr;
+    std::shared_ptr<StartupObserver> observer_ = std::make_shared<StartupObserver>();
 };
 
 }  // namespace velmora::platform

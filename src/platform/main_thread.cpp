@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/exception_text.hpp"
+
 namespace velmora::platform {
 
 void post_to_main(std::function<void()> work) {
@@ -11,7 +13,12 @@ void post_to_main(std::function<void()> work) {
     g_main_context_invoke_full(
         nullptr, G_PRIORITY_DEFAULT,
         [](gpointer data) -> gboolean {
-            (*static_cast<std::function<void()>*>(data))();
+            // A GLib callback: nothing may be thrown through it.
+            try {
+                (*static_cast<std::function<void()>*>(data))();
+            } catch (...) {
+                log_failure("Work handed to the main thread failed", current_exception_cause());
+            }
             return G_SOURCE_REMOVE;
         },
         owned.release(), [](gpointer data) { std::unique_ptr<std::function<void()>>(static_cast<std::function<void()>*>(data)); });

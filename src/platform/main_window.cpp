@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/bridge_message.hpp"
+#include "platform/exception_text.hpp"
 #include "platform/page_origin.hpp"
 #include "platform/script_reply.hpp"
-#include "platform/startup_probe.hpp"
 #include "platform/web_view_tuning.hpp"
 
 namespace velmora::platform {
@@ -28,7 +28,7 @@ std::string start_address(const std::string& content) {
 }  // namespace
 
 Result<std::unique_ptr<MainWindow>> MainWindow::create(WebKitWebContext* web_context, const context::WindowSettings& settings,
-                                                       BridgeTarget target, bool automation) {
+                                                       BridgeTarget target, bool automation, StartupObserver& observer) {
     auto self = std::make_unique<MainWindow>(Passkey{});
     self->label_ = settings.label;
     self->maximizable_ = settings.maximizable;
@@ -51,15 +51,17 @@ Result<std::unique_ptr<MainWindow>> MainWindow::create(WebKitWebContext* web_con
     WebKitSettings* web_settings = webkit_settings_new();
     webkit_settings_set_enable_developer_extras(web_settings, settings.devtools);
     webkit_settings_set_enable_javascript(web_settings, settings.javascript);
-    apply_tuning(web_view_tuning(), web_settings);
-    install_startup_probe(content);
+    WebViewTuning tuning;
+    observer.tune(tuning);
+    apply_tuning(tuning, web_settings);
+    observer.prepare(content);
 
     self->view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context, "user-content-manager",
                                                content, "settings", web_settings, "is-controlled-by-automation",
                                                automation ? TRUE : FALSE, nullptr));
     g_object_unref(content);
     g_object_unref(web_settings);
-    watch_startup(web_context, self->view_);
+    observer.watch(web_context, self->view_);
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     self->window_ = window;
@@ -92,11 +94,11 @@ Result<std::unique_ptr<MainWindow>> MainWindow::create(WebKitWebContext* web_con
 
     if (settings.maximized) gtk_window_maximize(w);
     if (settings.fullscreen) gtk_window_fullscreen(w);
-    startup_mark("load-uri");
+    observer.mark("load-uri");
     webkit_web_view_load_uri(self->view_, start_address(settings.content).c_str());
     gtk_widget_grab_focus(GTK_WIDGET(self->view_));
     if (settings.visible) gtk_widget_show_all(window);
-    startup_mark("window-shown");
+    observer.mark("window-shown");
     return self;
 }
 
@@ -104,50 +106,49 @@ MainWindow::~MainWindow() {
     if (window_) gtk_widget_destroy(window_);
 }
 
+namespace {
+
+// A string's UTF-8 form is at least as long as its UTF-16 length, so a string longer than the bound
+// is refused without being converted.
+bool longer_than_bound(JSCValue* message) {
+    JSCValue* length = jsc_value_object_get_property(message, "length");
+    const double units = jsc_value_is_number(length) ? jsc_value_to_double(length) : 0.0;
+    g_object_unref(length);
+    return units > static_cast<double>(bridge_message_max_size);
+}
+
+}  // namespace
+
 gboolean MainWindow::on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                        gpointer data) {
-    auto* self = static_cast<MainWindow*>(data);
-    PageCall call;
-    call.responder = std::make_shared<ScriptReply>(reply, jsc_value_get_context(message));
-    call.webview = self;
-    call.app = self->target_.app;
-    if (!jsc_value_is_string(message)) {
-        call.responder->reject("invalid bridge message");
-        return TRUE;
+    // A GTK signal: nothing may be thrown through it.
+    try {
+        auto* self = static_cast<MainWindow*>(data);
+        const auto responder = std::make_shared<ScriptReply>(reply, jsc_value_get_context(message));
+        if (!jsc_value_is_string(message)) {
+            responder->reject("invalid bridge message");
+            return TRUE;
+        }
+        if (longer_than_bound(message)) {
+            responder->reject(bridge_message_too_long());
+            return TRUE;
+        }
+        const CallingWindow window{self->label_, self->from_local_page(), self, self};
+        GBytes* bytes = jsc_value_to_string_as_bytes(message);
+        gsize size = 0;
+        const auto* text = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+        route_message(std::string_view(text ? text : "", size), window, self->target_, responder);
+        g_bytes_unref(bytes);
+    } catch (...) {
+        // Only making the reply itself can get here; the page's promise then stays unanswered.
+        log_failure("A page call could not be answered", current_exception_cause());
     }
-    char* text = jsc_value_to_string(message);
-    Result<BridgeMessage> read = read_bridge_message(text);
-    g_free(text);
-    if (!read) {
-        call.responder->reject(read.error());
-        return TRUE;
-    }
-    call.command = std::move(read->command);
-    call.payload = std::move(read->payload);
-    self->route(std::move(call));
     return TRUE;
 }
 
 bool MainWindow::from_local_page() const {
     const gchar* uri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
     return uri && std::string_view(uri).starts_with(std::string(page_origin) + "/");
-}
-
-void MainWindow::route(PageCall call) {
-    const bool local = from_local_page();
-    const std::string refused = "Command " + call.command + " not allowed by ACL";
-    if (is_framework_command(call.command)) {
-        if (!target_.context->grant.allows(call.command, label_, local)) return call.responder->reject(refused);
-        auto result = run_framework_command(call.command, *target_.context, *this);
-        if (result) call.responder->resolve(std::move(*result));
-        else call.responder->reject(result.error());
-        return;
-    }
-    // The program's own commands serve the program's own pages only.
-    if (!local) return call.responder->reject(refused);
-    auto responder = call.responder;
-    const std::string name = call.command;
-    if (!target_.handler(call)) responder->reject("Command " + name + " not found");
 }
 
 void MainWindow::open_inspector() {

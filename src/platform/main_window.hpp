@@ -6,16 +6,12 @@
 
 #include "common/result.hpp"
 #include "context/app_context.hpp"
+#include "platform/bridge_router.hpp"
 #include "platform/framework_commands.hpp"
 #include "platform/page_call.hpp"
+#include "platform/startup_observer.hpp"
 
 namespace velmora::platform {
-
-struct BridgeTarget {
-    const context::AppContext* context = nullptr;
-    AppHandle app;
-    CommandHandler handler = nullptr;
-};
 
 class MainWindow final : public WindowState, public WebView {
     struct Passkey {
@@ -25,7 +21,7 @@ class MainWindow final : public WindowState, public WebView {
 public:
     explicit MainWindow(Passkey) {}
     static Result<std::unique_ptr<MainWindow>> create(WebKitWebContext* web_context, const context::WindowSettings& settings,
-                                                      BridgeTarget target, bool automation);
+                                                      BridgeTarget target, bool automation, StartupObserver& observer);
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -55,7 +51,6 @@ public:
 private:
     static gboolean on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                       gpointer self);
-    void route(PageCall call);
     bool from_local_page() const;
 
     std::string label_;

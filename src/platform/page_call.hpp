@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/app_handle.hpp"
+#include "platform/responder.hpp"
 
 namespace velmora::platform {
 
@@ -19,14 +20,6 @@ struct BytesPayload {
 };
 // Key order is kept: the argument readers go through entries in the order the page wrote them.
 using Payload = std::variant<nlohmann::ordered_json, BytesPayload>;
-
-// Answers a call exactly once, from any thread; the answer reaches the page on the main thread.
-class Responder {
-public:
-    virtual ~Responder() = default;
-    virtual void resolve(nlohmann::ordered_json value) = 0;
-    virtual void reject(std::string text) = 0;
-};
 
 // The calling web view; used on the main thread only.
 class WebView {

@@ -1,6 +1,5 @@
 #pragma once
-// The web view settings that keep start-up short and memory small. Bench builds can switch them
-// off (VELMORA_BENCH_TUNING=none) to measure them.
+// The web view settings that keep start-up short and memory small.
 #include <webkit2/webkit2.h>
 
 namespace velmora::platform {
@@ -11,7 +10,6 @@ struct WebViewTuning {
     bool software_rendering = true;
 };
 
-WebViewTuning web_view_tuning();
 void apply_tuning(const WebViewTuning& tuning, WebKitSettings* settings);
 
 }  // namespace velmora::platform

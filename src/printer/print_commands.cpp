@@ -1,7 +1,7 @@
 #include "printer/print_commands.hpp"
 
 #include "printer/print_job.hpp"
-#include "printer/spooler.hpp"
+#include "printer/spooling/spooler.hpp"
 
 namespace velmora::printer {
 

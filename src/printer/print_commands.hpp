@@ -6,7 +6,7 @@
 
 #include "common/result.hpp"
 #include "printer/receipt_options.hpp"
-#include "printer/receipt_renderer.hpp"
+#include "printer/rendering/receipt_renderer.hpp"
 
 namespace velmora::printer {
 

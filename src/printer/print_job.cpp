@@ -1,6 +1,6 @@
 #include "printer/print_job.hpp"
 
-#include "printer/mono_raster.hpp"
+#include "printer/escpos/mono_raster.hpp"
 
 namespace velmora::printer {
 

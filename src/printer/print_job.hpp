@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "common/result.hpp"
-#include "printer/escpos_job.hpp"
+#include "printer/escpos/escpos_job.hpp"
 #include "printer/receipt_options.hpp"
-#include "printer/receipt_renderer.hpp"
+#include "printer/rendering/receipt_renderer.hpp"
 
 namespace velmora::printer {
 

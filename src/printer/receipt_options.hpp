@@ -6,9 +6,13 @@
 
 namespace velmora::printer {
 
+// The most copies one call prints: more than anyone counts out by hand, few enough that the window,
+// blocked while the jobs are sent, comes back within about a second.
+inline constexpr std::uint32_t max_copies = 100;
+
 struct ReceiptOptions {
     std::string text;                     // receipt markup, lines separated by line feeds
-    std::optional<std::uint32_t> copies;  // absent means 1
+    std::optional<std::uint32_t> copies;  // absent means 1; at most max_copies
 };
 
 }  // namespace velmora::printer

@@ -3,7 +3,6 @@
 #include "app_version.hpp"
 #include "printer/print_commands.hpp"
 #include "shell/argument_reader.hpp"
-#include "shell/command_guard.hpp"
 #include "shell/receipt_options_reader.hpp"
 #include "shell/updater_plugin.hpp"
 
@@ -84,22 +83,18 @@ void run_command(NativeCommand command, PageCall& call, printer::ReceiptRenderer
             call.responder->resolve(std::string(app_version));
             break;
         case NativeCommand::check_for_updates:
-            call.app.spawn([flows = update_flows(call), responder = call.responder, name = call.command] {
-                run_guarded(name, *responder, [&] {
-                    if (!flows) return responder->reject("Failed to build updater: the updater is not registered");
-                    auto result = flows->check_for_updates();
-                    if (result) responder->resolve(std::move(*result));
-                    else responder->reject(result.error());
-                });
+            call.app.spawn_command(call.command, call.responder, [flows = update_flows(call), responder = call.responder] {
+                if (!flows) return responder->reject("Failed to build updater: the updater is not registered");
+                auto result = flows->check_for_updates();
+                if (result) responder->resolve(std::move(*result));
+                else responder->reject(result.error());
             });
             break;
         case NativeCommand::install_update:
-            call.app.spawn([flows = update_flows(call), responder = call.responder, name = call.command] {
-                run_guarded(name, *responder, [&] {
-                    if (!flows) return responder->reject("Updater failed: the updater is not registered");
-                    // Coming back at all means the install failed.
-                    responder->reject(flows->install_update());
-                });
+            call.app.spawn_command(call.command, call.responder, [flows = update_flows(call), responder = call.responder] {
+                if (!flows) return responder->reject("Updater failed: the updater is not registered");
+                // Coming back at all means the install failed.
+                responder->reject(flows->install_update());
             });
             break;
     }
@@ -110,8 +105,7 @@ void run_command(NativeCommand command, PageCall& call, printer::ReceiptRenderer
 bool dispatch_command(PageCall& call, printer::ReceiptRenderer& renderer) {
     const auto command = find_native_command(call.command);
     if (!command) return false;
-    const auto responder = call.responder;
-    run_guarded(call.command, *responder, [&] { run_command(*command, call, renderer); });
+    run_command(*command, call, renderer);
     return true;
 }
 

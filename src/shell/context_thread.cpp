@@ -6,6 +6,8 @@
 #include <iostream>
 #include <optional>
 
+#include "common/exception_cause.hpp"
+
 namespace velmora::shell {
 namespace {
 
@@ -21,8 +23,8 @@ void* thread_main(void* data) {
         auto built = context_thread_body();
         if (built) handoff.context.emplace(std::move(*built));
         else failure = built.error();
-    } catch (const std::exception& e) {
-        failure = e.what();
+    } catch (...) {
+        failure = current_exception_cause();
     }
     if (!handoff.context) std::cerr << "fatal error in thread '" << context_thread_name << "': " << failure << std::endl;
     return nullptr;

@@ -56,6 +56,9 @@ Result<std::optional<std::uint32_t>> read_copies(const ordered_json& value) {
         const bool negative = !value.is_number_unsigned() && value.get<std::int64_t>() < 0;
         if (negative || value.get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max())
             return fail("invalid value: " + describe_json_value(value) + ", expected u32");
+        if (value.get<std::uint64_t>() > printer::max_copies)
+            return fail("invalid value: " + describe_json_value(value) + ", expected at most " +
+                        std::to_string(printer::max_copies) + " copies");
         return std::optional<std::uint32_t>{static_cast<std::uint32_t>(value.get<std::uint64_t>())};
     }
     return invalid_type(value, "u32");

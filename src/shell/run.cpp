@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "common/exception_cause.hpp"
 #include "platform/application.hpp"
-#include "platform/startup_probe.hpp"
 #include "shell/command_dispatch.hpp"
 #include "shell/context_thread.hpp"
 #include "shell/updater_plugin.hpp"
@@ -28,13 +28,15 @@ std::filesystem::path program_file() {
 Result<void> setup_hook(platform::AppHandle app) {
     auto updater = app.plugin<UpdaterPlugin>(UpdaterPlugin::plugin_name);
     if (auto flows = updater ? updater->flows() : nullptr)
-        app.spawn([flows] { flows->startup_update_check(); });
+        app.spawn([flows] { flows->startup_update_check(); }, "Failed to run the start-up update task");
     return {};
 }
 
-void run(int argc, char** argv) {
-    platform::startup_mark("main");
+void run(int argc, char** argv, std::shared_ptr<platform::StartupObserver> observer) {
+    if (!observer) observer = std::make_shared<platform::StartupObserver>();
+    observer->mark("main");
     platform::ApplicationBuilder builder;
+    builder.observe_startup(observer);
     builder.plugin(std::make_shared<UpdaterPlugin>(program_file(), std::vector<std::string>(argv, argv + argc)));
     builder.setup(setup_hook);
     // The handler owns the renderer, so fonts and logo are prepared once for the whole run.
@@ -42,17 +44,22 @@ void run(int argc, char** argv) {
         return dispatch_command(call, *renderer);
     });
 
-    platform::startup_mark("context-build");
+    observer->mark("context-build");
     auto built = build_context_on_thread();
-    platform::startup_mark("context-built");
+    observer->mark("context-built");
     if (auto* not_started = std::get_if<ThreadNotStarted>(&built))
         fatal("unable to create thread with 8MiB stack: " + not_started->system_error);
     if (std::holds_alternative<ThreadFailed>(built)) {
         std::cerr << "error: the generated application context failed during creation" << std::endl;
         std::_Exit(startup_failure_exit_code);
     }
-    Failure failure = builder.run(std::move(std::get<context::AppContext>(built)), argc, argv);
-    fatal("error while running the application: " + failure.text);
+    std::string failure;
+    try {
+        failure = builder.run(std::move(std::get<context::AppContext>(built)), argc, argv).text;
+    } catch (...) {
+        failure = current_exception_cause();
+    }
+    fatal("error while running the application: " + failure);
 }
 
 }  // namespace velmora::shell

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "common/exception_cause.hpp"
+
 namespace velmora::update {
 namespace {
 
@@ -61,6 +63,21 @@ Result<void> finish(CURL* c, CURLcode code, const std::string& write_error) {
     return {};
 }
 
+std::string larger_than(const char* what, std::uint64_t max_bytes) {
+    return std::string("the ") + what + " is larger than " + std::to_string(max_bytes) + " bytes";
+}
+
+// A libcurl callback: an exception must not cross it; it becomes the transfer's failure.
+template <class Sink, class Write>
+std::size_t guarded(Sink& sink, Write&& write) noexcept {
+    try {
+        return write();
+    } catch (...) {
+        sink.error = current_exception_cause();
+        return 0;
+    }
+}
+
 struct TextSink {
     std::string body;
     std::size_t max_bytes;
@@ -68,24 +85,33 @@ struct TextSink {
 };
 
 std::size_t write_text(char* data, std::size_t, std::size_t n, void* user) {
-    auto* sink = static_cast<TextSink*>(user);
-    if (sink->body.size() + n > sink->max_bytes) {
-        sink->error = "the answer is larger than " + std::to_string(sink->max_bytes) + " bytes";
-        return 0;
-    }
-    sink->body.append(data, n);
-    return n;
+    auto& sink = *static_cast<TextSink*>(user);
+    return guarded(sink, [&]() -> std::size_t {
+        if (sink.body.size() + n > sink.max_bytes) {
+            sink.error = larger_than("answer", sink.max_bytes);
+            return 0;
+        }
+        sink.body.append(data, n);
+        return n;
+    });
 }
 
 struct FileSink {
     int fd;
     const ProgressCallback* on_piece;
     CURL* curl;
+    std::uint64_t max_bytes;
+    std::uint64_t received = 0;
     std::string error;
 };
 
-std::size_t write_file(char* data, std::size_t, std::size_t n, void* user) {
-    auto* sink = static_cast<FileSink*>(user);
+std::size_t write_piece(FileSink* sink, char* data, std::size_t n) {
+    // Counted here too: a server that announces no length (or a wrong one) is held to the bound.
+    if (n > sink->max_bytes - sink->received) {
+        sink->error = larger_than("download", sink->max_bytes);
+        return 0;
+    }
+    sink->received += n;
     for (std::size_t done = 0; done < n;) {
         ssize_t w = ::write(sink->fd, data + done, n - done);
         if (w < 0 && errno == EINTR) continue;
@@ -102,6 +128,11 @@ std::size_t write_file(char* data, std::size_t, std::size_t n, void* user) {
                                         : std::nullopt);
     }
     return n;
+}
+
+std::size_t write_file(char* data, std::size_t, std::size_t n, void* user) {
+    auto* sink = static_cast<FileSink*>(user);
+    return guarded(*sink, [&] { return write_piece(sink, data, n); });
 }
 
 }  // namespace
@@ -128,15 +159,20 @@ Result<std::string> HttpClient::get_text(const std::string& url, std::size_t max
     return std::move(sink.body);
 }
 
-Result<void> HttpClient::download(const std::string& url, int fd, const ProgressCallback& on_piece) const {
+Result<void> HttpClient::download(const std::string& url, int fd, const ProgressCallback& on_piece,
+                                  std::uint64_t max_bytes) const {
     auto curl = open_request(url, ca_file_);
     if (!curl) return fail(curl.error());
-    FileSink sink{fd, &on_piece, curl->get(), {}};
+    FileSink sink{fd, &on_piece, curl->get(), max_bytes, 0, {}};
+    // A body announced as larger is refused before any of it is written.
+    curl_easy_setopt(curl->get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_bytes));
     curl_easy_setopt(curl->get(), CURLOPT_LOW_SPEED_LIMIT, kStallBytesPerSecond);
     curl_easy_setopt(curl->get(), CURLOPT_LOW_SPEED_TIME, kStallSeconds);
     curl_easy_setopt(curl->get(), CURLOPT_WRITEFUNCTION, write_file);
     curl_easy_setopt(curl->get(), CURLOPT_WRITEDATA, &sink);
-    return finish(curl->get(), curl_easy_perform(curl->get()), sink.error);
+    const CURLcode code = curl_easy_perform(curl->get());
+    if (code == CURLE_FILESIZE_EXCEEDED) return fail(larger_than("download", max_bytes));
+    return finish(curl->get(), code, sink.error);
 }
 
 }  // namespace velmora::update

@@ -19,8 +19,9 @@ public:
 
     // The body of a 200 answer, at most `max_bytes` long. The failure text is the cause alone.
     Result<std::string> get_text(const std::string& url, std::size_t max_bytes) const;
-    // Writes the body of a 200 answer to `fd`.
-    Result<void> download(const std::string& url, int fd, const ProgressCallback& on_piece) const;
+    // Writes the body of a 200 answer to `fd`; one announced or grown past `max_bytes` is refused
+    // with "the download is larger than <max_bytes> bytes", before more than that is written.
+    Result<void> download(const std::string& url, int fd, const ProgressCallback& on_piece, std::uint64_t max_bytes) const;
 
 private:
     std::optional<std::string> ca_file_;

@@ -60,8 +60,11 @@ Result<StagedDownload> StagedDownload::create_beside(const std::filesystem::path
 
 void remove_stale_downloads(const std::filesystem::path& program_file) {
     const std::string prefix = staged_prefix(program_file);
+    // The error_code forms throughout: the range-for's increment throws when reading the folder fails.
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(program_file.parent_path(), error)) {
+    for (std::filesystem::directory_iterator it(program_file.parent_path(), error), end; !error && it != end;
+         it.increment(error)) {
+        const std::filesystem::directory_entry& entry = *it;
         const std::string name = entry.path().filename().string();
         if (!is_staged_name(name, prefix)) continue;
         const std::string path = entry.path().string();

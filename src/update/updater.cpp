@@ -2,6 +2,7 @@
 
 #include "update/program_restart.hpp"
 #include "update/in_quotes.hpp"
+#include "update/release_comment.hpp"
 #include "update/staged_download.hpp"
 #include "update/version_order.hpp"
 
@@ -66,13 +67,15 @@ Result<void> Updater::download_and_install(const ReleaseOffer& offer, const Prog
 
     auto staged = StagedDownload::create_beside(config_.program_file);
     if (!staged) return fail(staged.error());
-    if (auto got = http_.download(url, staged->fd(), on_piece); !got)
+    if (auto got = http_.download(url, staged->fd(), on_piece, max_download_bytes); !got)
         return fail("Could not download the update: " + got.error());
     on_finished();
 
     auto signature = parse_signature(offer.download.signature);
     if (!signature) return fail(signature.error());
     if (auto verified = verify_file(key_, *signature, staged->fd()); !verified) return fail(verified.error());
+    if (auto named = check_release_comment(signature->trusted_comment, offer.version, version_); !named)
+        return fail(named.error());
 
     // On Linux the release is the program file itself.
     return staged->install_over(config_.program_file);

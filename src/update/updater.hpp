@@ -1,6 +1,7 @@
 #pragma once
 // The updater service: checks the release manifest, downloads a newer release, verifies its
 // minisign signature and installs it. One is built per flow; nothing is kept between flows.
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,6 +24,10 @@ struct ReleaseOffer {
     PlatformRelease download;
 };
 
+// The largest release download taken, twenty-odd times the program's size: a server that sends
+// more is refused before it can fill the disk, well before the signature could be checked.
+inline constexpr std::uint64_t max_download_bytes = std::uint64_t{64} << 20;
+
 // The manifest key of the platform this program was built for.
 std::string_view release_target();
 
@@ -33,8 +38,9 @@ public:
     // No value when the newest release is not newer than the running program.
     Result<std::optional<ReleaseOffer>> check() const;
 
-    // Downloads, calls `on_finished` once the file is complete, verifies, installs. Nothing
-    // unverified is made executable; a failed check deletes the download.
+    // Downloads (at most max_download_bytes), calls `on_finished` once the file is complete,
+    // verifies the signature and that its trusted comment names the offered, newer release, then
+    // installs. Nothing unverified is made executable; a failed check deletes the download.
     Result<void> download_and_install(const ReleaseOffer& offer, const ProgressCallback& on_piece,
                                       const std::function<void()>& on_finished) const;
 

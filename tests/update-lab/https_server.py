@@ -7,7 +7,9 @@ Serves ROOT on 127.0.0.1 at a free port over HTTPS and at another over plain HTT
 Besides the files:
   /slow/PATH           PATH after a pause, so two downloads can overlap;
   /redirect-http/PATH  a redirect to PATH on the plain-HTTP port, which serves the real file;
-  /truncated/PATH      the length of PATH announced, half of it sent, the connection closed.
+  /truncated/PATH      the length of PATH announced, half of it sent, the connection closed;
+  /announced-huge/N    a length of N bytes announced, nothing sent;
+  /endless/            bytes without end and without a length, until the client hangs up.
 """
 import functools
 import http.server
@@ -41,6 +43,23 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.end_headers()
             self.wfile.write(data[: len(data) // 2])
             self.wfile.flush()
+            self.close_connection = True
+            return
+        elif self.path.startswith("/announced-huge/"):
+            self.send_response(200)
+            self.send_header("Content-Length", self.path[len("/announced-huge/"):])
+            self.end_headers()
+            self.close_connection = True
+            return
+        elif self.path.startswith("/endless/"):
+            self.send_response(200)
+            self.end_headers()
+            block = b"\x7fELF" * (64 * 1024)
+            try:
+                while True:
+                    self.wfile.write(block)
+            except (BrokenPipeError, ConnectionResetError, ssl.SSLError, OSError):
+                pass
             self.close_connection = True
             return
         super().do_GET()

@@ -91,11 +91,13 @@ export class UpdateLab {
     return { pub, secret, setting: Buffer.from(text).toString('base64'), id: /public key ([0-9A-F]+)/.exec(text)![1] }
   }
 
-  // Publishes a release file under `path` and returns the text of its .minisig file.
-  publishRelease(path: string, bytes: string, key: Key, legacy = false): string {
+  // Publishes a release file under `path`, signed as the release recipe signs it ("velmora
+  // <version>" as the trusted comment), and returns the text of its .minisig file.
+  publishRelease(path: string, bytes: string, key: Key, options: { legacy?: boolean; version?: string } = {}): string {
     const file = join(this.site, path)
     writeFileSync(file, bytes)
-    execFileSync('minisign', ['-S', ...(legacy ? ['-l'] : []), '-s', key.secret, '-m', file, '-x', `${file}.minisig`, '-t', `velmora ${path}`], {
+    const comment = `velmora ${options.version ?? '1.3.0'}`
+    execFileSync('minisign', ['-S', ...(options.legacy ? ['-l'] : []), '-s', key.secret, '-m', file, '-x', `${file}.minisig`, '-t', comment], {
       stdio: 'ignore',
     })
     return readFileSync(`${file}.minisig`, 'utf8')

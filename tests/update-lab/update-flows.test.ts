@@ -13,6 +13,8 @@ const release = releaseProgram('1.3.0')
 // Larger than the file-size limit the full-disk case runs under.
 const bigRelease = `${release}# ${'x'.repeat(64 * 1024)}\n`
 const FILE_SIZE_LIMIT = 16 * 1024
+// The most bytes a download may hold (the README's bound).
+const DOWNLOAD_BOUND = 64 * 1024 * 1024
 const legacyRefusal = 'The update\'s signature uses the legacy form "Ed"; only prehashed "ED" signatures are accepted'
 
 // A genuine prehashed signature with its algorithm bytes changed from "ED" to "Ed": the global
@@ -32,7 +34,7 @@ beforeAll(async () => {
   key = lab.makeKey('trusted')
   otherKey = lab.makeKey('other')
   const good = lab.publishRelease('velmora-1.3.0', release, key)
-  const legacy = lab.publishRelease('velmora-1.3.0-legacy', release, key, true)
+  const legacy = lab.publishRelease('velmora-1.3.0-legacy', release, key, { legacy: true })
   const slow = lab.publishRelease('slow/velmora-1.3.0', release, key)
   const foreign = lab.publishRelease('velmora-1.3.0-other-key', release, otherKey)
   // Signed, then one byte changed.
@@ -41,6 +43,8 @@ beforeAll(async () => {
   // The relabel attack's download: the 64 bytes BLAKE2b-512(release).
   writeFileSync(join(lab.site, 'velmora-1.3.0-hash'), createHash('blake2b512').update(release).digest())
   const big = lab.publishRelease('velmora-1.3.0-big', bigRelease, key)
+  // A genuine older release, its signature naming its own version.
+  const older = lab.publishRelease('velmora-1.0.0', releaseProgram('1.0.0'), key, { version: '1.0.0' })
 
   const newer = (file: string, signature: string, extra: object = {}) => ({
     version: '1.3.0',
@@ -60,6 +64,11 @@ beforeAll(async () => {
   lab.publishManifest('redirected-download/latest.json', newer('redirect-http/velmora-1.3.0', good))
   lab.publishManifest('truncated-download/latest.json', newer('truncated/velmora-1.3.0', good))
   lab.publishManifest('big/latest.json', newer('velmora-1.3.0-big', big))
+  // The roll-back: the older release offered under a version newer than the running one.
+  lab.publishManifest('rollback/latest.json', newer('velmora-1.0.0', older, { version: '9.9.9' }))
+  // Bodies past the download bound, announced or not: the signature of the genuine release rides along.
+  lab.publishManifest('huge-announced/latest.json', newer(`announced-huge/${DOWNLOAD_BOUND + 1}`, good))
+  lab.publishManifest('huge-unannounced/latest.json', newer('endless/', good))
   lab.publishManifest('slow/latest.json', newer('slow/velmora-1.3.0', slow))
   lab.publishManifest('bare/latest.json', { version: '1.3.0', platforms: { 'linux-x86_64': { url: lab.url('velmora-1.3.0'), signature: good } } })
   lab.publishManifest('current/latest.json', { version: '1.2.2', notes: 'x', platforms: {} })
@@ -154,6 +163,7 @@ describe('installing', () => {
     manifest: string
     error: () => string
     downloaded: boolean // the download finished before the refusal
+    offered?: string // the version the manifest offers, 1.3.0 unless given
     wrap?: () => string[] // runs the runner under this command line
     prepare?: (program: string) => void
   }
@@ -175,6 +185,22 @@ describe('installing', () => {
       downloaded: false,
     }],
     ['a truncated body', { manifest: 'truncated-download', error: () => 'Could not download the update: Transferred a partial file', downloaded: false }],
+    ['a genuine older release offered as newer', {
+      manifest: 'rollback',
+      error: () => 'The update is signed as "velmora 1.0.0", not as the offered release "velmora 9.9.9"',
+      downloaded: true,
+      offered: '9.9.9',
+    }],
+    ['a body announced larger than the bound', {
+      manifest: 'huge-announced',
+      error: () => `Could not download the update: the download is larger than ${DOWNLOAD_BOUND} bytes`,
+      downloaded: false,
+    }],
+    ['an endless body without a length', {
+      manifest: 'huge-unannounced',
+      error: () => `Could not download the update: the download is larger than ${DOWNLOAD_BOUND} bytes`,
+      downloaded: false,
+    }],
     // A full disk, for any user: writes past a file-size limit fail as they would on a full disk
     // (SIGXFSZ ignored, so write() reports EFBIG instead of ending the process).
     ['a full disk', {
@@ -206,7 +232,7 @@ describe('installing', () => {
       answer(`rejected Download failed: ${error(forInstall)}`),
     ])
     expect(install.stderr).toEqual([`Failed to download update: ${error(forInstall)}`])
-    expect(startup.stdout).toEqual(['Update available: 1.2.2 -> 1.3.0', ...(refusal.downloaded ? ['Update downloaded'] : [])])
+    expect(startup.stdout).toEqual([`Update available: 1.2.2 -> ${refusal.offered ?? '1.3.0'}`, ...(refusal.downloaded ? ['Update downloaded'] : [])])
     expect(startup.stderr).toEqual([`Failed to install update: ${error(forStartup)}`])
     for (const s of [forInstall, forStartup]) {
       expect(entries(s.program)).toEqual(['velmora'])

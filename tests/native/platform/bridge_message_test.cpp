@@ -8,7 +8,8 @@
 
 using nlohmann::ordered_json;
 using velmora::platform::BytesPayload;
-using velmora::platform::read_bridge_message;
+using velmora::platform::read_bridge_command;
+using velmora::platform::read_bridge_payload;
 
 namespace {
 
@@ -19,10 +20,26 @@ std::string nested(std::size_t depth, const std::string& inner = "") {
 
 std::string with_args(const std::string& args) { return R"({"cmd":"x","args":)" + args + "}"; }
 
+// {"k0":0,"k1":0,…}: the shape that made a keyed insert cost the square of the key count.
+std::string many_keys(std::size_t count) {
+    std::string object = "{";
+    for (std::size_t i = 0; i < count; ++i) object += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":0";
+    return object + "}";
+}
+
+// A message of exactly `size` bytes: blanks are JSON's own padding.
+std::string padded_to(std::size_t size) {
+    std::string text = R"({"cmd":"get_app_version"})";
+    text.insert(1, size - text.size(), ' ');
+    return text;
+}
+
+const std::string too_deep = "invalid bridge message: nested deeper than 128 levels";
+const std::string too_long = "invalid bridge message: longer than 4194304 bytes";
+
 }  // namespace
 
-TEST(BridgeMessage, RefusesNestingDeeperThanTheLimitWhereverItIs) {
-    const std::string too_deep = "invalid bridge message: nested deeper than 128 levels";
+TEST(BridgeMessage, RefusesWhatIsTooLongOrTooDeepWhereverItIs) {
     struct Case {
         const char* what;
         std::string text;
@@ -42,17 +59,25 @@ TEST(BridgeMessage, RefusesNestingDeeperThanTheLimitWhereverItIs) {
              return with_args(s);
          }(), too_deep},
         {"deep and cut short", R"({"cmd":"x","args":)" + std::string(100'000, '['), too_deep},
+        {"2 M levels within the size bound", with_args(nested(2'000'000)), too_deep},
+        {"16 MB, 8 M levels deep", with_args(nested(8'000'000)), too_long},
+        {"one byte over the size bound", padded_to((4u << 20) + 1), too_long},
+        {"exactly the size bound", padded_to(4u << 20), ""},
+        {"1 MB of 100,000 keys", with_args(many_keys(100'000)), ""},
         {"not JSON", "{cmd:x}", "invalid bridge message"},
+        {"JSON and more", R"({"cmd":"x"} {})", "invalid bridge message"},
         {"an array", R"(["get_app_version"])", "invalid bridge message"},
+        {"a string", R"("get_app_version")", "invalid bridge message"},
         {"no cmd", R"({"args":{}})", "invalid bridge message"},
         {"cmd not a string", R"({"cmd":5})", "invalid bridge message"},
+        {"cmd an object", R"({"cmd":{"cmd":"x"}})", "invalid bridge message"},
+        {"cmd sent twice, the last not a string", R"({"cmd":"x","cmd":null})", "invalid bridge message"},
+        {"empty", "", "invalid bridge message"},
     };
     for (const Case& c : cases) {
-        auto read = read_bridge_message(c.text);
+        auto read = read_bridge_command(c.text);
         if (c.error.empty()) {
-            ASSERT_TRUE(read.ok()) << c.what << ": " << read.error();
-            // What was read can be written again: nothing in it is deeper than the writer can go.
-            EXPECT_EQ(std::get<ordered_json>(read->payload).dump().size(), 2u * 127u) << c.what;
+            EXPECT_TRUE(read.ok()) << c.what << ": " << read.error();
         } else {
             ASSERT_FALSE(read.ok()) << c.what;
             EXPECT_EQ(read.error(), c.error) << c.what;
@@ -60,18 +85,56 @@ TEST(BridgeMessage, RefusesNestingDeeperThanTheLimitWhereverItIs) {
     }
 }
 
-TEST(BridgeMessage, ReadsTheCommandAndItsPayload) {
-    auto args = read_bridge_message(R"({"cmd":"print_receipt","args":{"options":{"text":"A","copies":2},"z":1}})");
-    ASSERT_TRUE(args.ok());
-    EXPECT_EQ(args->command, "print_receipt");
-    // Keys stay in the order the page wrote them.
-    EXPECT_EQ(std::get<ordered_json>(args->payload).dump(), R"({"options":{"text":"A","copies":2},"z":1})");
+TEST(BridgeMessage, ReadsTheCommandAndThenItsPayload) {
+    struct Case {
+        std::string text;
+        std::string command;
+        std::string args;  // the payload written back
+    };
+    const std::vector<Case> cases = {
+        // Keys stay in the order the page wrote them.
+        {R"({"cmd":"print_receipt","args":{"options":{"text":"A","copies":2},"z":1}})", "print_receipt",
+         R"({"options":{"text":"A","copies":2},"z":1})"},
+        {R"({"cmd":"get_app_version"})", "get_app_version", "{}"},
+        {R"({"args":[1,-2,2.5,"s",true,null,{}],"cmd":"x"})", "x", R"([1,-2,2.5,"s",true,null,{}])"},
+        {R"({"cmd":"x","args":7})", "x", "7"},
+        // A key sent twice keeps its last value where it first stood, as JSON.parse reads it.
+        {R"({"cmd":"x","args":{"a":1,"b":2,"a":{"c":3,"c":4}}})", "x", R"({"a":{"c":4},"b":2})"},
+        {R"({"cmd":"x","args":1,"args":2,"cmd":"y"})", "y", "2"},
+        // 128 levels in all: what was read can be written again.
+        {with_args(nested(127)), "x", nested(127)},
+    };
+    for (const Case& c : cases) {
+        auto command = read_bridge_command(c.text);
+        ASSERT_TRUE(command.ok()) << c.text << ": " << command.error();
+        EXPECT_EQ(*command, c.command) << c.text;
+        EXPECT_EQ(std::get<ordered_json>(read_bridge_payload(c.text)).dump(), c.args) << c.text;
+    }
 
-    auto none = read_bridge_message(R"({"cmd":"get_app_version"})");
-    ASSERT_TRUE(none.ok());
-    EXPECT_EQ(std::get<ordered_json>(none->payload), ordered_json::object());
+    const std::string keyed = with_args(many_keys(100'000));
+    const auto payload = read_bridge_payload(keyed);
+    const auto& keys = std::get<ordered_json>(payload);
+    ASSERT_EQ(keys.size(), 100'000u);
+    EXPECT_EQ(keys.begin().key(), "k0");
+    EXPECT_EQ((--keys.end()).key(), "k99999");
+}
 
-    auto bytes = read_bridge_message(R"({"cmd":"print_receipt","bytes":[1,255,"x",-1]})");
-    ASSERT_TRUE(bytes.ok());
-    EXPECT_EQ(std::get<BytesPayload>(bytes->payload).bytes, (std::vector<std::uint8_t>{1, 255, 0, 0}));
+TEST(BridgeMessage, ReadsABytesPayloadOverArguments) {
+    struct Case {
+        const char* text;
+        std::vector<std::uint8_t> bytes;
+    };
+    for (const Case& c : {
+             Case{R"({"cmd":"print_receipt","bytes":[1,255,"x",-1,256,[7,8],{}]})", {1, 255, 0, 0, 0, 0, 0}},
+             Case{R"({"cmd":"x","args":{"a":1},"bytes":[]})", {}},
+             Case{R"({"cmd":"x","bytes":[9],"args":{}})", {9}},
+         }) {
+        ASSERT_TRUE(read_bridge_command(c.text).ok()) << c.text;
+        const auto payload = read_bridge_payload(c.text);
+        ASSERT_TRUE(std::holds_alternative<BytesPayload>(payload)) << c.text;
+        EXPECT_EQ(std::get<BytesPayload>(payload).bytes, c.bytes) << c.text;
+    }
+    // "bytes" that is no array leaves the arguments.
+    const auto args = read_bridge_payload(R"({"cmd":"x","bytes":{"0":1},"args":{"a":1}})");
+    EXPECT_EQ(std::get<ordered_json>(args), ordered_json::parse(R"({"a":1})"));
 }

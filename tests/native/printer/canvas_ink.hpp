@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "printer/receipt_canvas.hpp"
+#include "printer/rendering/receipt_canvas.hpp"
 
 namespace velmora::printer::testing {
 

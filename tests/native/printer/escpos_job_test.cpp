@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "printer/escpos_job.hpp"
-#include "printer/mono_raster.hpp"
+#include "printer/escpos/escpos_job.hpp"
+#include "printer/escpos/mono_raster.hpp"
 #include "printer/print_job.hpp"
 
 namespace velmora::printer {

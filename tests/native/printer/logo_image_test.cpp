@@ -3,9 +3,9 @@
 #include <png.h>
 
 #include "canvas_ink.hpp"
-#include "printer/lanczos_resize.hpp"
-#include "printer/logo_image.hpp"
-#include "printer/receipt_renderer.hpp"
+#include "printer/rendering/lanczos_resize.hpp"
+#include "printer/rendering/logo_image.hpp"
+#include "printer/rendering/receipt_renderer.hpp"
 
 namespace velmora::printer {
 namespace {

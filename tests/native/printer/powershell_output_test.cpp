@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "printer/windows/powershell_output.hpp"
+#include "printer/spooling/windows/powershell_output.hpp"
 
 namespace velmora::printer {
 namespace {

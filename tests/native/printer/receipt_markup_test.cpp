@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "printer/receipt_markup.hpp"
+#include <vector>
+
+#include "printer/rendering/receipt_markup.hpp"
 
 namespace velmora::printer {
 namespace {
@@ -47,12 +49,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MarkupLines, SplitsAtLineFeeds) {
     using Lines = std::vector<std::string_view>;
-    EXPECT_EQ(split_markup_lines(""), Lines{});
-    EXPECT_EQ(split_markup_lines("A\n"), Lines{"A"});
-    EXPECT_EQ(split_markup_lines("A\n\nB"), (Lines{"A", "", "B"}));
-    EXPECT_EQ(split_markup_lines("A\r\nB\r\n"), (Lines{"A", "B"}));
-    EXPECT_EQ(split_markup_lines("\n"), Lines{""});
-    EXPECT_EQ(split_markup_lines("A\rB"), Lines{"A\rB"});
+    const auto lines = [](std::string_view markup) {
+        Lines read;
+        MarkupLines reader(markup);
+        while (auto line = reader.next()) read.push_back(*line);
+        return read;
+    };
+    EXPECT_EQ(lines(""), Lines{});
+    EXPECT_EQ(lines("A\n"), Lines{"A"});
+    EXPECT_EQ(lines("A\n\nB"), (Lines{"A", "", "B"}));
+    EXPECT_EQ(lines("A\r\nB\r\n"), (Lines{"A", "B"}));
+    EXPECT_EQ(lines("\n"), Lines{""});
+    EXPECT_EQ(lines("A\rB"), Lines{"A\rB"});
+    EXPECT_EQ(lines("A\r"), Lines{"A\r"});
 }
 
 }  // namespace

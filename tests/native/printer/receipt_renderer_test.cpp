@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "canvas_ink.hpp"
-#include "printer/embedded_assets.hpp"
-#include "printer/font_face.hpp"
-#include "printer/logo_image.hpp"
-#include "printer/receipt_renderer.hpp"
-#include "printer/text_drawing.hpp"
+#include "printer/rendering/embedded_assets.hpp"
+#include "printer/rendering/font_face.hpp"
+#include "printer/rendering/logo_image.hpp"
+#include "printer/rendering/receipt_renderer.hpp"
+#include "printer/rendering/text_drawing.hpp"
 
 namespace velmora::printer {
 namespace {
@@ -68,6 +70,74 @@ TEST(Renderer, RefusesAReceiptTallerThanTheBoundBeforeDrawingIt) {
     }
     // The renderer is still good for the next receipt.
     EXPECT_EQ(render("A\nB\n").height, 73u);
+}
+
+// By doubling: tens of millions of appends are slow in a sanitizer build.
+std::string repeated(std::string_view piece, std::size_t times) {
+    std::string out(piece);
+    out.reserve(piece.size() * times);
+    while (out.size() * 2 <= piece.size() * times) out += out;
+    out.append(out, 0, piece.size() * times - out.size());
+    return out;
+}
+
+// Combining long solidus overlay: a glyph that does not advance the pen.
+constexpr std::string_view mark = "\u0338";
+
+TEST(Renderer, MarkupMadeToExhaustItIsRefusedOrDrawnWithinTheBounds) {
+    const std::string refusal = "Failed to render receipt: the receipt is longer than 200000 dots";
+    struct Probe {
+        const char* what;
+        std::string markup;
+        std::uint32_t height;  // 0: refused
+        std::optional<std::uint32_t> ink_left;
+    };
+    const std::vector<Probe> probes = {
+        {"64 M line feeds", std::string(64u << 20, '\n'), 0, {}},
+        {"64 M carriage return line feeds", repeated("\r\n", 32u << 20), 0, {}},
+        {"16 MB of combining marks under #BIG#", "#BIG#" + repeated(mark, 8u << 20), 51, {}},
+        {"a 16 MB centred line", "#C#" + std::string(16u << 20, 'W'), 39, 0},
+        {"a 16 MB right column", "#J#\t" + std::string(16u << 20, 'W'), 39, 0},
+        {"a 16 MB left column", "#J#" + std::string(16u << 20, 'W') + "\tW", 39, 0},
+        {"a 16 MB separator", std::string(16u << 20, '='), 39, 0},
+    };
+    ReceiptRenderer renderer;
+    for (const Probe& p : probes) {
+        const Result<ReceiptCanvas> canvas = renderer.render(p.markup);
+        if (p.height == 0) {
+            ASSERT_FALSE(canvas.ok()) << p.what;
+            EXPECT_EQ(canvas.error(), refusal) << p.what;
+            continue;
+        }
+        ASSERT_TRUE(canvas.ok()) << p.what << ": " << canvas.error();
+        EXPECT_EQ(canvas->height, p.height) << p.what;
+        const auto ink = ink_box(*canvas);
+        ASSERT_TRUE(ink) << p.what;
+        if (p.ink_left) {
+            EXPECT_LE(ink->left, *p.ink_left + 2) << p.what;
+        }
+    }
+}
+
+TEST(Renderer, ARunDrawsAtMostOneStillGlyphPerColumn) {
+    // Marks past the 48th that does not move the pen are not drawn: the canvas stays the same.
+    const std::string letter = "#C#x";
+    const ReceiptCanvas capped = render(letter + repeated(mark, max_still_glyphs_per_run));
+    EXPECT_EQ(capped.pixels, render(letter + repeated(mark, 100'000)).pixels);
+    // The count runs over the whole run, not one stack: the 49th mark ends the run even with
+    // letters between the marks (48 marked dots reach 366 dots across).
+    std::string marked = ".";
+    marked += mark;
+    const std::string run = repeated(marked, max_still_glyphs_per_run);
+    std::string one_more = run;
+    one_more += mark;
+    EXPECT_NE(render(run + "yyy").pixels, render(run).pixels);
+    EXPECT_EQ(render(one_more + "yyy").pixels, render(run).pixels);
+    // Up to the bound every mark is drawn.
+    EXPECT_NE(render(letter + repeated(mark, max_still_glyphs_per_run - 1)).pixels, capped.pixels);
+    // Glyphs that move the pen run on to the edge, however many.
+    const std::string dots(300, '.');
+    EXPECT_EQ(ink_box(render(dots))->right, 575u);
 }
 
 TEST(Renderer, EmptyMarkupIsWhitePaper) {

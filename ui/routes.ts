@@ -1,0 +1,161 @@
+import type { RouteRecordRaw } from 'vue-router'
+
+/**
+ * Every page of the interface, in matching order. A page joins with its own entry:
+ * its path, name, lazily loaded page module and, when it is gated, its permission.
+ * Every route but the sign-in page has `requiresAuth` true and layout "default".
+ */
+export const routes: RouteRecordRaw[] = [
+  {
+    path: '/login',
+    name: 'login',
+    component: () => import('@/pages/auth/LoginPage.vue'),
+    meta: { requiresAuth: false, layout: 'auth' },
+  },
+  {
+    path: '/',
+    name: 'dashboard',
+    component: () => import('@/pages/dashboard/DashboardPage.vue'),
+    meta: { requiresAuth: true, layout: 'default' },
+  },
+  {
+    path: '/users',
+    name: 'users',
+    component: () => import('@/pages/users/UsersListPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-Users', layout: 'default' },
+  },
+  {
+    path: '/users/create',
+    name: 'users.create',
+    component: () => import('@/pages/users/UserCreatePage.vue'),
+    meta: { requiresAuth: true, permission: 'create-User', layout: 'default' },
+  },
+  {
+    path: '/users/:id/edit',
+    name: 'users.edit',
+    component: () => import('@/pages/users/UserEditPage.vue'),
+    meta: { requiresAuth: true, permission: 'update-User', layout: 'default' },
+  },
+  {
+    path: '/roles',
+    name: 'roles',
+    component: () => import('@/pages/roles/RolesListPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-Roles', layout: 'default' },
+  },
+  {
+    path: '/roles/create',
+    name: 'roles.create',
+    component: () => import('@/pages/roles/RoleCreatePage.vue'),
+    meta: { requiresAuth: true, permission: 'create-Role', layout: 'default' },
+  },
+  {
+    path: '/roles/:id/edit',
+    name: 'roles.edit',
+    component: () => import('@/pages/roles/RoleEditPage.vue'),
+    meta: { requiresAuth: true, permission: 'update-Role', layout: 'default' },
+  },
+  {
+    path: '/products',
+    name: 'products',
+    component: () => import('@/pages/products/ProductsListPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-Products', layout: 'default' },
+  },
+  {
+    path: '/products/create',
+    name: 'products.create',
+    component: () => import('@/pages/products/ProductCreatePage.vue'),
+    meta: { requiresAuth: true, permission: 'create-Product', layout: 'default' },
+  },
+  {
+    path: '/products/:id/edit',
+    name: 'products.edit',
+    component: () => import('@/pages/products/ProductEditPage.vue'),
+    meta: { requiresAuth: true, permission: 'update-Product', layout: 'default' },
+  },
+  {
+    path: '/extras',
+    name: 'extras',
+    component: () => import('@/pages/extras/ExtrasListPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-Extras', layout: 'default' },
+  },
+  {
+    path: '/extras/create',
+    name: 'extras.create',
+    component: () => import('@/pages/extras/ExtraCreatePage.vue'),
+    meta: { requiresAuth: true, permission: 'create-Extra', layout: 'default' },
+  },
+  {
+    path: '/extras/:id/edit',
+    name: 'extras.edit',
+    component: () => import('@/pages/extras/ExtraEditPage.vue'),
+    meta: { requiresAuth: true, permission: 'update-Extra', layout: 'default' },
+  },
+  {
+    path: '/rooms',
+    name: 'rooms',
+    component: () => import('@/pages/rooms/RoomsListPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-Rooms', layout: 'default' },
+  },
+  {
+    path: '/telegram/logs',
+    name: 'telegram.logs',
+    component: () => import('@/pages/telegram/TelegramLogsPage.vue'),
+    meta: { requiresAuth: true, permission: 'view-Telegram-Logs', layout: 'default' },
+  },
+  {
+    path: '/telegram/logs/:id',
+    name: 'telegram.logs.view',
+    component: () => import('@/pages/telegram/TelegramLogViewPage.vue'),
+    meta: { requiresAuth: true, permission: 'view-Telegram-Logs', layout: 'default' },
+  },
+  {
+    path: '/sales',
+    name: 'sales',
+    component: () => import('@/pages/sales/SalesListPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-Sales', layout: 'default' },
+  },
+  {
+    path: '/sales/create',
+    name: 'sales.create',
+    component: () => import('@/pages/sales/SaleCreatePage.vue'),
+    meta: { requiresAuth: true, permission: 'create-Sale', layout: 'default' },
+  },
+  {
+    path: '/sales/:id',
+    name: 'sales.view',
+    component: () => import('@/pages/sales/SaleViewPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-Sales', layout: 'default' },
+  },
+  {
+    path: '/stats/products',
+    name: 'stats.products',
+    component: () => import('@/pages/stats/ProductStatsPage.vue'),
+    meta: { requiresAuth: true, permission: 'view-Statistics', layout: 'default' },
+  },
+  {
+    path: '/cashbox',
+    name: 'cashbox',
+    component: () => import('@/pages/cashbox/CashboxPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-Cashbox', layout: 'default' },
+  },
+  {
+    path: '/room-orders',
+    name: 'room-orders',
+    component: () => import('@/pages/room-orders/RoomOrdersPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-RoomOrders', layout: 'default' },
+  },
+  {
+    path: '/debts',
+    name: 'debts.list',
+    component: () => import('@/pages/debts/DebtsListPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-Debts', layout: 'default' },
+  },
+  {
+    path: '/debts/:id',
+    name: 'debts.view',
+    component: () => import('@/pages/debts/DebtViewPage.vue'),
+    meta: { requiresAuth: true, permission: 'show-Debts', layout: 'default' },
+  },
+  // Any other address: the dashboard, or without a token the sign-in page (the guard).
+  { path: '/:pathMatch(.*)*', redirect: '/' },
+]
