@@ -5,7 +5,7 @@
 // frames. A dialog must also leave the root element's style as it found it and never write a CSS
 // custom property there (the web engine keeps memory for the whole page on every such write).
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import { createApp, defineComponent, h, nextTick, ref, type Component, type Ref, type VNode } from 'vue'
+import { createApp, defineComponent, h, nextTick, ref, type Component, type Directive, type Ref, type VNode } from 'vue'
 import { createPinia } from 'pinia'
 import { createMemoryHistory, createRouter, RouterView } from 'vue-router'
 import * as components from 'vuetify/components'
@@ -15,7 +15,7 @@ import App from '@/App.vue'
 import { i18n } from '@/core/i18n'
 import { createKit } from '@/core/vuetify'
 import { apiClient } from '@/core/api/client'
-import { routes } from '@/core/router/routes'
+import { routes } from '@/routes'
 import { useAppStore } from '@/core/stores/app'
 import type { Extra, Product } from '@/core/types/catalogue'
 import type { Room } from '@/core/types/rooms'
@@ -167,7 +167,7 @@ class Registrations {
     if (!Original) return
     const observed = this.observed
     const Tracked = class extends (Original as new (...args: unknown[]) => { observe(t: unknown, o?: unknown): void; disconnect(): void; unobserve?(t: unknown): void }) {
-      private entry = { kind, targets: new Set<unknown>() }
+      private entry: { kind: string; targets: Set<unknown> } = { kind, targets: new Set<unknown>() }
       constructor(...args: unknown[]) {
         super(...args)
         const where = origin()
@@ -235,7 +235,7 @@ class Registrations {
           }) as never,
         )
       }
-      if (owner.requestAnimationFrame) {
+      if (typeof owner.requestAnimationFrame === 'function') {
         this.replace(owner, 'requestAnimationFrame', (original) => (callback: FrameRequestCallback) => {
           const id = original((time) => {
             timers.delete(`frame ${id}`)
@@ -414,7 +414,7 @@ async function run(test: Case) {
   const app = createApp({ render: () => test.render(open) })
   app.use(createPinia()).use(router).use(i18n).use(createKit('ru'))
   for (const [name, component] of Object.entries(components)) app.component(name, component as Component)
-  for (const [name, directive] of Object.entries(directives)) app.directive(name, directive)
+  for (const [name, directive] of Object.entries(directives)) app.directive(name, directive as Directive)
   const host = document.body.appendChild(document.createElement('div'))
   const rootStyle = document.documentElement.getAttribute('style')
   registrations.install()
