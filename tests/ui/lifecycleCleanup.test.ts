@@ -279,26 +279,12 @@ const product = (id: number, name: string, patch: Partial<Product> = {}): Produc
 })
 const PRODUCTS = [product(11, 'Плов'), product(12, 'Шашлык', { is_weighed: true, netto: 'g', netto_short: 'г' })]
 const EXTRAS = [{ id: 3, name: 'Доставка', name_translations: { ru: 'Доставка', uz_latin: 'Yetkazish', uz_cyrillic: 'Етказиш' }, is_active: true } as unknown as Extra]
+// What the completion and edit dialogs read of a pending sale.
 const SALE = {
-  id: 7,
-  receipt_number: 'R-7',
-  sale_type: 'takeaway',
-  status: 'pending',
-  room: null,
-  user: { name: 'Kamola' },
+  ...{ id: 7, receipt_number: 'R-7', sale_type: 'takeaway', status: 'pending', room: null, notes: null },
   items: [{ id: 1, product_id: 11, product: PRODUCTS[0], quantity: 1, price: '45000.00', total: '45000.00' }],
-  extras: [],
-  payments: [],
-  items_subtotal: '45000.00',
-  extras_total: 0,
-  subtotal: '45000.00',
-  service_fee_percent: 0,
-  service_fee: 0,
-  discount: '0.00',
-  total: '45000.00',
-  debt_remaining: 0,
-  notes: null,
-  created_at: '2025-03-05T09:07:00Z',
+  ...{ extras: [], payments: [], discount: '0.00', service_fee_percent: 0, service_fee: 0 },
+  ...{ items_subtotal: '45000.00', subtotal: '45000.00', total: '45000.00', debt_remaining: 0 },
 } as unknown as Sale
 const ROOM: Room = {
   id: 5,
