@@ -83,6 +83,7 @@ async function measureSize(program: Program, service: { url: string }, size: num
     if (ours.shown.join() !== theirs.shown.join()) {
       throw new Error(`the search shows other cards than the rule: ${ours.shown.join(',')} against ${theirs.shown.join(',')}`)
     }
+    if (process.env.COUNTER_TRACE) console.log(JSON.stringify({ size, ours, theirs }))
     if (i > 0) {
       counter.push(ours)
       plain.push(theirs)
