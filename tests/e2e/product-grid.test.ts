@@ -2,7 +2,7 @@
 // does, the cards it leaves, the keyboard, and a catalogue larger than one page.
 import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest'
 import type { Locator, Page } from 'playwright-core'
-import { SEEDED, eventually, signIn, startStand, type Stand } from './harness'
+import { SEEDED, adminToken, callService, eventually, signIn, startStand, type Stand } from './harness'
 
 vi.setConfig({ testTimeout: 180_000 })
 
@@ -38,13 +38,8 @@ async function restaurant(sellable: number, locale = 'ru'): Promise<Page> {
 
 /** What the service has on sale, in its order, by the name the grid shows in that language. */
 async function onSale(locale: string, localised: boolean): Promise<string[]> {
-  const login = await fetch(`${stand.serviceUrl}/api/v1/auth/login`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ username: SEEDED.admin.username, password: SEEDED.admin.password }),
-  }).then((r) => r.json())
   const answer = await fetch(`${stand.serviceUrl}/api/v1/products?per_page=100000&filter[is_sale]=1&filter[is_active]=1`, {
-    headers: { Authorization: `Bearer ${login.token}`, 'Accept-Language': locale },
+    headers: { Authorization: `Bearer ${await adminToken(stand)}`, 'Accept-Language': locale },
   }).then((r) => r.json())
   return (answer.products as Listed[]).map((p) => (localised ? p.name_translations[locale] || p.name_translations.ru : p.name))
 }
@@ -150,16 +145,9 @@ describe('the same grid elsewhere', () => {
 
   it('in the sale edit dialog searches key by key and adds the card picked as a new line', async () => {
     const page = await restaurant(300)
-    const login = await fetch(`${stand.serviceUrl}/api/v1/auth/login`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json' },
-      body: JSON.stringify({ username: SEEDED.admin.username, password: SEEDED.admin.password }),
-    }).then((r) => r.json())
-    const made = await fetch(`${stand.serviceUrl}/api/v1/sales`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${login.token}` },
-      body: JSON.stringify({ sale_type: 'takeaway', items: [{ product_id: 1, quantity: 1 }], extras: [], payments: [], discount: 0 }),
-    }).then((r) => r.json())
+    const made = await callService(stand, await adminToken(stand), 'POST', '/v1/sales', {
+      sale_type: 'takeaway', items: [{ product_id: 1, quantity: 1 }], extras: [], payments: [], discount: 0,
+    })
     await page.goto(stand.url(`/sales/${made.sale.id}`))
     await page.locator('[data-test="sale-edit"]').click()
     const dialog = page.locator('[data-test="edit-dialog"]')
