@@ -2,6 +2,8 @@
 // opening the counter from the sale list until its grid shows the fetched catalogue, and typing
 // the search key by key, beside the same grid built from plain elements in the same page.
 // Rounds alternate the two; figures are medians over the rounds after one warm-up.
+// COUNTER_RUNS rounds (5), COUNTER_SIZES catalogues ("300,1000"), COUNTER_TRACE=1 prints each
+// round; run.sh takes COUNTER_BINARY to time another build of the program.
 import { startFakeService } from '../../tests/fake-service/server.js'
 import { SEEDED_USERS } from '../../tests/fake-service/resources/users.js'
 import { startProgram, type Program } from '../../tests/shell/driver'
@@ -16,7 +18,7 @@ const GOAL_RATIO = 10
 const binary = process.argv[2] ?? 'build/velmora'
 const cashier = SEEDED_USERS.find((user) => user.username === 'cashier')!
 
-type Round = { open: number; keys: number[]; shown: number[]; error?: string }
+type Round = { open: number; fetched?: number; keys: number[]; shown: number[]; error?: string }
 
 const median = (values: number[]) => {
   const sorted = [...values].sort((a, b) => a - b)
@@ -114,11 +116,12 @@ try {
 const load = (await import('node:os')).loadavg()[0]
 const cores = (await import('node:os')).cpus().length
 console.log(`counter: median of ${ROUNDS} alternated rounds after one warm-up, in the program under Xvfb (load average ${load.toFixed(1)} on ${cores} cores)`)
-console.log(`  ${'products'.padEnd(9)} ${'open the counter'.padStart(17)} ${'plain grid'.padStart(11)} ${'ratio'.padStart(6)}   ${`"${TEXT}" per key (slowest)`.padStart(27)} ${'plain toggle'.padStart(22)} ${'all keys / plain'.padStart(17)}`)
+console.log(`  ${'products'.padEnd(9)} ${'open the counter'.padStart(17)} ${'plain grid'.padStart(11)} ${'ratio'.padStart(6)} ${'(its fetch)'.padStart(12)}   ${`"${TEXT}" per key (slowest)`.padStart(27)} ${'plain toggle'.padStart(22)} ${'all keys / plain'.padStart(17)}`)
 const verdicts: string[] = []
 for (const { size, counter, plain } of results) {
   const open = median(counter.map((r) => r.open))
   const plainOpen = median(plain.map((r) => r.open))
+  const fetched = median(plain.map((r) => r.fetched ?? 0))
   const perKey = median(counter.flatMap((r) => r.keys))
   const slowest = median(counter.map((r) => Math.max(...r.keys)))
   const plainKey = median(plain.flatMap((r) => r.keys))
@@ -126,13 +129,16 @@ for (const { size, counter, plain } of results) {
   const typed = median(counter.map((r) => sum(r.keys)))
   const plainTyped = median(plain.map((r) => sum(r.keys)))
   console.log(
-    `  ${String(size).padEnd(9)} ${ms(open, 10)} ${ms(plainOpen, 8)} ${(open / plainOpen).toFixed(1).padStart(5)}x  ` +
+    `  ${String(size).padEnd(9)} ${ms(open, 10)} ${ms(plainOpen, 8)} ${(open / plainOpen).toFixed(1).padStart(5)}x ${ms(fetched, 9)}  ` +
       ` ${ms(perKey)} (${ms(slowest).trim()}) ${ms(plainKey)} (${ms(plainSlowest).trim()}) ${(typed / plainTyped).toFixed(1).padStart(8)}x`,
   )
   const openMet = open <= GOAL_RATIO * plainOpen
   verdicts.push(`  ${size}: opening ${(open / plainOpen).toFixed(1)}x the plain grid (goal ≤ ${GOAL_RATIO}x: ${openMet ? 'met' : 'NOT met'})`)
   if (size <= 300) {
-    verdicts.push(`  ${size}: slowest key ${slowest.toFixed(1)} ms (goal ≤ one frame, ${FRAME_MS.toFixed(1)} ms: ${slowest <= FRAME_MS ? 'met' : 'NOT met'})`)
+    verdicts.push(
+      `  ${size}: slowest key ${slowest.toFixed(1)} ms, the plain toggle's ${plainSlowest.toFixed(1)} ms` +
+        ` (goal ≤ one frame, ${FRAME_MS.toFixed(1)} ms: ${slowest <= FRAME_MS ? 'met' : 'NOT met'})`,
+    )
   } else {
     const met = typed <= GOAL_RATIO * plainTyped
     verdicts.push(`  ${size}: the keys ${(typed / plainTyped).toFixed(1)}x the plain toggle (goal ≤ ${GOAL_RATIO}x: ${met ? 'met' : 'NOT met'})`)

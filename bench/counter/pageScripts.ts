@@ -91,9 +91,10 @@ export const COUNTER_ROUND = `
 `
 
 /**
- * The same in plain elements beside it: fetches the same catalogue with the page's sign-in,
- * builds one plain card per product in a grid of the counter's width, and filters it by
- * toggling each card's display (arguments: the catalogue's address, text).
+ * The same in plain elements beside it: fetches the same catalogue with the page's sign-in
+ * (timed apart: `fetched`), builds one plain card per product in a grid of the counter's width
+ * (`open`: until laid out), and filters it by toggling each card's display (arguments: the
+ * catalogue's address, text).
  */
 export const PLAIN_ROUND = `
   const [url, text, done] = arguments
@@ -110,8 +111,10 @@ export const PLAIN_ROUND = `
     xhr.send()
   })
   ;(async () => {
-    const started = performance.now()
+    const asked = performance.now()
     const body = await load()
+    const fetched = performance.now() - asked
+    const started = performance.now()
     const box = document.createElement('div')
     box.style.cssText = 'position:fixed;left:0;top:0;width:720px;max-height:450px;overflow-y:auto;display:grid;gap:10px;grid-template-columns:repeat(auto-fill,minmax(130px,1fr));background:#fff;z-index:10000'
     const entries = body.products.filter((p) => p.is_sale && p.is_active).map((p) => {
@@ -154,6 +157,6 @@ export const PLAIN_ROUND = `
       await painted()
     }
     box.remove()
-    done({ open, keys: times, shown })
+    done({ open, fetched, keys: times, shown })
   })().catch((error) => done({ error: String(error) }))
 `
