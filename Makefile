@@ -52,13 +52,13 @@ typecheck:
 	npx vue-tsc --noEmit -p tsconfig.json
 
 test-ui:
-	npx vitest run --passWithNoTests --config vitest.config.ts
+	npx vitest run --config vitest.config.ts
 
 test-e2e:
-	npx vitest run --passWithNoTests --config vitest.e2e.config.ts
+	npx vitest run --config vitest.e2e.config.ts
 
 test-system:
-	DBUS_SESSION_BUS_ADDRESS=disabled: xvfb-run -a -s "-screen 0 1920x1080x24" npx vitest run --passWithNoTests --config vitest.system.config.ts
+	DBUS_SESSION_BUS_ADDRESS=disabled: xvfb-run -a -s "-screen 0 1920x1080x24" npx vitest run --config vitest.system.config.ts
 
 bench: deps ui
 	@cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DVELMORA_BENCH=ON -DVELMORA_TESTS=OFF $(CMAKE_SETTINGS) >/dev/null

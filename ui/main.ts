@@ -8,13 +8,15 @@ import '@/styles/main.css'
 import App from '@/App.vue'
 import { i18n, startLanguage } from '@/core/i18n'
 import { installResponseInterceptor } from '@/core/api/client'
-import { router } from '@/core/router'
+import { logEscapedErrors } from '@/core/escapedErrors'
+import { router } from '@/router'
 import { createKit } from '@/core/vuetify'
 
 // The catalogue, the REST client and the router exist from their imports above; the kit reads `locale` now.
 const kit = createKit()
 
 const app = createApp(App)
+logEscapedErrors(app)
 app.use(createPinia())
 installResponseInterceptor()
 app.use(router)

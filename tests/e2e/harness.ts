@@ -39,7 +39,8 @@ export function launchChromium(): Promise<Browser> {
   return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_FLAGS })
 }
 
-export interface FailureSpec {
+/** A failure the stand-in service gives instead of its next answer to `path`. */
+export interface InjectedFailure {
   path: string
   method?: string
   status?: number
@@ -60,7 +61,7 @@ export interface Stand {
   url: (pagePath?: string) => string
   serviceUrl: string
   newPage: () => Promise<Page>
-  failNext: (failure: FailureSpec) => Promise<void>
+  failNext: (failure: InjectedFailure) => Promise<void>
   requests: () => Promise<RecordedRequest[]>
   reset: () => Promise<void>
   stopService: () => Promise<void>
@@ -220,6 +221,31 @@ export async function addUserWith(stand: Stand, username: string, permissions: s
 /** The service's requests to one path, a method and a path such as "GET /api/v1/products". */
 export async function requestsTo(stand: Stand, method: string, path: string) {
   return (await stand.requests()).filter((r) => r.method === method && r.path === path)
+}
+
+/**
+ * Holds the page's next request to `path` until the returned function is called, then hands it
+ * to the stand-in service; the function resolves once the answer has been given.
+ */
+export async function holdAnswer(page: Page, stand: Stand, path: RegExp): Promise<() => Promise<void>> {
+  let release: () => void = () => undefined
+  const held = new Promise<void>((resolve) => (release = resolve))
+  let given: () => void = () => undefined
+  const answered = new Promise<void>((resolve) => (given = resolve))
+  await page.route(
+    path,
+    async (route) => {
+      await held
+      const target = new URL(route.request().url())
+      await route.fulfill({ response: await route.fetch({ url: `${stand.serviceUrl}${target.pathname}${target.search}` }) })
+      given()
+    },
+    { times: 1 },
+  )
+  return async () => {
+    release()
+    await answered
+  }
 }
 
 /** Lines the page wrote to its console as errors. */

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { SEEDED, signIn, startStand, type Stand, eventually } from './harness'
+import { SEEDED, holdAnswer, signIn, startStand, type Stand, eventually } from './harness'
 
 let stand: Stand
 
@@ -65,6 +65,22 @@ describe('signing in', () => {
     await page.keyboard.press('Enter')
     await page.locator('[data-test="dashboard-user"]').waitFor()
     expect(await page.locator('[data-test="dashboard-user"]').innerText()).toBe(SEEDED.admin.name)
+  })
+
+  it('posts once however often Enter is pressed while the answer is on its way', async () => {
+    const page = await stand.newPage()
+    await page.goto(stand.url('/login'))
+    const release = await holdAnswer(page, stand, /\/api\/v1\/auth\/login$/)
+    await page.locator('[data-test="login-username"] input').pressSequentially(SEEDED.admin.username)
+    const password = page.locator('[data-test="login-password"] input')
+    await password.pressSequentially(SEEDED.admin.password)
+    await password.press('Enter')
+    await eventually(async () => (await page.locator('[data-test="login-submit"]').textContent())?.trim()).toBe('Выполняется вход...')
+    await password.press('Enter')
+    await password.press('Enter')
+    await release()
+    await page.locator('[data-test="dashboard-user"]').waitFor()
+    expect((await stand.requests()).filter((r) => r.path === '/api/v1/auth/login')).toHaveLength(1)
   })
 
   it('shows the alert for a wrong password and keeps nobody signed in', async () => {

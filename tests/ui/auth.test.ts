@@ -4,8 +4,7 @@ import { AxiosError } from 'axios'
 import { authApi, type AuthUser } from '@/core/api/auth'
 import { userHasPermission } from '@/core/permissions'
 import { decideNavigation, signInGuard } from '@/core/router/guard'
-import { router } from '@/core/router'
-import { useAuthStore } from '@/core/stores/auth'
+import { handSignInNavigation, useAuthStore } from '@/core/stores/auth'
 
 const cashier: AuthUser = { id: 7, name: 'Kamola Karimova', permissions: ['show-Sales', 'create-Sale'], roles: [] }
 const root: AuthUser = { id: 1, name: 'Admin', permissions: [], roles: [] }
@@ -15,10 +14,15 @@ function failure(status: number | undefined): AxiosError {
   return new AxiosError('failed', 'ERR', undefined, null, response)
 }
 
+// The store opens pages through what the application hands it, never through a router of its own.
+const navigate = vi.fn<(page: string) => Promise<unknown>>()
+
 beforeEach(() => {
   localStorage.clear()
   setActivePinia(createPinia())
   vi.restoreAllMocks()
+  navigate.mockReset().mockResolvedValue(undefined)
+  handSignInNavigation(navigate)
 })
 
 describe('hasPermission', () => {
@@ -60,15 +64,6 @@ describe('navigation decisions', () => {
     setActivePinia(createPinia())
     expect(signInGuard(useAuthStore(), gated)).toBe(true)
     expect(useAuthStore().user?.name).toBe('Kamola Karimova')
-  })
-
-  it('sends unknown addresses to the dashboard, or to sign-in without a token', async () => {
-    await router.push('/no/such/page')
-    expect(router.currentRoute.value.path).toBe('/login')
-    localStorage.setItem('auth_token', 't')
-    setActivePinia(createPinia())
-    await router.push('/also/unknown')
-    expect(router.currentRoute.value.path).toBe('/')
   })
 })
 
@@ -126,14 +121,22 @@ describe('store auth', () => {
 
   it('signs in: state, storage, then the dashboard', async () => {
     vi.spyOn(authApi, 'login').mockResolvedValue({ success: true, token: 'tok', user: cashier, expires_at: '2999-01-01T00:00:00Z' })
-    const push = vi.spyOn(router, 'push').mockResolvedValue(undefined)
+    let arrived: (value?: unknown) => void = () => undefined
+    navigate.mockReturnValue(new Promise((resolve) => (arrived = resolve)))
     const auth = useAuthStore()
-    await auth.login({ username: 'cashier', password: ' ' })
+    let settled = false
+    const signingIn = auth.login({ username: 'cashier', password: ' ' }).then(() => (settled = true))
+    await vi.waitFor(() => expect(navigate).toHaveBeenCalled())
+    // It waits for the dashboard to open.
+    expect([settled, auth.loading]).toEqual([false, true])
+    arrived()
+    await signingIn
+    expect(auth.loading).toBe(false)
     expect(auth.isAuthenticated).toBe(true)
     expect(localStorage.getItem('auth_token')).toBe('tok')
     expect(JSON.parse(localStorage.getItem('user')!)).toEqual(cashier)
     expect(localStorage.getItem('token_expires_at')).toBe('2999-01-01T00:00:00Z')
-    expect(push).toHaveBeenCalledWith({ name: 'dashboard' })
+    expect(navigate.mock.calls).toEqual([['dashboard']])
   })
 
   it('a refused sign-in sets the error and keeps storage empty', async () => {
@@ -144,19 +147,19 @@ describe('store auth', () => {
     expect(auth.error).toBe('Произошла ошибка')
     expect(auth.loading).toBe(false)
     expect(localStorage.getItem('auth_token')).toBeNull()
+    expect(navigate).not.toHaveBeenCalled()
   })
 
   it('signs out even when the service cannot be reached', async () => {
     for (const key of ['auth_token', 'user', 'token_expires_at']) localStorage.setItem(key, 'x')
     localStorage.setItem('locale', 'uz_latin')
     vi.spyOn(authApi, 'logout').mockRejectedValue(failure(undefined))
-    const push = vi.spyOn(router, 'push').mockResolvedValue(undefined)
     const auth = useAuthStore()
     await auth.logout()
     expect(auth.token).toBeNull()
     expect(['auth_token', 'user', 'token_expires_at'].map((k) => localStorage.getItem(k))).toEqual([null, null, null])
     expect(localStorage.getItem('locale')).toBe('uz_latin')
-    expect(push).toHaveBeenCalledWith({ name: 'login' })
+    expect(navigate.mock.calls).toEqual([['login']])
   })
 
   it.each([
@@ -166,7 +169,6 @@ describe('store auth', () => {
     localStorage.setItem('auth_token', 't')
     vi.spyOn(authApi, 'me').mockRejectedValue(failure(status))
     vi.spyOn(authApi, 'logout').mockResolvedValue({ success: true })
-    vi.spyOn(router, 'push').mockResolvedValue(undefined)
     const auth = useAuthStore()
     await auth.fetchUser()
     expect(auth.token === null).toBe(signsOut)

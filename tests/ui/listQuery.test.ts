@@ -15,12 +15,13 @@ describe('the request of a name-searched list', () => {
 
 describe('catalogue list request', () => {
   it.each([
-    [[], undefined],
-    [[{ key: 'price', order: 'asc' as const }], 'price'],
-    [[{ key: 'price', order: 'desc' as const }], '-price'],
-    [[{ key: 'name', order: 'desc' as const }, { key: 'id', order: 'asc' as const }], '-name'],
-  ])('sort %j is sent as %s', (sort, expected) => {
-    expect(sortParam(sort)).toBe(expected)
+    [[], undefined, undefined],
+    [[], '-id', '-id'],
+    [[{ key: 'price', order: 'asc' as const }], undefined, 'price'],
+    [[{ key: 'price', order: 'desc' as const }], '-id', '-price'],
+    [[{ key: 'name', order: 'desc' as const }, { key: 'id', order: 'asc' as const }], undefined, '-name'],
+  ])('sort %j with the default %s is sent as %s', (sort, unsorted, expected) => {
+    expect(sortParam(sort, unsorted)).toBe(expected)
   })
 
   it('leaves out the sort when unsorted and the name filter when the search is empty', () => {

@@ -12,10 +12,11 @@ export function refusalText(body: Answer, fallback: string): string | null {
 
 /**
  * A change the service answered without `success` true did not happen: its message (else the
- * general error) shows as an error toast, never as done. True for such an answer.
+ * general error) shows as an error toast, never as done. The text shown for such an answer, null
+ * for a success.
  */
-export function reportRefusal(answer: Answer): boolean {
+export function reportRefusal(answer: Answer): string | null {
   const text = refusalText(answer, t('errors.general'))
   if (text !== null) useAppStore().showToast(text, 'error')
-  return text !== null
+  return text
 }

@@ -1,9 +1,7 @@
 import { ref } from 'vue'
 import { logApiFailure, type ApiResponse } from '@/core/api/client'
-import { t } from '@/core/i18n'
-import { useAppStore } from '@/core/stores/app'
 import { useFormErrors } from '@/composables/useFormErrors'
-import { refusalText } from '@/composables/refusal'
+import { reportRefusal } from '@/composables/refusal'
 
 export interface FormSaveOptions {
   canSave: () => boolean
@@ -31,12 +29,9 @@ export function useFormSave(options: FormSaveOptions) {
     saving.value = true
     try {
       const answer = await options.submit()
-      const refusal = refusalText(answer, t('errors.general'))
+      const refusal = reportRefusal(answer)
       if (refusal === null) await options.done()
-      else {
-        formErrors.setGeneralError(refusal)
-        useAppStore().showToast(refusal, 'error')
-      }
+      else formErrors.setGeneralError(refusal)
     } catch (failure) {
       formErrors.handleApiError(failure)
       logApiFailure(options.failureLabel, failure)

@@ -16,17 +16,22 @@ export interface ListState {
   search: string
 }
 
-/** The first sort column's key, "-" first when descending; nothing when unsorted, so the service's own order applies. */
-export function sortParam(sort: SortEntry[] | undefined): string | undefined {
+/**
+ * The first sort column's key, "-" first when descending; `unsorted` when no column is sorted:
+ * a list's own default ("-id"), or undefined to leave the order to the service.
+ */
+export function sortParam(sort: SortEntry[] | undefined, unsorted: string): string
+export function sortParam(sort: SortEntry[] | undefined, unsorted: string | undefined): string | undefined
+export function sortParam(sort: SortEntry[] | undefined, unsorted: string | undefined): string | undefined {
   const first = sort?.[0]
-  if (!first) return undefined
+  if (!first) return unsorted
   return first.order === 'desc' ? `-${first.key}` : first.key
 }
 
 /** A search of blanks only filters nothing. */
 export function listQuery(state: ListState): ListQuery {
   const query: ListQuery = { page: state.page, per_page: state.perPage }
-  const sort = sortParam(state.sort)
+  const sort = sortParam(state.sort, undefined)
   if (sort) query.sort = sort
   const search = state.search.trim()
   if (search) query['filter[name]'] = search

@@ -3,7 +3,7 @@ import { afterAll, beforeAll, beforeEach } from 'vitest'
 import { createPinia, setActivePinia } from 'pinia'
 import { apiClient } from '@/core/api/client'
 import { startFakeService, type FakeService } from '../../fake-service/server.js'
-import type { FailureSpec } from '../../e2e/harness'
+import type { InjectedFailure } from '../../e2e/harness'
 
 export interface LoggedRequest {
   method: string
@@ -16,7 +16,7 @@ export interface Service {
   url: string
   /** Signs in through the service and keeps the token where the client reads it. */
   signIn(username?: string): Promise<void>
-  failNext(spec: FailureSpec): Promise<void>
+  failNext(failure: InjectedFailure): Promise<void>
   /** Requests received since the last reset, optionally only those to one path. */
   requests(path?: string, method?: string): Promise<LoggedRequest[]>
   /** Calls the service directly, as the signed-in user, outside any store. */
@@ -45,8 +45,8 @@ export function useService(): Service {
       }).then((r) => r.json())
       localStorage.setItem('auth_token', answer.token)
     },
-    async failNext(spec) {
-      await control('fail', { method: 'POST', body: JSON.stringify(spec) })
+    async failNext(failure) {
+      await control('fail', { method: 'POST', body: JSON.stringify(failure) })
     },
     async requests(path, method) {
       const { requests } = await control('requests')

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { activeFilterCount, dayRangeLabel, dayText, salesListQuery, type SalesListFilters } from '@/pages/sales/salesListQuery'
+import { activeFilterCount, salesListQuery, type SalesListFilters } from '@/pages/sales/salesListQuery'
 
 const start: SalesListFilters = {
   page: 1,
@@ -39,21 +39,7 @@ describe('sale list request', () => {
   })
 })
 
-describe('date range', () => {
-  it('turns a picked date into the calendar day it shows, whatever the zone', () => {
-    expect(dayText(new Date(2025, 11, 15))).toBe('2025-12-15')
-    expect(dayText(new Date(2025, 11, 15, 23, 59))).toBe('2025-12-15')
-    expect(dayText('2025-12-15')).toBe('2025-12-15')
-  })
-
-  it.each([
-    { days: [], label: 'Выберите дату' },
-    { days: ['2025-12-14', '2025-12-14'], label: '14.12.2025' },
-    { days: ['2025-12-20', '2025-12-15'], label: '15.12.2025 — 20.12.2025' },
-  ])('labels $days as $label', ({ days, label }) => {
-    expect(dayRangeLabel(days, 'Выберите дату')).toBe(label)
-  })
-
+describe('active filters', () => {
   it.each([
     { f: { days: ['2025-12-14'], status: '', saleType: '', roomId: null }, n: 1 },
     { f: { days: [], status: '', saleType: '', roomId: null }, n: 0 },

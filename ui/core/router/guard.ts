@@ -1,5 +1,15 @@
 import type { RouteLocationNormalized, RouteLocationRaw } from 'vue-router'
 
+declare module 'vue-router' {
+  interface RouteMeta {
+    /** Only false opens a route to visitors without a token. */
+    requiresAuth: boolean
+    permission?: string
+    /** Descriptive only: each page draws its own layout. */
+    layout: 'auth' | 'default'
+  }
+}
+
 export interface SignInView {
   token: string | null
   hasPermission: (name: string) => boolean

@@ -1,9 +1,8 @@
 import { defineStore } from 'pinia'
-import { toRaw } from 'vue'
+import { computed, customRef, ref, type Ref } from 'vue'
 import { authApi, type AuthUser, type Credentials, type LoginAnswer } from '@/core/api/auth'
 import { failureStatus } from '@/core/api/client'
 import { SUPER_ADMIN_ID, userHasPermission } from '@/core/permissions'
-import { router } from '@/core/router/instance'
 import { SIGN_IN_STORAGE_KEYS } from '@/core/storageKeys'
 import { storeErrorText } from '@/core/stores/storeAction'
 
@@ -14,162 +13,163 @@ export function isExpired(expiresAt: string | null, now: number = Date.now()): b
   return !Number.isNaN(moment) && moment <= now
 }
 
+/** The pages that signing in and out open by themselves. */
+export type SignInPage = 'dashboard' | 'login'
+/** Opens a page and settles once the navigation has ended. */
+export type SignInNavigation = (page: SignInPage) => Promise<unknown>
+
+// Handed over by the application when it is put together: the store knows no route table.
+let navigate: SignInNavigation = (page) => Promise.reject(new Error(`No navigation to the page "${page}" was handed to the sign-in`))
+
+export function handSignInNavigation(navigation: SignInNavigation): void {
+  navigate = navigation
+}
+
+/** Worked out at each read: the clock is no reactive source, so a computed would keep its first answer. */
+function readEachTime<T>(read: () => T): Readonly<Ref<T>> {
+  return customRef(() => ({ get: read, set: () => undefined }))
+}
+
 function storeUser(user: AuthUser): void {
   localStorage.setItem('user', JSON.stringify(user))
 }
 
-const useAuthState = defineStore('auth', {
-  state: () => ({
-    user: null as AuthUser | null,
-    token: localStorage.getItem('auth_token') as string | null,
-    tokenExpiresAt: localStorage.getItem('token_expires_at') as string | null,
-    loading: false,
-    error: null as string | null,
-  }),
-  getters: {
-    permissions: (state): string[] => state.user?.permissions ?? [],
-    isSuperAdmin: (state) => state.user?.id === SUPER_ADMIN_ID,
-  },
-  actions: {
-    hasPermission(name: string): boolean {
-      return userHasPermission(this.user, name)
-    },
+export const useAuthStore = defineStore('auth', () => {
+  const user = ref<AuthUser | null>(null)
+  const token = ref<string | null>(localStorage.getItem('auth_token'))
+  const tokenExpiresAt = ref<string | null>(localStorage.getItem('token_expires_at'))
+  const loading = ref(false)
+  const error = ref<string | null>(null)
 
-    async login(credentials: Credentials): Promise<LoginAnswer> {
-      this.loading = true
-      this.error = null
-      try {
-        const body = await authApi.login(credentials)
-        if (body.success === true) {
-          this.token = body.token
-          this.user = body.user
-          this.tokenExpiresAt = body.expires_at
-          localStorage.setItem('auth_token', body.token)
-          storeUser(body.user)
-          localStorage.setItem('token_expires_at', body.expires_at)
-          await router.push({ name: 'dashboard' })
-        }
-        return body
-      } catch (failure) {
-        this.error = storeErrorText(failure)
-        throw failure
-      } finally {
-        this.loading = false
-      }
-    },
+  const isTokenExpired = readEachTime(() => isExpired(tokenExpiresAt.value))
+  const isAuthenticated = readEachTime(() => Boolean(token.value && user.value) && !isExpired(tokenExpiresAt.value))
+  const permissions = computed((): string[] => user.value?.permissions ?? [])
+  const isSuperAdmin = computed(() => user.value?.id === SUPER_ADMIN_ID)
 
-    async logout(): Promise<void> {
-      this.loading = true
-      try {
-        await authApi.logout()
-      } catch {
-        // Signed out all the same; the global handler has shown its toast.
-      } finally {
-        this.clearAuth()
-        this.loading = false
-        await router.push({ name: 'login' })
-      }
-    },
-
-    clearAuth(): void {
-      this.token = null
-      this.user = null
-      this.tokenExpiresAt = null
-      for (const key of SIGN_IN_STORAGE_KEYS) localStorage.removeItem(key)
-    },
-
-    async fetchUser(): Promise<void> {
-      if (!this.token) return
-      this.loading = true
-      try {
-        const body = await authApi.me()
-        if (body.success === true) {
-          this.user = body.user
-          storeUser(body.user)
-        }
-      } catch (failure) {
-        if (failureStatus(failure) === 401) await this.logout()
-      } finally {
-        this.loading = false
-      }
-    },
-
-    async refreshUser(): Promise<boolean> {
-      if (!this.token) return false
-      try {
-        const body = await authApi.me()
-        if (body.success !== true) return false
-        this.user = body.user
-        storeUser(body.user)
-        return true
-      } catch (failure) {
-        if (failureStatus(failure) === 401) await this.logout()
-        return false
-      }
-    },
-
-    async refreshToken(): Promise<void> {
-      if (!this.token) return
-      try {
-        const body = await authApi.refresh()
-        if (body.success === true) {
-          this.token = body.token
-          localStorage.setItem('auth_token', body.token)
-        }
-      } catch {
-        await this.logout()
-      }
-    },
-
-    initializeFromStorage(): void {
-      if (isExpired(this.tokenExpiresAt)) {
-        this.clearAuth()
-        return
-      }
-      const stored = localStorage.getItem('user')
-      if (stored === null || !this.token) return
-      try {
-        const parsed: unknown = JSON.parse(stored)
-        if (!parsed || typeof parsed !== 'object') throw new Error('stored user is no record')
-        this.user = parsed as AuthUser
-      } catch {
-        localStorage.removeItem('user')
-        this.user = null
-      }
-    },
-  },
-})
-
-/** Judged against the clock at each read: a getter would keep the answer of its first read. */
-interface SignInClock {
-  readonly isTokenExpired: boolean
-  readonly isAuthenticated: boolean
-}
-
-type AuthState = ReturnType<typeof useAuthState>
-
-function addClockMembers(store: AuthState): AuthState & SignInClock {
-  const raw = toRaw(store)
-  if (!Object.hasOwn(raw, 'isTokenExpired')) {
-    Object.defineProperties(raw, {
-      isTokenExpired: {
-        enumerable: true,
-        get(this: AuthState) {
-          return isExpired(this.tokenExpiresAt)
-        },
-      },
-      isAuthenticated: {
-        enumerable: true,
-        get(this: AuthState) {
-          return Boolean(this.token && this.user) && !isExpired(this.tokenExpiresAt)
-        },
-      },
-    })
+  function hasPermission(name: string): boolean {
+    return userHasPermission(user.value, name)
   }
-  return store as AuthState & SignInClock
-}
 
-export function useAuthStore(...args: Parameters<typeof useAuthState>): AuthState & SignInClock {
-  return addClockMembers(useAuthState(...args))
-}
-useAuthStore.$id = useAuthState.$id
+  async function login(credentials: Credentials): Promise<LoginAnswer> {
+    loading.value = true
+    error.value = null
+    try {
+      const body = await authApi.login(credentials)
+      if (body.success === true) {
+        token.value = body.token
+        user.value = body.user
+        tokenExpiresAt.value = body.expires_at
+        localStorage.setItem('auth_token', body.token)
+        storeUser(body.user)
+        localStorage.setItem('token_expires_at', body.expires_at)
+        await navigate('dashboard')
+      }
+      return body
+    } catch (failure) {
+      error.value = storeErrorText(failure)
+      throw failure
+    } finally {
+      loading.value = false
+    }
+  }
+
+  function clearAuth(): void {
+    token.value = null
+    user.value = null
+    tokenExpiresAt.value = null
+    for (const key of SIGN_IN_STORAGE_KEYS) localStorage.removeItem(key)
+  }
+
+  async function logout(): Promise<void> {
+    loading.value = true
+    try {
+      await authApi.logout()
+    } catch {
+      // Signed out all the same; the global handler has shown its toast.
+    } finally {
+      clearAuth()
+      loading.value = false
+      await navigate('login')
+    }
+  }
+
+  async function fetchUser(): Promise<void> {
+    if (!token.value) return
+    loading.value = true
+    try {
+      const body = await authApi.me()
+      if (body.success === true) {
+        user.value = body.user
+        storeUser(body.user)
+      }
+    } catch (failure) {
+      if (failureStatus(failure) === 401) await logout()
+    } finally {
+      loading.value = false
+    }
+  }
+
+  async function refreshUser(): Promise<boolean> {
+    if (!token.value) return false
+    try {
+      const body = await authApi.me()
+      if (body.success !== true) return false
+      user.value = body.user
+      storeUser(body.user)
+      return true
+    } catch (failure) {
+      if (failureStatus(failure) === 401) await logout()
+      return false
+    }
+  }
+
+  async function refreshToken(): Promise<void> {
+    if (!token.value) return
+    try {
+      const body = await authApi.refresh()
+      if (body.success === true) {
+        token.value = body.token
+        localStorage.setItem('auth_token', body.token)
+      }
+    } catch {
+      await logout()
+    }
+  }
+
+  function initializeFromStorage(): void {
+    if (isExpired(tokenExpiresAt.value)) {
+      clearAuth()
+      return
+    }
+    const stored = localStorage.getItem('user')
+    if (stored === null || !token.value) return
+    try {
+      const parsed: unknown = JSON.parse(stored)
+      if (!parsed || typeof parsed !== 'object') throw new Error('stored user is no record')
+      user.value = parsed as AuthUser
+    } catch {
+      localStorage.removeItem('user')
+      user.value = null
+    }
+  }
+
+  return {
+    user,
+    token,
+    tokenExpiresAt,
+    loading,
+    error,
+    isTokenExpired,
+    isAuthenticated,
+    permissions,
+    isSuperAdmin,
+    hasPermission,
+    login,
+    logout,
+    clearAuth,
+    fetchUser,
+    refreshUser,
+    refreshToken,
+    initializeFromStorage,
+  }
+})

@@ -1,6 +1,9 @@
 // The service sends amounts and quantities either as JSON numbers or as decimal texts.
 export type Money = number | string
 
+/** What a number field holds: '' (or null) while it is empty. */
+export type EnteredAmount = number | string | null
+
 // A whole decimal number, blanks around it allowed: "45000", "45000.50", "-5", ".5".
 const DECIMAL = /^\s*[+-]?(\d+(\.\d*)?|\.\d+)\s*$/
 

@@ -2,7 +2,8 @@
 import type { ListQuery } from '@/core/api/client'
 import type { CashBalance, CashTransaction } from '@/core/types/debts'
 import { readAmount } from '@/core/types/money'
-import { dayRange, sortParam, type SortEntry } from '@/pages/sales/salesListQuery'
+import { dayRange } from '@/core/dayRange'
+import { sortParam, type SortEntry } from '@/core/listQuery'
 
 export type { SortEntry }
 
@@ -23,7 +24,7 @@ export function cashboxListQuery(f: CashboxFilters): ListQuery {
   return {
     page: f.page,
     per_page: f.perPage,
-    sort: sortParam(f.sort),
+    sort: sortParam(f.sort, '-id'),
     'filter[type]': f.type || undefined,
     'filter[date_from]': range?.from,
     'filter[date_to]': range?.to,

@@ -2,9 +2,8 @@
 import type { CashBalance } from '@/core/types/debts'
 import type { PaymentType } from '@/core/types/catalogue'
 import type { PaymentEntry } from '@/core/types/sales'
-import { readAmount } from '@/core/types/money'
+import { readAmount, type EnteredAmount } from '@/core/types/money'
 import { balanceOfPaymentType } from '@/core/records/amounts'
-import type { EnteredAmount } from '@/pages/debts/debtForms'
 
 export interface ExpenseRow {
   payment_type_id: number | null

@@ -1,10 +1,7 @@
 // The repayment and client forms of the debt pages: what they start with, when they may be sent, what they send.
 import type { Client, ClientUpdateBody, Debt, DebtPayBody } from '@/core/types/debts'
-import { readAmount } from '@/core/types/money'
+import { readAmount, type EnteredAmount } from '@/core/types/money'
 import { optionalEdits } from '@/core/records/requestBodies'
-
-/** A number field holds '' (or null) while it is empty. */
-export type EnteredAmount = number | string | null
 
 export interface RepaymentForm {
   amount: EnteredAmount

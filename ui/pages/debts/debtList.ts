@@ -2,7 +2,7 @@
 import type { DebtListQuery } from '@/core/api/debts'
 import type { DebtStats } from '@/core/types/debts'
 import { readAmount } from '@/core/types/money'
-import { sortParam, type SortEntry } from '@/pages/sales/salesListQuery'
+import { sortParam, type SortEntry } from '@/core/listQuery'
 
 export type { SortEntry }
 
@@ -24,7 +24,7 @@ export function debtListQuery(f: DebtListFilters): DebtListQuery {
     per_page: f.perPage,
     status: f.status || undefined,
     search: f.search || undefined,
-    sort: f.sort.length > 0 ? sortParam(f.sort) : undefined,
+    sort: sortParam(f.sort, undefined),
   }
 }
 

@@ -1,6 +1,6 @@
 // The log list's table options and filters turned into its list request.
 import type { ListQuery } from '@/core/api/client'
-import type { SortEntry } from '@/core/listQuery'
+import { sortParam, type SortEntry } from '@/core/listQuery'
 
 export type { SortEntry }
 
@@ -17,18 +17,12 @@ export interface LogsListState {
 
 export const DEFAULT_LOG_SORT = '-created_at'
 
-export function logsSortParam(sort: SortEntry[]): string {
-  const first = sort[0]
-  if (!first) return DEFAULT_LOG_SORT
-  return first.order === 'desc' ? `-${first.key}` : first.key
-}
-
 /** The store adds `include`. */
 export function logsListQuery(state: LogsListState): ListQuery {
   return {
     page: state.page,
     per_page: state.perPage,
-    sort: logsSortParam(state.sort),
+    sort: sortParam(state.sort, DEFAULT_LOG_SORT),
     'filter[endpoint]': state.search || undefined,
     'filter[success]': state.success ?? undefined,
   }

@@ -1,15 +1,5 @@
 import type { RouteRecordRaw } from 'vue-router'
 
-declare module 'vue-router' {
-  interface RouteMeta {
-    /** Only false opens a route to visitors without a token. */
-    requiresAuth: boolean
-    permission?: string
-    /** Descriptive only: each page draws its own layout. */
-    layout: 'auth' | 'default'
-  }
-}
-
 /**
  * Every page of the interface, in matching order. A page joins with its own entry:
  * its path, name, lazily loaded page module and, when it is gated, its permission.
