@@ -44,6 +44,23 @@ describe('stand-in service', () => {
     expect(body.success).toBe(true)
     expect(body.products.map((p: { id: number }) => p.id)).toEqual([10, 9])
     expect(body.meta.pagination).toMatchObject({ total: 12, per_page: 2, current_page: 2, last_page: 6 })
+    // Past the last page the list is empty, as the real service answers it.
+    const past = await (await api('/v1/products?per_page=5&page=4', { auth: token })).json()
+    expect(past.products).toEqual([])
+    expect(past.meta.pagination).toMatchObject({ total: 12, current_page: 4, last_page: 3, count: 0 })
+  })
+
+  it('adds a full-size catalogue on request, sellable and not, and refuses a count that is no whole number', async () => {
+    const control = (body: unknown) => fetch(`${service.url}/__control/products`, { method: 'POST', body: JSON.stringify(body) })
+    expect((await control({ sellable: -1 })).status).toBe(400)
+    expect((await control({ sellable: 2.5 })).status).toBe(400)
+    expect(await (await control({ sellable: 1200, unsellable: 40 })).json()).toEqual({ success: true, added: 1240 })
+    const sellable = await (await api('/v1/products?per_page=1&filter[is_sale]=1&filter[is_active]=1', { auth: token })).json()
+    expect(sellable.meta.pagination.total).toBe(10 + 1200)
+    const all = await (await api('/v1/products?per_page=1', { auth: token })).json()
+    expect(all.meta.pagination.total).toBe(12 + 1240)
+    await fetch(`${service.url}/__control/reset`, { method: 'POST', body: '{}' })
+    token = await signIn('admin', 'admin123')
   })
 
   it('checks the token and the permission as the real service does', async () => {

@@ -42,7 +42,8 @@ export function list(records, query, key, { filter, defaultPerPage = 15 } = {}) 
   const perPage = positiveInt(query.get('per_page'), defaultPerPage)
   const total = rows.length
   const lastPage = Math.max(1, Math.ceil(total / perPage))
-  const page = Math.min(positiveInt(query.get('page'), 1), lastPage)
+  // As the real service: a page past the last is empty, never the last one again.
+  const page = positiveInt(query.get('page'), 1)
   rows = rows.slice((page - 1) * perPage, page * perPage)
   return {
     success: true,

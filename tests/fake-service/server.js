@@ -22,7 +22,8 @@
  *
  * Test control (not under /api): POST /__control/fail {path, method?, status?, body?, noAnswer?}
  * makes the next answer to that path fail; POST /__control/reset drops the injected failures,
- * the request log and reseeds; GET /__control/requests lists the requests received.
+ * the request log and reseeds; GET /__control/requests lists the requests received;
+ * POST /__control/products {sellable, unsellable?} adds a full-size catalogue (catalogueFill.js).
  */
 import http from 'node:http'
 import { readdir } from 'node:fs/promises'
@@ -31,6 +32,7 @@ import path from 'node:path'
 import { createRouter } from './router.js'
 import { corsHeaders } from './cors.js'
 import { FailureInjector } from './control.js'
+import { addProducts } from './catalogueFill.js'
 import { HttpError, sendJson } from './envelope.js'
 
 const here = path.dirname(fileURLToPath(import.meta.url))
@@ -124,6 +126,14 @@ export async function startFakeService({ port = 0, host = '127.0.0.1', log = fal
       state.requests.length = 0
       state.db = seedAll(resources)
       sendJson(res, 200, { success: true }, cors)
+    } else if (req.method === 'POST' && url.pathname === '/__control/products') {
+      let added
+      try {
+        added = addProducts(state.db, await readBody(req))
+      } catch (error) {
+        throw error instanceof HttpError ? error : new HttpError(400, { success: false, message: error.message })
+      }
+      sendJson(res, 200, { success: true, added }, cors)
     } else if (req.method === 'GET' && url.pathname === '/__control/requests') {
       sendJson(res, 200, { success: true, requests: state.requests }, cors)
     } else {

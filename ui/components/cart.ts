@@ -14,12 +14,6 @@ export const productPrice = (product: Product) => readAmount(product.price)
 
 export const cartLineTotal = (line: CartLine) => lineCost(line.product.price, line.quantity, line.product.is_weighed)
 
-/** Sellable products whose name holds the search text, in the store's order. */
-export function sellableProducts(products: Product[], search: string | null, nameOf: (p: Product) => string = (p) => p.name) {
-  const needle = (search ?? '').toLowerCase()
-  return products.filter((p) => p.is_sale && p.is_active && (!needle || nameOf(p).toLowerCase().includes(needle)))
-}
-
 /**
  * The grams a weighed line's field stores on Enter, or null to keep the line as it is. The field
  * shows exactly what was typed; an empty field, 0 or anything below 1 is never stored.

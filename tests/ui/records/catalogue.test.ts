@@ -1,5 +1,7 @@
-import { describe, expect, it } from 'vitest'
+import { afterEach, describe, expect, it, vi } from 'vitest'
 import { useService, queryOf } from './service'
+import { productsApi } from '@/core/api/products'
+import type { ListQuery } from '@/core/api/client'
 import { useProductsStore } from '@/core/stores/products'
 import { useExtrasStore } from '@/core/stores/extras'
 import { useUnitsStore } from '@/core/stores/units'
@@ -71,6 +73,78 @@ describe('products store', () => {
     const answer = await store.createProduct(body)
     expect(store.products[0]).toEqual(answer.product)
     expect(answer.product.is_weighed).toBe(false)
+  })
+})
+
+describe('the sale grids\' catalogue', () => {
+  const SALE_QUERY = { per_page: '1000', 'filter[is_sale]': '1', 'filter[is_active]': '1' }
+  const getAll = productsApi.getAll
+  afterEach(() => {
+    vi.restoreAllMocks()
+  })
+  /** Runs `before` just before the service is asked for page `page`. */
+  const beforePage = (page: number, before: () => Promise<unknown>) =>
+    vi.spyOn(productsApi, 'getAll').mockImplementation(async (query?: ListQuery) => {
+      if (query?.page === page) await before()
+      return getAll(query)
+    })
+  const ids = () => useProductsStore().products.map((p) => p.id)
+
+  it('asks once with the sellable filters when the catalogue fits one page', async () => {
+    const store = useProductsStore()
+    await store.fetchSaleCatalogue()
+    const requests = await service.requests('/v1/products')
+    expect(requests.map(queryOf)).toEqual([SALE_QUERY])
+    expect(store.products.map((p) => p.name)).toContain('Плов')
+    expect(store.products.every((p) => p.is_sale && p.is_active)).toBe(true)
+  })
+
+  it('fetches the following pages of a larger catalogue, so every sellable product is there once, in order', async () => {
+    await service.addProducts(2100, 300)
+    const store = useProductsStore()
+    await store.fetchSaleCatalogue()
+    const requests = await service.requests('/v1/products')
+    expect(requests.map(queryOf)).toEqual([SALE_QUERY, { ...SALE_QUERY, page: '2' }, { ...SALE_QUERY, page: '3' }])
+    const sellable = (await service.call('GET', '/v1/products?per_page=5000&filter[is_sale]=1&filter[is_active]=1')).products
+    expect(sellable).toHaveLength(2110)
+    expect(ids()).toEqual(sellable.map((p: { id: number }) => p.id))
+    expect(store.pagination?.total).toBe(2110)
+  })
+
+  it('a failed later page fails the load and leaves the list it had', async () => {
+    await service.addProducts(1200)
+    const store = useProductsStore()
+    await store.fetchProducts({ page: 1, per_page: 15 })
+    const before = ids()
+    beforePage(2, () => service.failNext({ path: '/v1/products', status: 500, body: { message: 'Service down' } }))
+    const failure = await store.fetchSaleCatalogue().catch((e) => e)
+    expect(failure.response.status).toBe(500)
+    expect(store.error).toBe('Service down')
+    expect(ids()).toEqual(before)
+    expect(store.loading).toBe(false)
+  })
+
+  it('counts a record once when the list shifts between pages, and stops at a page that brings nothing new', async () => {
+    await service.addProducts(1100, 20)
+    const shelved = (await service.call('GET', '/v1/products?per_page=5000&filter[is_sale]=0')).products[0]
+    // Put on sale meanwhile, it pushes page 1's last record onto page 2.
+    beforePage(2, () => service.call('PUT', `/v1/products/${shelved.id}`, { is_sale: true }))
+    const store = useProductsStore()
+    await store.fetchSaleCatalogue()
+    expect(new Set(ids()).size).toBe(ids().length)
+    expect(ids()).toHaveLength(1110)
+    const pages = (await service.requests('/v1/products')).filter((r) => queryOf(r).per_page === '1000')
+    expect(pages.map((r) => queryOf(r).page)).toEqual([undefined, '2', '3'])
+  })
+
+  it('ends when the service answers every page with the first one', async () => {
+    await service.addProducts(1500)
+    vi.spyOn(productsApi, 'getAll').mockImplementation((query?: ListQuery) => getAll({ ...query, page: undefined }))
+    const store = useProductsStore()
+    await store.fetchSaleCatalogue()
+    expect(ids()).toHaveLength(1000)
+    expect(new Set(ids()).size).toBe(1000)
+    expect((await service.requests('/v1/products')).length).toBe(2)
   })
 })
 

@@ -21,6 +21,8 @@ export interface Service {
   requests(path?: string, method?: string): Promise<LoggedRequest[]>
   /** Calls the service directly, as the signed-in user, outside any store. */
   call(method: string, path: string, body?: unknown): Promise<any>
+  /** Adds a full-size catalogue: that many products on sale, and others that are not. */
+  addProducts(sellable: number, unsellable?: number): Promise<void>
 }
 
 const PASSWORDS: Record<string, string> = { admin: 'admin123', cashier: 'cashier123', manager: 'manager123' }
@@ -59,6 +61,9 @@ export function useService(): Service {
         body: body === undefined ? undefined : JSON.stringify(body),
       })
       return answer.json()
+    },
+    async addProducts(sellable, unsellable = 0) {
+      await control('products', { method: 'POST', body: JSON.stringify({ sellable, unsellable }) })
     },
   }
 

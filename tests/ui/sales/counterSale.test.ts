@@ -13,7 +13,7 @@ import {
   type Cart,
   type CartForm,
 } from '@/pages/sales/counterSale'
-import { sellableProducts, choosableExtras, pickedText, weightToStore } from '@/components/cart'
+import { choosableExtras, pickedText, weightToStore } from '@/components/cart'
 
 const names = { ru: '', uz_latin: '', uz_cyrillic: '' }
 const product = (id: number, patch: Partial<Product> = {}): Product => ({
@@ -125,13 +125,7 @@ describe('receipt of the unsaved cart', () => {
   })
 })
 
-describe('grid and extra choices', () => {
-  it('filters sellable active products by name, case aside', () => {
-    const list = [product(1, { name: 'Osh' }), product(2, { name: 'Qozon Osh', is_active: false }), product(3, { name: 'OSH kabob' }), product(4, { name: 'Non' })]
-    expect(sellableProducts(list, 'osh').map((p) => p.id)).toEqual([1, 3])
-    expect(sellableProducts(list, '').map((p) => p.id)).toEqual([1, 3, 4])
-  })
-
+describe('extra choices', () => {
   it('offers an extra once per cart and again after it is removed', () => {
     const extras = [extra(1), extra(2), extra(3, { is_active: false })]
     expect(choosableExtras(extras, [{ extra: extras[0], price: 1 }]).map((e) => e.id)).toEqual([2])

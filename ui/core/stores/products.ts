@@ -1,9 +1,18 @@
 import { defineStore } from 'pinia'
-import type { ListQuery, Pagination } from '@/core/api/client'
+import type { ListAnswer, ListQuery, Pagination } from '@/core/api/client'
 import { productsApi } from '@/core/api/products'
+import { everyPage } from '@/core/api/everyPage'
 import { prependRecord, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
 import { listOf, recordOf } from '@/core/records/answers'
 import type { Product, ProductBody, ProductToggleBody } from '@/core/types/catalogue'
+
+// What the sale grids offer, a thousand to a page: a restaurant's catalogue may be larger.
+const SALE_CATALOGUE: ListQuery = { per_page: 1000, 'filter[is_sale]': 1, 'filter[is_active]': 1 }
+
+function keepList(state: { products: Product[]; pagination: Pagination | null }, body: ListAnswer<'products', Product>) {
+  state.products = listOf(body.products) ?? []
+  state.pagination = body.meta?.pagination ?? null
+}
 
 export const useProductsStore = defineStore('products', {
   state: () => ({
@@ -15,10 +24,12 @@ export const useProductsStore = defineStore('products', {
   }),
   actions: {
     fetchProducts(query?: ListQuery) {
-      return storeAction(this, () => productsApi.getAll(query), (body) => {
-        this.products = listOf(body.products) ?? []
-        this.pagination = body.meta?.pagination ?? null
-      }, { newestOf: 'list' })
+      return storeAction(this, () => productsApi.getAll(query), (body) => keepList(this, body), { newestOf: 'list' })
+    },
+    /** Every product on sale and active, over as many pages as the service has. */
+    fetchSaleCatalogue() {
+      const page = (n: number) => productsApi.getAll(n === 1 ? SALE_CATALOGUE : { ...SALE_CATALOGUE, page: n })
+      return storeAction(this, () => everyPage('products', page), (body) => keepList(this, body), { newestOf: 'list' })
     },
     fetchProduct(id: number) {
       return storeAction(this, () => productsApi.getById(id), ({ product }) => {

@@ -98,7 +98,7 @@ export function useRoomService(printer: RoomPrinter) {
     const logged = (label: string) => (failure: unknown) => logApiFailure(label, failure)
     return Promise.all([
       roomOrders.fetchRooms().catch(logged('Load rooms error:')),
-      products.fetchProducts({ per_page: 1000, 'filter[is_sale]': 1, 'filter[is_active]': 1 }).catch(logged('Load products error:')),
+      products.fetchSaleCatalogue().catch(logged('Load products error:')),
       paymentTypes.fetchPaymentTypes().catch(logged('Load payment types error:')),
       cashbox.fetchBalance().catch(logged('Load balance error:')),
       extras.fetchExtras({ per_page: 100, 'filter[is_active]': true }).catch(logged('Load extras error:')),

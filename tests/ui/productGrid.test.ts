@@ -1,0 +1,128 @@
+import { afterEach, describe, expect, it } from 'vitest'
+import { fc, test } from '@fast-check/vitest'
+import { mount, type VueWrapper } from '@vue/test-utils'
+import { createVuetify } from 'vuetify'
+import * as components from 'vuetify/components'
+import { i18n } from '@/core/i18n'
+import type { Product } from '@/core/types/catalogue'
+import { localizedName } from '@/core/localizedName'
+import ProductGrid from '@/components/ProductGrid.vue'
+import './kitShims'
+
+const product = (id: number, patch: Partial<Product> = {}): Product => ({
+  id,
+  name: `P${id}`,
+  name_translations: { ru: `P${id}`, uz_latin: `P${id}`, uz_cyrillic: `P${id}` },
+  price: 10000,
+  netto: 'pcs',
+  netto_short: 'шт',
+  is_weighed: false,
+  is_sale: true,
+  is_active: true,
+  is_kitchen: false,
+  ...patch,
+})
+
+// The grids' rule: sellable and active, and the name, lower-cased, holds the lower-cased text.
+const expected = (products: Product[], search: string | null, nameOf = (p: Product) => p.name) =>
+  products
+    .filter((p) => p.is_sale && p.is_active && nameOf(p).toLowerCase().includes((search ?? '').toLowerCase()))
+    .map(nameOf)
+
+let grid: VueWrapper | null = null
+afterEach(() => {
+  grid?.unmount()
+  grid = null
+})
+
+function mountGrid(products: Product[], props: Record<string, unknown> = {}) {
+  grid = mount(ProductGrid, {
+    props: { products, search: '', nameOf: (p: Product) => p.name, disabled: false, compact: false, ...props },
+    global: { plugins: [createVuetify({ components }), i18n] },
+  })
+  return grid
+}
+
+const cards = (wrapper: VueWrapper) => wrapper.findAll<HTMLButtonElement>('[data-test="product-card"]').map((c) => c.element)
+const shownNames = (wrapper: VueWrapper) =>
+  cards(wrapper)
+    .filter((c) => c.style.display !== 'none')
+    .map((c) => c.querySelector('[title]')!.getAttribute('title'))
+const emptyShown = (wrapper: VueWrapper) => wrapper.find('[data-test="product-empty"]').exists()
+
+// Names that share letters in both cases, so that typing narrows, widens and empties the grid.
+const NAME = fc.stringMatching(/^[абвАБВ ab7İı]{0,6}$/)
+
+describe('the product grid', () => {
+  test.prop({
+    entries: fc.array(fc.record({ name: NAME, is_sale: fc.boolean(), is_active: fc.boolean() }), { maxLength: 25 }),
+    // Keys typed and removed: a letter, or null for Backspace.
+    keys: fc.array(fc.option(fc.constantFrom('а', 'А', 'б', 'В', ' ', '7', 'a', 'B', 'İ', 'ı'), { nil: null }), { maxLength: 12 }),
+  }, { numRuns: 60 })('shows, key by key, exactly the sellable products whose name holds the text, keeping its cards', async ({ entries, keys }) => {
+    const products = entries.map((e, i) => product(i + 1, e))
+    const wrapper = mountGrid(products)
+    const built = cards(wrapper)
+    let text = ''
+    for (const key of keys) {
+      text = key === null ? text.slice(0, -1) : text + key
+      await wrapper.setProps({ search: text })
+      expect(shownNames(wrapper)).toEqual(expected(products, text))
+      expect(emptyShown(wrapper)).toBe(expected(products, text).length === 0)
+      expect(cards(wrapper)).toEqual(built)
+    }
+    wrapper.unmount()
+    grid = null
+  })
+
+  it('shows name, price with its unit word and the weighed goods\' chip, and a cleared search shows all', async () => {
+    const products = [
+      product(1, { name: 'Плов', price: '45000.00' }),
+      product(2, { name: 'Шашлык', price: 180000, is_weighed: true, netto_short: 'г' }),
+      product(3, { name: 'Компот', is_weighed: true, netto_short: '' }),
+      product(4, { name: 'Снято', is_sale: false }),
+    ]
+    const wrapper = mountGrid(products)
+    expect(cards(wrapper).map((c) => [...c.children].map((part) => part.textContent))).toEqual([
+      ['Плов', '45\u00a0000 / шт'],
+      ['Шашлык', '180\u00a0000 / кг', 'г'],
+      ['Компот', '10\u00a0000 / кг'],
+    ])
+    await wrapper.setProps({ search: 'zzz' })
+    expect(shownNames(wrapper)).toEqual([])
+    expect(wrapper.find('[data-test="product-empty"]').text()).toBe(i18n.global.t('common.noData'))
+    expect(wrapper.find('.v-icon').exists()).toBe(false)
+    await wrapper.setProps({ search: null })
+    expect(shownNames(wrapper)).toEqual(['Плов', 'Шашлык', 'Компот'])
+  })
+
+  it('searches and shows the localised name when given it, and follows a change of language', async () => {
+    const products = [
+      product(1, { name: 'Плов', name_translations: { ru: 'Плов', uz_latin: 'Palov', uz_cyrillic: 'Палов' } }),
+      product(2, { name: 'Лепёшка', name_translations: { ru: 'Лепёшка', uz_latin: 'Non', uz_cyrillic: 'Нон' } }),
+    ]
+    i18n.global.locale.value = 'uz_latin'
+    try {
+      const wrapper = mountGrid(products, { nameOf: (p: Product) => localizedName(p), compact: true, search: 'pal' })
+      expect(shownNames(wrapper)).toEqual(['Palov'])
+      i18n.global.locale.value = 'uz_cyrillic'
+      await wrapper.vm.$nextTick()
+      expect(shownNames(wrapper)).toEqual([])
+      expect(wrapper.find('[data-test="product-empty"] .v-icon').exists()).toBe(true)
+      await wrapper.setProps({ search: 'пал' })
+      expect(shownNames(wrapper)).toEqual(['Палов'])
+    } finally {
+      i18n.global.locale.value = 'ru'
+    }
+  })
+
+  it('offers each card as a button a press or the keyboard picks, and none while disabled', async () => {
+    const products = [product(1, { name: 'Плов' }), product(2, { name: 'Самса' })]
+    const wrapper = mountGrid(products)
+    const [first, second] = cards(wrapper)
+    expect(first.type).toBe('button')
+    second.click()
+    expect(wrapper.emitted('pick')).toEqual([[products[1]]])
+    await wrapper.setProps({ disabled: true })
+    expect(cards(wrapper).every((c) => c.disabled)).toBe(true)
+  })
+})
