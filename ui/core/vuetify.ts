@@ -1,4 +1,4 @@
-import { computed } from 'vue'
+import { computed, onScopeDispose } from 'vue'
 import { createVuetify, type LocaleInstance } from 'vuetify'
 import { aliases, mdi } from 'vuetify/iconsets/mdi'
 import { en, ru } from 'vuetify/locale'
@@ -34,6 +34,33 @@ function withNumberTags<T extends Instance>(instance: T): T {
   return Object.assign(instance, { n, provide, decimalSeparator })
 }
 
+// The kit's "block" scroll strategy holds the page under a dialog by writing CSS custom properties on
+// the root element and the scroll parents. This engine (WebKitGTK 2.50) keeps style-cache memory for
+// the whole document on every custom property change there and never gives it back: about 1.5 MB
+// each time a dialog opens or closes on the counter. Hiding the root's overflow holds the page just
+// as still without one. Under a scrim only the root can be scrolled, so the root is enough.
+const HELD_PROPERTIES = ['overflow-x', 'overflow-y', 'padding-inline-end']
+// The dialogs open now, and the root's own values of what they change, given back after the last.
+const holding = { dialogs: 0, saved: [] as string[][] }
+
+export function holdPageStill(): void {
+  const root = document.documentElement
+  if (holding.dialogs++ === 0) {
+    holding.saved = HELD_PROPERTIES.map((name) => [name, root.style.getPropertyValue(name), root.style.getPropertyPriority(name)])
+    const scrollbar = window.innerWidth - root.clientWidth
+    root.style.overflowX = 'hidden'
+    root.style.overflowY = 'hidden'
+    if (scrollbar > 0) root.style.paddingInlineEnd = `${scrollbar}px`
+  }
+  onScopeDispose(() => {
+    if (--holding.dialogs > 0) return
+    for (const [name, value, priority] of holding.saved) {
+      if (value) root.style.setProperty(name, value, priority)
+      else root.style.removeProperty(name)
+    }
+  })
+}
+
 export function createKit(locale: string = readStoredLocale()) {
   const adapter = withNumberTags(
     createVuetifyAdapter({ locale, fallback: DEFAULT_LOCALE, messages: { ru, en, uz_latin, uz_cyrillic } }),
@@ -66,6 +93,7 @@ export function createKit(locale: string = readStoredLocale()) {
       },
     },
     defaults: {
+      VDialog: { scrollStrategy: holdPageStill },
       VCard: { rounded: 'xl', elevation: 0, class: 'border' },
       VBtn: { rounded: 'xl', elevation: 0 },
       VTextField: field,
