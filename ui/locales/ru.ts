@@ -416,6 +416,12 @@ export const ru = {
   validation: {
     optional: 'необязательно',
     passwordMatch: 'Пароли не совпадают',
+    notANumber: 'Введите число',
+    notNegative: 'Не может быть меньше 0',
+    tooManyDecimals: 'Не больше трёх знаков после запятой',
+    atMost: 'Не больше {max}',
+    wholeNumber: 'Введите целое число',
+    atLeastOne: 'Не меньше 1',
   },
   languages: {
     ru: 'Русский',

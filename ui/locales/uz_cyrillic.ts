@@ -418,6 +418,12 @@ export const uz_cyrillic: MessageSchema = {
   validation: {
     optional: 'ихтиёрий',
     passwordMatch: 'Пароллар мос келмайди',
+    notANumber: 'Рақам киритинг',
+    notNegative: '0 дан кам бўлиши мумкин эмас',
+    tooManyDecimals: 'Вергулдан кейин учтадан кўп рақам бўлмасин',
+    atMost: '{max} дан кўп бўлмасин',
+    wholeNumber: 'Бутун сон киритинг',
+    atLeastOne: 'Камида 1',
   },
   languages: {
     ru: 'Русча',

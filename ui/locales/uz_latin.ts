@@ -418,6 +418,12 @@ export const uz_latin: MessageSchema = {
   validation: {
     optional: 'ixtiyoriy',
     passwordMatch: 'Parollar mos kelmaydi',
+    notANumber: 'Raqam kiriting',
+    notNegative: "0 dan kam bo'lishi mumkin emas",
+    tooManyDecimals: "Verguldan keyin uchtadan ko'p raqam bo'lmasin",
+    atMost: "{max} dan ko'p bo'lmasin",
+    wholeNumber: 'Butun son kiriting',
+    atLeastOne: 'Kamida 1',
   },
   languages: {
     ru: 'Ruscha',
