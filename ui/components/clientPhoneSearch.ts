@@ -1,14 +1,8 @@
-import type { Client, ClientSearchResult } from '@/core/types/debts'
+import type { ClientSearchResult } from '@/core/types/debts'
 import { logApiFailure } from '@/core/api/client'
-import { phoneDigits, SEARCH_MIN_LENGTH, type DebtFormState, type PaymentSplitVariant } from './paymentSplit'
+import { phoneDigits, SEARCH_MIN_LENGTH, type DebtSearchState, type PaymentSplitVariant } from '@/core/money'
 
-/** The part of the panel's state the phone search reads and writes. */
-export type DebtSearchState = {
-  form: DebtFormState
-  foundClient: Client | null
-  warning: string | null
-  notFound: boolean
-}
+export type { DebtSearchState }
 
 export const SEARCH_DELAY_MS = 500
 

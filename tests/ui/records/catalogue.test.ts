@@ -6,8 +6,8 @@ import { useProductsStore } from '@/core/stores/products'
 import { useExtrasStore } from '@/core/stores/extras'
 import { useUnitsStore } from '@/core/stores/units'
 import { usePaymentTypesStore } from '@/core/stores/paymentTypes'
-import { readAmount } from '@/core/types/money'
-import { lineCost } from '@/core/records/weighedGoods'
+import { readAmount } from '@/core/money'
+import { lineCost } from '@/core/money'
 
 const service = useService()
 

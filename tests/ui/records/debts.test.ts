@@ -3,8 +3,8 @@ import { useService, queryOf } from './service'
 import { useDebtsStore } from '@/core/stores/debts'
 import { useClientsStore } from '@/core/stores/clients'
 import { useCashboxStore } from '@/core/stores/cashbox'
-import { readAmount } from '@/core/types/money'
-import { balanceOfPaymentType } from '@/core/records/amounts'
+import { readAmount } from '@/core/money'
+import { balanceOfPaymentType } from '@/core/money'
 
 const service = useService()
 

@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest'
 import { useService } from './service'
 import { useRoomOrdersStore } from '@/core/stores/roomOrders'
 import { useRoomsStore } from '@/core/stores/rooms'
-import { readAmount } from '@/core/types/money'
+import { readAmount } from '@/core/money'
 import type { Room } from '@/core/types/rooms'
 
 type RoomStore = ReturnType<typeof useRoomOrdersStore>

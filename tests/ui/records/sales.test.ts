@@ -2,9 +2,9 @@ import { describe, expect, it } from 'vitest'
 import { useService } from './service'
 import { useSalesStore } from '@/core/stores/sales'
 import { SALE_VIEW_INCLUDE } from '@/core/types/sales'
-import { readAmount } from '@/core/types/money'
+import { readAmount } from '@/core/money'
 import { packDeliveryNotes, readDeliveryNotes } from '@/core/records/deliveryNotes'
-import { saleDue } from '@/core/records/amounts'
+import { saleDue } from '@/core/money'
 
 const service = useService()
 

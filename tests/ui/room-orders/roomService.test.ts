@@ -4,8 +4,6 @@ import type { Room, RoomOrder } from '@/core/types/rooms'
 import type { SaleExtra } from '@/core/types/sales'
 import { buildKitchenTicket } from '@/core/receipt'
 import {
-  checkoutDue,
-  checkoutFee,
   extraLineName,
   kitchenTicketData,
   preBillData,
@@ -14,6 +12,7 @@ import {
   roomExtraChoices,
   statusColor,
 } from '@/pages/room-orders/roomService'
+import { checkoutDue, checkoutFee, readAmount, readDiscount } from '@/core/money'
 
 const names = (ru: string, uz_latin = '', uz_cyrillic = '') => ({ ru, uz_latin, uz_cyrillic })
 const product = (id: number, patch: Partial<Product> = {}): Product => ({
@@ -70,13 +69,10 @@ describe('checkout amounts', () => {
     [undefined, undefined, undefined, undefined, '', 0, 0],
     // a discount beyond subtotal and fee stops the due amount at 0
     [137500, 20000, 157500, 10, 999999, 13000, 0],
-    // a discount below 0 counts 0: it never raises the bill
-    [270000, 50000, 320000, 10, -5000, 27000, 347000],
-    [270000, 50000, 320000, 10, '-5000', 27000, 347000],
   ])('orders %s, extras %s, subtotal %s at %s %% with discount %j: fee %s, due %s', (orders, extras, subtotal, percent, discount, fee, due) => {
     const r = room({ orders_total: orders as number, extras_total: extras as number, subtotal: subtotal as number, service_fee_percent: percent as number })
     expect(checkoutFee(r)).toBe(fee)
-    expect(checkoutDue(r, discount)).toBe(due)
+    expect(checkoutDue(r, readDiscount(discount, readAmount(r.subtotal), false).used)).toBe(due)
   })
 })
 

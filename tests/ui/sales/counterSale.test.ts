@@ -13,7 +13,7 @@ import {
   type Cart,
   type CartForm,
 } from '@/pages/sales/counterSale'
-import { choosableExtras, pickedText, weightToStore } from '@/components/cart'
+import { choosableExtras, pickedText } from '@/components/cart'
 
 const names = { ru: '', uz_latin: '', uz_cyrillic: '' }
 const product = (id: number, patch: Partial<Product> = {}): Product => ({
@@ -44,6 +44,7 @@ describe('cart totals', () => {
     { name: 'extras and a discount given as text', c: cart({ discount: '5000' }, [{ product: cola, quantity: 1 }], [{ extra: extra(1), price: 10000 }]), items: 8000, subtotal: 18000, total: 13000 },
     { name: 'discount above the subtotal never makes a negative total', c: cart({ discount: 99999 }, [{ product: cola, quantity: 1 }]), items: 8000, subtotal: 8000, total: 0 },
     { name: 'an empty discount counts 0', c: cart({ discount: '' }, [{ product: cola, quantity: 2 }]), items: 16000, subtotal: 16000, total: 16000 },
+    { name: 'weighed lines to the three decimals shown', c: cart({}, [{ product: product(4, { price: 12345.678, is_weighed: true }), quantity: 7 }, { product: product(5, { price: 0.001 }), quantity: 3 }]), items: 86.423, subtotal: 86.423, total: 86.423 },
   ])('$name', ({ c, items, subtotal, total }) => {
     expect(cartTotals(c)).toMatchObject({ items, subtotal, total })
   })
@@ -54,6 +55,9 @@ describe('cart totals', () => {
     { name: 'delivery with an all-blank address', c: cart({ sale_type: 'delivery', deliveryAddress: '   ' }, [{ product: cola, quantity: 1 }]), valid: false },
     { name: 'the same address kept after switching to takeaway', c: cart({ sale_type: 'takeaway', deliveryAddress: '   ' }, [{ product: cola, quantity: 1 }]), valid: true },
     { name: 'delivery with an address', c: cart({ sale_type: 'delivery', deliveryAddress: 'Navoi 5' }, [{ product: cola, quantity: 1 }]), valid: true },
+    { name: 'a discount below 0', c: cart({ discount: '-5000' }, [{ product: cola, quantity: 1 }]), valid: false },
+    { name: 'a discount that is no number', c: cart({ discount: Number.NaN }, [{ product: cola, quantity: 1 }]), valid: false },
+    { name: 'a discount finer than shown', c: cart({ discount: '0.0004' }, [{ product: cola, quantity: 1 }]), valid: false },
   ])('$name → valid $valid', ({ c, valid }) => {
     expect(isCartValid(c)).toBe(valid)
   })
@@ -141,20 +145,6 @@ describe('picked products and typed weights', () => {
     ['weighed without one: grams', product(2, { name: 'Шашлык', is_weighed: true }), 350, 'Шашлык (350 г)'],
   ])('%s', (_, picked, quantity, text) => {
     expect(pickedText(picked, quantity, t)).toBe(text)
-  })
-
-  it.each([
-    ['500', 750, 500],
-    [500, 750, 500],
-    ['750', 750, null],
-    ['', 750, null],
-    ['0', 750, null],
-    ['0.5', 750, null],
-    ['-3', 750, null],
-    ['12abc', 750, null],
-    [null, 750, null],
-  ])('Enter with %j typed on a line of %d stores %j', (typed, quantity, stored) => {
-    expect(weightToStore(typed, quantity)).toBe(stored)
   })
 })
 

@@ -3,7 +3,6 @@ import type { Extra, Product } from '@/core/types/catalogue'
 import type { Sale, SaleItem } from '@/core/types/sales'
 import {
   completionBody,
-  completionDue,
   editCopy,
   editKitchenTicket,
   hasLines,
@@ -13,6 +12,7 @@ import {
   saleReceipt,
   updateBody,
 } from '@/pages/sales/saleView'
+import { readAmount, readDiscount, saleDue } from '@/core/money'
 
 const names = { ru: '', uz_latin: '', uz_cyrillic: '' }
 const product = (id: number, patch: Partial<Product> = {}): Product => ({
@@ -268,13 +268,13 @@ describe('the completion of a pending sale', () => {
     ['the dialog discount', { subtotal: 100000, service_fee: 10000 }, 15000, 95000],
     ['never below 0', { subtotal: 1000, service_fee: 0 }, 5000, 0],
   ])('owes the subtotal and fee less %s', (_, amounts, discount, due) => {
-    expect(completionDue(amounts, discount)).toBe(due)
+    expect(saleDue({ ...amounts, discount: 0 }, readDiscount(discount, readAmount(amounts.subtotal), false).used)).toBe(due)
   })
 
   it('sends the debt fields flat only in debt mode, and 0 for an empty discount', () => {
     const payments = [{ payment_type_id: 1, amount: 20000 }]
     const debtFields = { client_id: 2, debt_notes: 'до пятницы' }
-    expect(completionBody({ payments, debtMode: true, debtAmount: 25000, debtFields }, '')).toEqual({
+    expect(completionBody({ payments, debtMode: true, debtAmount: 25000, debtFields }, 0)).toEqual({
       payments,
       discount: 0,
       client_id: 2,

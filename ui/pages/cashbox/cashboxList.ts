@@ -1,7 +1,7 @@
 // The movement list's request and filters, and how movements and totals are signed.
 import type { ListQuery } from '@/core/api/client'
 import type { CashBalance, CashTransaction } from '@/core/types/debts'
-import { readAmount } from '@/core/types/money'
+import { readAmount } from '@/core/money'
 import { dayRange } from '@/core/dayRange'
 import { sortParam, type SortEntry } from '@/core/listQuery'
 

@@ -2,8 +2,8 @@
 import type { CashBalance } from '@/core/types/debts'
 import type { PaymentType } from '@/core/types/catalogue'
 import type { PaymentEntry } from '@/core/types/sales'
-import { readAmount, type EnteredAmount } from '@/core/types/money'
-import { balanceOfPaymentType } from '@/core/records/amounts'
+import type { EnteredAmount } from '@/core/types/money'
+import { balanceOfPaymentType, compareMoney, readTypedAmount, sumMoney, typedAmountValue, typedProblem, type AmountProblem } from '@/core/money'
 
 export interface ExpenseRow {
   payment_type_id: number | null
@@ -36,20 +36,26 @@ export function canAddRow(types: PaymentType[], rows: ExpenseRow[], balance: Cas
   return usable.some((type) => !taken.has(type.id) && balanceOfPaymentType(balance, type.id) > 0)
 }
 
+/** A row's amount as counted: 0 while it is empty or cannot be used. */
+const rowAmount = (row: ExpenseRow): number => typedAmountValue(readTypedAmount(row.amount))
+
+/** Why a row's typed amount cannot be used, for its field's message. */
+export const expenseRowProblem = (row: ExpenseRow): AmountProblem | null => typedProblem(readTypedAmount(row.amount))
+
 export function rowExceedsBalance(row: ExpenseRow, balance: CashBalance | null): boolean {
-  return row.payment_type_id !== null && readAmount(row.amount) > balanceOfPaymentType(balance, row.payment_type_id)
+  return row.payment_type_id !== null && compareMoney(rowAmount(row), balanceOfPaymentType(balance, row.payment_type_id)) > 0
 }
 
-export const expenseTotal = (rows: ExpenseRow[]): number => rows.reduce((sum, row) => sum + readAmount(row.amount), 0)
+export const expenseTotal = (rows: ExpenseRow[]): number => sumMoney(rows.map(rowAmount))
 
 export function canSaveExpense(form: ExpenseForm, balance: CashBalance | null): boolean {
   if (form.payments.length === 0 || form.comment.trim() === '') return false
   return form.payments.every(
-    (row) => row.payment_type_id !== null && readAmount(row.amount) > 0 && !rowExceedsBalance(row, balance),
+    (row) => row.payment_type_id !== null && expenseRowProblem(row) === null && rowAmount(row) > 0 && !rowExceedsBalance(row, balance),
   )
 }
 
 export const expensePayments = (rows: ExpenseRow[]): PaymentEntry[] =>
   rows
-    .filter((row) => row.payment_type_id !== null && readAmount(row.amount) !== 0)
-    .map((row) => ({ payment_type_id: row.payment_type_id as number, amount: readAmount(row.amount) }))
+    .filter((row) => row.payment_type_id !== null && rowAmount(row) !== 0)
+    .map((row) => ({ payment_type_id: row.payment_type_id as number, amount: rowAmount(row) }))

@@ -1,6 +1,7 @@
 // The repayment and client forms of the debt pages: what they start with, when they may be sent, what they send.
 import type { Client, ClientUpdateBody, Debt, DebtPayBody } from '@/core/types/debts'
-import { readAmount, type EnteredAmount } from '@/core/types/money'
+import type { EnteredAmount } from '@/core/types/money'
+import { compareMoney, readAmount, readTypedAmount, typedAmountValue, typedProblem, type AmountProblem } from '@/core/money'
 import { optionalEdits } from '@/core/records/requestBodies'
 
 export interface RepaymentForm {
@@ -15,17 +16,18 @@ export const repaymentFormFor = (debt: Pick<Debt, 'remaining'>): RepaymentForm =
   notes: '',
 })
 
-const isEmpty = (value: EnteredAmount): boolean => value === null || (typeof value === 'string' && value.trim() === '')
+/** Why the typed amount cannot be paid as it stands, for its field's message. */
+export const repaymentProblem = (form: RepaymentForm): AmountProblem | null => typedProblem(readTypedAmount(form.amount))
 
 /** Never more than is owed. */
 export function canPay(form: RepaymentForm, debt: Pick<Debt, 'remaining'>): boolean {
-  if (isEmpty(form.amount) || form.payment_type_id === null) return false
-  const amount = readAmount(form.amount)
-  return amount > 0 && amount <= readAmount(debt.remaining)
+  const reading = readTypedAmount(form.amount)
+  if (reading.kind !== 'amount' || form.payment_type_id === null) return false
+  return reading.value > 0 && compareMoney(reading.value, readAmount(debt.remaining)) <= 0
 }
 
 export const repaymentBody = (form: RepaymentForm): DebtPayBody => ({
-  amount: readAmount(form.amount),
+  amount: typedAmountValue(readTypedAmount(form.amount)),
   payment_type_id: form.payment_type_id as number,
   notes: form.notes,
 })

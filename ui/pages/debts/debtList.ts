@@ -1,7 +1,7 @@
 // The debt list's request and its summary cards.
 import type { DebtListQuery } from '@/core/api/debts'
 import type { DebtStats } from '@/core/types/debts'
-import { readAmount } from '@/core/types/money'
+import { readAmount } from '@/core/money'
 import { sortParam, type SortEntry } from '@/core/listQuery'
 
 export type { SortEntry }

@@ -1,6 +1,6 @@
 // What the debt view works out from a debt.
 import type { Debt, DebtSale } from '@/core/types/debts'
-import { readAmount, type Money } from '@/core/types/money'
+import { readAmount, type Money } from '@/core/money'
 
 /** Paid part in whole percent; 0 for a debt of 0. */
 export function paidShare(debt: Pick<Debt, 'amount' | 'paid_amount'>): number {

@@ -1,6 +1,6 @@
 // The product form: its starting state, when it may be saved, and the body it sends.
 import type { Product, ProductBody, ProductToggleBody } from '@/core/types/catalogue'
-import { readAmount } from '@/core/types/money'
+import { readAmount } from '@/core/money'
 import { emptyNames, namesFilled, namesFrom, type NameFields } from '@/core/nameFields'
 
 export interface ProductForm {

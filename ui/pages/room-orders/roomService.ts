@@ -4,11 +4,9 @@ import type { Room, RoomOrder } from '@/core/types/rooms'
 import type { SaleExtra } from '@/core/types/sales'
 import type { TranslatedName } from '@/core/types/common'
 import type { KitchenTicketData, ReceiptData } from '@/core/receipt'
-import { readAmount } from '@/core/types/money'
-import { discountAmount } from '@/core/records/amounts'
+import { readAmount } from '@/core/money'
 import { listOf } from '@/core/records/answers'
 import { quantityUnit } from '@/components/cart'
-import { roundMoney } from '@/components/paymentSplit'
 
 type Translate = (key: string) => string
 
@@ -113,17 +111,4 @@ export function preBillData(room: Room, now: Date, cashierName: string | null | 
     serviceFee: readAmount(room.service_fee),
     total: readAmount(room.total),
   }
-}
-
-/** The fee the checkout adds: the percentage of the product lines only, in whole thousands, rounded down. */
-export function checkoutFee(room: Room | null | undefined): number {
-  const orders = readAmount(room?.orders_total)
-  const percent = readAmount(room?.service_fee_percent)
-  // The small margin keeps an exact thousand from falling to the one below through binary noise.
-  return Math.floor((orders * percent) / 100 / 1000 + 1e-9) * 1000
-}
-
-/** The amount the checkout takes: never below 0, however large the discount. */
-export function checkoutDue(room: Room | null | undefined, discount: unknown): number {
-  return Math.max(0, roundMoney(readAmount(room?.subtotal) + checkoutFee(room) - discountAmount(discount)))
 }

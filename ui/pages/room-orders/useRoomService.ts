@@ -1,5 +1,5 @@
 // The room page's state and actions: what each button does with the stores, the toasts and the printer.
-import { reactive, ref } from 'vue'
+import { computed, reactive, ref } from 'vue'
 import { i18n, t } from '@/core/i18n'
 import { formatMoney } from '@/core/format'
 import { logApiFailure, type ApiResponse } from '@/core/api/client'
@@ -13,13 +13,13 @@ import { useExtrasStore } from '@/core/stores/extras'
 import { usePaymentTypesStore } from '@/core/stores/paymentTypes'
 import { useProductsStore } from '@/core/stores/products'
 import { useRoomOrdersStore } from '@/core/stores/roomOrders'
-import { discountAmount } from '@/core/records/amounts'
+import { isStorableQuantity, readAmount, readDiscount } from '@/core/money'
+import type { EnteredAmount } from '@/core/types/money'
 import { recordOf } from '@/core/records/answers'
 import { reportRefusal } from '@/composables/refusal'
-import { readAmount } from '@/core/types/money'
 import { buildKitchenTicket, buildRoomReceipt } from '@/core/receipt'
 import { pickedText } from '@/components/cart'
-import type { PaymentSplitResult } from '@/components/PaymentSplitPanel.vue'
+import type { PaymentSplitResult } from '@/core/money'
 import {
   hasLines,
   kitchenLines,
@@ -60,7 +60,9 @@ export function useRoomService(printer: RoomPrinter) {
   const openNote = ref('')
   const bookNote = ref('')
   const kitchenSelection = ref<number[]>([])
-  const discount = ref<number | string | null>(null)
+  const discount = ref<EnteredAmount>(null)
+  // The checkout's discount is used as typed: a larger one than the room's subtotal leaves 0 to pay.
+  const checkoutDiscount = computed(() => readDiscount(discount.value, readAmount(current.value?.subtotal), false))
   // One change at a time: a second click while the first is on its way must not post it again.
   const changing = ref(false)
 
@@ -178,7 +180,7 @@ export function useRoomService(printer: RoomPrinter) {
 
   function addLine({ product, quantity }: { product: Product; quantity: number }) {
     const room = current.value
-    if (!room || !(quantity > 0)) return Promise.resolve(false)
+    if (!room || !isStorableQuantity(quantity)) return Promise.resolve(false)
     return change('Add order error:', () => roomOrders.addOrder(room.id, product.id, quantity), () => {
       followSelected()
       app.showToast(pickedText(product, quantity, t), 'success', 1500)
@@ -187,7 +189,7 @@ export function useRoomService(printer: RoomPrinter) {
 
   function changeLine(line: RoomOrder, quantity: number) {
     const room = current.value
-    if (!room || quantity < 1) return Promise.resolve()
+    if (!room || !isStorableQuantity(quantity)) return Promise.resolve()
     return change('Update order error:', () => roomOrders.updateOrder(line.id, quantity, room.id), followSelected)
   }
 
@@ -293,8 +295,9 @@ export function useRoomService(printer: RoomPrinter) {
 
   function confirmCheckout(result: PaymentSplitResult) {
     const room = current.value
-    if (!room) return Promise.resolve()
-    const off = discountAmount(discount.value)
+    const reading = checkoutDiscount.value
+    if (!room || reading.problem !== null) return Promise.resolve()
+    const off = reading.used
     return change(
       'Checkout error:',
       () => roomOrders.checkout(room.id, result.payments, off > 0 ? off : undefined, result.notes, result.debt),
@@ -321,6 +324,7 @@ export function useRoomService(printer: RoomPrinter) {
     bookNote,
     kitchenSelection,
     discount,
+    checkoutDiscount,
     changing,
     load,
     refresh,

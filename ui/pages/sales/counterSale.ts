@@ -1,34 +1,18 @@
-// The counter sale's cart arithmetic and the bodies and print data built from it.
+// The counter sale's rules: when a cart may be saved, and the bodies and print data built from it.
 import type { Sale, SaleCreateBody, DebtInput, PaymentEntry } from '@/core/types/sales'
+import { emptyCartForm, type Cart, type CartExtra, type CartForm } from '@/core/types/cart'
 import { packDeliveryNotes } from '@/core/records/deliveryNotes'
-import { discountAmount } from '@/core/records/amounts'
-import { cartLineTotal, productPrice, type CartExtra, type CartLine } from '@/components/cart'
+import { cartTotals as totalsOf, readAmount } from '@/core/money'
 import type { KitchenTicketData, ReceiptData } from '@/core/receipt'
 
-export type CartForm = {
-  sale_type: 'takeaway' | 'delivery'
-  discount: number | string | null
-  notes: string
-  deliveryAddress: string
-  deliveryPhone: string
-}
+export { emptyCartForm, type Cart, type CartForm }
 
-export type Cart = { form: CartForm; lines: CartLine[]; extras: CartExtra[] }
+export const cartTotals = (cart: Cart) => totalsOf(cart.lines, cart.extras, cart.form.discount)
 
-export function emptyCartForm(): CartForm {
-  return { sale_type: 'takeaway', discount: null, notes: '', deliveryAddress: '', deliveryPhone: '' }
-}
-
-export function cartTotals(cart: Cart) {
-  const items = cart.lines.reduce((sum, line) => sum + cartLineTotal(line), 0)
-  const extras = cart.extras.reduce((sum, e) => sum + e.price, 0)
-  const subtotal = items + extras
-  const discount = discountAmount(cart.form.discount)
-  return { items, extras, subtotal, discount, total: Math.max(0, subtotal - discount) }
-}
-
+/** Something to sell, an address for a delivery, and a discount that can be used. */
 export function isCartValid(cart: Cart): boolean {
   if (cart.lines.length === 0 && cart.extras.length === 0) return false
+  if (cartTotals(cart).discount.problem !== null) return false
   return cart.form.sale_type !== 'delivery' || cart.form.deliveryAddress.trim() !== ''
 }
 
@@ -47,7 +31,7 @@ export function createBody(cart: Cart, payments: PaymentEntry[] = [], debt?: Deb
     items: cart.lines.map((line) => ({ product_id: line.product.id, quantity: line.quantity })),
     extras: cart.extras.map((e) => ({ extra_id: e.extra.id, price: e.price })),
     payments,
-    discount: discountAmount(cart.form.discount),
+    discount: cartTotals(cart).discount.used,
     ...(notes !== undefined ? { notes } : {}),
     ...(debt ? { debt } : {}),
   }
@@ -102,12 +86,12 @@ export function cartReceiptData(cart: Cart, at: Date, cashierName: string | null
     items: cart.lines.map((line) => ({
       name: line.product.name,
       quantity: line.quantity,
-      price: productPrice(line.product),
+      price: readAmount(line.product.price),
       isWeighed: line.product.is_weighed,
     })),
     extras: cart.extras.map((e) => ({ name: extraName(e), price: e.price })),
     subtotal: totals.subtotal,
-    discount: totals.discount,
+    discount: totals.discount.used,
     total: totals.total,
   }
 }

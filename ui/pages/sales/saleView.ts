@@ -2,15 +2,13 @@
 import type { CompletePendingBody, Sale, SaleExtra, SaleItem, SalePayment, SaleUpdateBody } from '@/core/types/sales'
 import type { Extra, Product } from '@/core/types/catalogue'
 import type { DebtStatus } from '@/core/types/debts'
-import { readAmount } from '@/core/types/money'
+import { cartTotals, readAmount, sumMoney, type PaymentSplitResult } from '@/core/money'
 import { localizedName } from '@/core/localizedName'
 import { readDeliveryNotes, readReceiptDeliveryNotes } from '@/core/records/deliveryNotes'
 import { listOf } from '@/core/records/answers'
-import type { CartExtra, CartLine } from '@/components/cart'
-import type { PaymentSplitResult } from '@/components/PaymentSplitPanel.vue'
+import type { Cart, CartExtra, CartForm, CartLine } from '@/core/types/cart'
 import type { KitchenTicketData, ReceiptData } from '@/core/receipt'
-import { discountAmount } from '@/core/records/amounts'
-import { saleNotes, type Cart, type CartForm } from './counterSale'
+import { saleNotes } from './counterSale'
 
 type Translate = (key: string) => string
 
@@ -31,8 +29,7 @@ export const salePayments = (sale: Pick<Sale, 'payments'>): SalePayment[] => lis
 /** Only a sale with something on it has a receipt to print. */
 export const hasLines = (sale: Sale) => saleItems(sale).length > 0 || saleExtras(sale).length > 0
 
-export const paymentsTotal = (sale: Pick<Sale, 'payments'>) =>
-  salePayments(sale).reduce((sum, payment) => sum + readAmount(payment.amount), 0)
+export const paymentsTotal = (sale: Pick<Sale, 'payments'>) => sumMoney(salePayments(sale).map((payment) => readAmount(payment.amount)))
 
 export const itemName = (item: SaleItem) => item.product?.name ?? `Product #${item.product_id}`
 
@@ -120,7 +117,7 @@ export function updateBody(copy: Cart, notesBefore?: string | null): SaleUpdateB
   return {
     items: copy.lines.map((line) => ({ product_id: line.product.id, quantity: line.quantity })),
     extras: copy.extras.map((entry) => ({ extra_id: entry.extra.id, price: entry.price })),
-    discount: discountAmount(copy.form.discount),
+    discount: cartTotals(copy.lines, copy.extras, copy.form.discount).discount.used,
     ...(notes !== undefined ? { notes } : {}),
   }
 }
@@ -186,11 +183,6 @@ export function saleReceipt(sale: Sale, signedInName: string | null | undefined)
   }
 }
 
-/** What is still to pay when the sale is completed with the dialog's discount. */
-export function completionDue(sale: Pick<Sale, 'subtotal' | 'service_fee'>, discount: CartForm['discount']): number {
-  return Math.max(0, readAmount(sale.subtotal) + readAmount(sale.service_fee) - discountAmount(discount))
-}
-
-export function completionBody(result: PaymentSplitResult, discount: CartForm['discount']): CompletePendingBody {
-  return { payments: result.payments, discount: discountAmount(discount), ...(result.debtMode ? result.debtFields : {}) }
+export function completionBody(result: PaymentSplitResult, discount: number): CompletePendingBody {
+  return { payments: result.payments, discount, ...(result.debtMode ? result.debtFields : {}) }
 }

@@ -1,6 +1,6 @@
 // How the day's product statistics are counted and written.
 import type { ProductSalesStat } from '@/core/types/catalogue'
-import { readAmount } from '@/core/types/money'
+import { readAmount, sumMoney } from '@/core/money'
 
 /** Grams from a kilogram up as kilograms with two decimals; the words do not follow the language. */
 export function quantityText(row: Pick<ProductSalesStat, 'quantity' | 'unit'>): string {
@@ -10,7 +10,7 @@ export function quantityText(row: Pick<ProductSalesStat, 'quantity' | 'unit'>): 
 }
 
 export function revenueTotal(rows: Pick<ProductSalesStat, 'revenue'>[]): number {
-  return rows.reduce((sum, row) => sum + readAmount(row.revenue), 0)
+  return sumMoney(rows.map((row) => readAmount(row.revenue)))
 }
 
 /** The table sorts amounts that may arrive as decimal text by their value, not as text. */

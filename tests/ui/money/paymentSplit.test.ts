@@ -1,27 +1,27 @@
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { describe, expect, it } from 'vitest'
+import { fc, test } from '@fast-check/vitest'
 import {
+  addedRow,
+  choosableTypes,
   completionDebtFields,
-  debtAmount,
   debtInput,
   emptyDebtForm,
   followedAmount,
-  isDebtMode,
   isPaymentValid,
-  paidSum,
   paymentsToSend,
-  shownRows,
+  readTypedAmount,
+  splitFigures,
+  splitResult,
   startingRows,
-  choosableTypes,
+  toMills,
   type DebtFormState,
   type PaymentRow,
   type PaymentSplitVariant,
-} from '@/components/paymentSplit'
-import { createClientPhoneSearch, type DebtSearchState } from '@/components/clientPhoneSearch'
-import type { ClientSearchResult as ClientSearchAnswer } from '@/core/types/debts'
+} from '@/core/money'
 
 const CASH = 1
 const CARD = 2
-const row = (payment_type_id: number | null, amount: number | string | null): PaymentRow => ({ payment_type_id, amount })
+const row = (payment_type_id: number | null, amount: PaymentRow['amount']): PaymentRow => ({ payment_type_id, amount })
 const form = (patch: Partial<DebtFormState> = {}) => ({ ...emptyDebtForm(), ...patch })
 const none = { found: false, notFound: false }
 const found = { found: true, notFound: false }
@@ -58,29 +58,27 @@ describe('validity of the confirm button', () => {
     { name: 'untyped row covering the whole amount', due: 50000, rows: [row(null, 50000)], expect: { counter: false, completion: false, room: false } },
     { name: 'untyped row holding the rest of a debt', due: 50000, rows: [row(CASH, 30000), row(null, 5000)], f: { clientPhone: '901234567', clientName: 'Ali' }, lookup: nobody, expect: { counter: false, completion: false, room: false } },
     { name: 'untyped row with amount 0', due: 50000, rows: [row(CASH, 50000), row(null, 0)], expect: { counter: true, completion: true, room: false } },
-    { name: 'untyped row with an amount while nothing is due', due: 0, rows: [row(null, 100)], expect: { counter: false, completion: false, room: true } },
+    // Nothing due: no row counts, whatever it holds.
+    { name: 'untyped row with an amount while nothing is due', due: 0, rows: [row(null, 100)], expect: { counter: true, completion: true, room: true } },
     // Money taken back in a row lowers the paid sum shown, but would never be sent.
     { name: 'a negative row makes up an overpayment', due: 45000, rows: [row(CASH, 55000), row(CARD, -10000)], expect: { counter: false, completion: false, room: false } },
     { name: 'a negative row deepens a debt', due: 50000, rows: [row(CASH, 30000), row(CARD, '-10000')], f: { clientPhone: '901234567', clientName: 'Ali' }, lookup: nobody, expect: { counter: false, completion: false, room: false } },
-    { name: 'a negative row while nothing is due', due: 0, rows: [row(CASH, -10000)], expect: { counter: false, completion: false, room: true } },
+    { name: 'a negative row while nothing is due', due: 0, rows: [row(CASH, -10000)], expect: { counter: true, completion: true, room: true } },
     { name: 'hidden rows while nothing is due', due: 0, rows: [row(CASH, 200000), row(CARD, 147000)], expect: { counter: true, completion: true, room: true } },
+    // Money finer than it is shown, or a text that is no number, is never sent.
+    { name: 'a row finer than three decimals covering the due', due: 27000, rows: [row(CASH, '27000.0004')], expect: { counter: false, completion: false, room: false } },
+    { name: 'a row of 0.0004 with a debtor', due: 50000, rows: [row(CASH, '0.0004')], f: { clientPhone: '901234567', clientId: 7 }, lookup: found, expect: { counter: false, completion: false, room: false } },
+    { name: 'a row that is no number', due: 50000, rows: [row(CASH, 50000), row(CARD, Number.NaN)], expect: { counter: false, completion: false, room: false } },
+    { name: 'three decimals are money as shown', due: 27000.125, rows: [row(CASH, '27000.125')], expect: { counter: true, completion: true, room: true } },
   ]
   const variants: PaymentSplitVariant[] = ['counter', 'completion', 'room']
   const table = cases.flatMap((c) =>
     variants.filter((v) => c.expect[v] !== undefined).map((variant) => ({ ...c, variant, valid: c.expect[variant]! })),
   )
   it.each(table)('$variant: $name → $valid', ({ variant, due, rows, f, lookup, valid }) => {
-    expect(isPaymentValid({ variant, due, rows: shownRows(variant, due, rows), form: form(f), lookup: lookup ?? none })).toBe(valid)
+    expect(isPaymentValid({ variant, due, rows, form: form(f), lookup: lookup ?? none })).toBe(valid)
   })
 
-  // Whatever may be confirmed sends exactly the paid sum the panel shows, and leaves exactly the debt it shows.
-  it.each(table.filter((c) => c.valid))('$variant: $name sends what it shows', ({ variant, due, rows }) => {
-    const shown = shownRows(variant, due, rows)
-    const paid = paidSum(shown)
-    const sent = paymentsToSend(shown).reduce((sum, p) => sum + p.amount, 0)
-    expect(sent).toBeCloseTo(paid, 6)
-    expect(debtAmount(due, paid)).toBeCloseTo(isDebtMode(due, paid) ? Math.max(0, due - sent) : 0, 6)
-  })
 })
 
 describe('debt mode', () => {
@@ -91,19 +89,19 @@ describe('debt mode', () => {
     { due: 0.3, paid: [0.1, 0.2], mode: false, debt: 0 },
     { due: 0, paid: [], mode: false, debt: 0 },
     { due: 50000, paid: [], mode: true, debt: 50000 },
+    { due: 50000, paid: ['0.0004'], mode: true, debt: 50000 },
   ])('due $due, paid $paid → debt mode $mode, debt $debt', ({ due, paid, mode, debt }) => {
-    const sum = paidSum(paid.map((a) => row(CASH, a)))
-    expect(isDebtMode(due, sum)).toBe(mode)
-    expect(debtAmount(due, sum)).toBe(debt)
+    const figures = splitFigures(due, paid.map((a) => row(CASH, a)))
+    expect(figures.debtMode).toBe(mode)
+    expect(figures.debtAmount).toBe(debt)
   })
 })
 
 describe('what is sent', () => {
-  it('the room checkout hides, and so neither counts nor sends, its rows while nothing is due', () => {
-    const rows = [row(CASH, 200000), row(CARD, 147000)]
-    expect(shownRows('room', 0, rows)).toEqual([])
-    expect(shownRows('room', 1000, rows)).toBe(rows)
-    expect(shownRows('counter', 0, rows)).toBe(rows)
+  it.each(['counter', 'completion', 'room'] as const)('%s: while nothing is due no row counts and none is sent', (variant) => {
+    const rows = [row(CASH, 30000), row(CARD, 20000)]
+    expect(splitFigures(0, rows)).toMatchObject({ rows: [], paid: 0, debtMode: false })
+    expect(splitResult(variant, 0, rows, form())).toEqual({ payments: [], debtMode: false, debtAmount: 0 })
   })
 
   it('sends only typed rows above 0, as numbers, in row order', () => {
@@ -150,7 +148,7 @@ describe('rows', () => {
   })
 
   it.each([
-    { variant: 'counter' as const, r: row(CASH, 1), due: 0, amount: undefined },
+    { variant: 'counter' as const, r: row(CASH, 16200), due: 0, amount: 0 },
     { variant: 'counter' as const, r: row(CASH, 1), due: 700, amount: 700 },
     { variant: 'completion' as const, r: row(CASH, 1), due: 0, amount: 0 },
     { variant: 'room' as const, r: row(null, 1), due: 700, amount: undefined },
@@ -168,105 +166,44 @@ describe('rows', () => {
   })
 })
 
-describe('phone search', () => {
-  beforeEach(() => vi.useFakeTimers())
-  afterEach(() => vi.useRealTimers())
 
-  const client = (id: number, name: string) => ({ id, name, phone: '', phone2: 'p2-' + id, notes: 'n-' + id, total_debt: 0, debts_count: 0 })
-  const setup = (variant: PaymentSplitVariant) => {
-    const state: DebtSearchState = { form: emptyDebtForm(), foundClient: null, warning: null, notFound: false }
-    const answers = new Map<string, (a: ClientSearchAnswer) => void>()
-    const search = vi.fn((phone: string) => new Promise<ClientSearchAnswer>((resolve) => answers.set(phone, resolve)))
-    const ctl = createClientPhoneSearch(variant, state, search)
-    const type = (phone: string) => {
-      state.form.clientPhone = phone
-      ctl.onPhoneInput()
+describe('what is sent equals what is shown', () => {
+  const variants = fc.constantFrom<PaymentSplitVariant>('counter', 'completion', 'room')
+  const amount = fc.oneof(
+    fc.integer({ min: 0, max: 500_000_000 }).map((mills) => mills / 1000),
+    fc.integer({ min: 0, max: 500_000 }).map(String),
+    fc.integer({ min: 0, max: 500_000_000 }).map((mills) => (mills / 1000).toFixed(4) + '1'),
+    fc.constantFrom<PaymentRow['amount']>(null, '', Number.NaN, -1000, '0.0004'),
+  )
+  const rows = fc.array(fc.record({ payment_type_id: fc.constantFrom(null, CASH, CARD, 3), amount }), { maxLength: 3 })
+  const due = fc.oneof(fc.constant(0), fc.integer({ min: 0, max: 300_000_000 }).map((mills) => mills / 1000))
+  const debtor = fc.record({
+    f: fc.constantFrom<Partial<DebtFormState>>({}, { clientPhone: '901234567', clientId: 7 }, { clientPhone: '901234567', clientName: 'Ali' }),
+    lookup: fc.constantFrom(none, found, nobody),
+  })
+
+  test.prop([variants, due, rows, debtor])('a confirmation sends the paid sum and leaves the debt that the panel shows', (variant, owed, typed, { f, lookup }) => {
+    fc.pre(isPaymentValid({ variant, due: owed, rows: typed, form: form(f), lookup }))
+    const figures = splitFigures(owed, typed)
+    const result = splitResult(variant, owed, typed, form(f))
+    const sentMills = result.payments.reduce((sum, p) => sum + toMills(p.amount), 0)
+    expect(sentMills).toBe(toMills(figures.paid))
+    expect(result.debtMode).toBe(figures.debtMode)
+    expect(result.debtAmount).toBe(figures.debtAmount)
+    if (figures.debtMode) expect(toMills(result.debtAmount)).toBe(toMills(owed) - sentMills)
+    else expect(result.debtAmount).toBe(0)
+    if (owed === 0) expect(result.payments).toEqual([])
+    for (const payment of result.payments) {
+      // Each amount sent is one the panel shows: three decimals at most, as it was typed.
+      expect(Number.isInteger(toMills(payment.amount)) && toMills(payment.amount) / 1000 === payment.amount).toBe(true)
+      expect(payment.amount).toBeGreaterThan(0)
+      expect(readTypedAmount(payment.amount)).toEqual({ kind: 'amount', value: payment.amount })
     }
-    return { state, search, answers, type }
-  }
-
-  it.each(['counter', 'completion', 'room'] as const)('%s: 8 characters start nothing, the ninth searches 500 ms later', (variant) => {
-    const { search, type } = setup(variant)
-    type('90123456')
-    vi.advanceTimersByTime(1000)
-    expect(search).not.toHaveBeenCalled()
-    type('901234567')
-    vi.advanceTimersByTime(499)
-    expect(search).not.toHaveBeenCalled()
-    vi.advanceTimersByTime(1)
-    expect(search).toHaveBeenCalledWith('901234567')
   })
 
-  it('room: searches by the digits alone', () => {
-    const { search, type } = setup('room')
-    type('+998 (90) 123')
-    vi.advanceTimersByTime(500)
-    expect(search).not.toHaveBeenCalled()
-    type('+998 (90) 1234')
-    vi.advanceTimersByTime(500)
-    expect(search).toHaveBeenCalledWith('998901234')
-  })
-
-  it.each(['counter', 'completion', 'room'] as const)('%s: a late answer for an older phone is dropped', async (variant) => {
-    const { state, search, answers, type } = setup(variant)
-    type('901234567')
-    vi.advanceTimersByTime(500)
-    type('901234568')
-    vi.advanceTimersByTime(500)
-    expect(search).toHaveBeenCalledTimes(2)
-    answers.get('901234568')!({ found: true, client: client(2, 'New') })
-    await vi.runAllTimersAsync()
-    answers.get('901234567')!({ found: true, client: client(1, 'Old') })
-    await vi.runAllTimersAsync()
-    expect(state.form.clientId).toBe(2)
-    expect(state.foundClient?.name).toBe('New')
-  })
-
-  it('typing again within 500 ms replaces the scheduled search', () => {
-    const { search, type } = setup('counter')
-    type('901234567')
-    vi.advanceTimersByTime(300)
-    type('9012345678')
-    vi.advanceTimersByTime(500)
-    expect(search).toHaveBeenCalledTimes(1)
-    expect(search).toHaveBeenCalledWith('9012345678')
-  })
-
-  it.each([
-    { variant: 'counter' as const, kept: { clientName: '', clientPhone2: '', clientNotes: '' } },
-    { variant: 'room' as const, kept: { clientName: 'Ali', clientPhone2: '911', clientNotes: 'cn' } },
-  ])('$variant: editing the phone after a new client was typed', ({ variant, kept }) => {
-    const { state, type } = setup(variant)
-    Object.assign(state.form, { clientName: 'Ali', clientPhone2: '911', clientNotes: 'cn', debtNotes: 'dn' })
-    state.notFound = true
-    type('90')
-    expect(state.form).toMatchObject({ ...kept, debtNotes: 'dn', clientId: null })
-    expect(state.notFound).toBe(false)
-  })
-
-  it('fills the form from a found client and keeps the warning', async () => {
-    const { state, answers, type } = setup('counter')
-    type('901234567')
-    vi.advanceTimersByTime(500)
-    answers.get('901234567')!({ found: true, client: client(5, 'Vali'), warning: 'owes a lot' })
-    await vi.runAllTimersAsync()
-    expect(state.form).toMatchObject({ clientId: 5, clientName: 'Vali', clientPhone2: 'p2-5', clientNotes: 'n-5' })
-    expect(state.warning).toBe('owes a lot')
-  })
-
-  it.each([
-    { variant: 'counter' as const, notFound: false },
-    { variant: 'room' as const, notFound: true },
-  ])('$variant: a failed search → not-found flag $notFound', async ({ variant, notFound }) => {
-    const state: DebtSearchState = { form: emptyDebtForm(), foundClient: null, warning: null, notFound: false }
-    const error = vi.spyOn(console, 'error').mockImplementation(() => {})
-    const ctl = createClientPhoneSearch(variant, state, () => Promise.reject(new Error('down')))
-    state.form.clientPhone = '901234567'
-    ctl.onPhoneInput()
-    await vi.runAllTimersAsync()
-    expect(state.notFound).toBe(notFound)
-    expect(state.form.clientId).toBeNull()
-    expect(error).toHaveBeenCalledWith('Client search error:', 'down')
-    error.mockRestore()
+  test.prop([variants, due, rows])('a row added takes the rest still owed, never below 0', (variant, owed, typed) => {
+    const added = addedRow(variant, owed, typed)
+    if (variant === 'room') expect(added).toEqual(row(null, null))
+    else expect(added.amount).toBe(Math.max(0, splitFigures(owed, typed).rest))
   })
 })

@@ -1,0 +1,294 @@
+// The payment split of the counter sale, the completion of a pending sale and the room checkout:
+// one set of rules, the variants' differences in one table. What is counted, checked and sent is
+// exactly what the panel shows.
+import type { CompletePendingBody, DebtInput } from '../types/sales'
+import type { Client } from '../types/debts'
+import type { PaymentEntry } from '../types/payments'
+import type { EnteredAmount } from '../types/money'
+import { compareMoney, readTypedAmount, roundMoney, subtractMoney, sumMoney, toMills, typedAmountValue, type TypedAmount } from './amount'
+
+export type { DebtInput, PaymentEntry }
+
+export type PaymentSplitVariant = 'counter' | 'completion' | 'room'
+
+/** One payment row while it is edited: either field may still be empty; NaN is a text that is no number. */
+export type PaymentRow = { payment_type_id: number | null; amount: EnteredAmount }
+
+export type DebtFormState = {
+  clientPhone: string
+  clientId: number | null
+  clientName: string
+  clientPhone2: string
+  clientNotes: string
+  debtNotes: string
+}
+
+/** Outcome of the last phone search. */
+export type DebtLookup = { found: boolean; notFound: boolean }
+
+/** The part of the panel's state the phone search reads and writes. */
+export type DebtSearchState = {
+  form: DebtFormState
+  foundClient: Client | null
+  warning: string | null
+  notFound: boolean
+}
+
+/** Everything a panel holds: what a held sale keeps so that its panel can be shown again as it was. */
+export type PanelState = { rows: PaymentRow[]; search: DebtSearchState; notes: string }
+
+export const emptySearchState = (): DebtSearchState => ({ form: emptyDebtForm(), foundClient: null, warning: null, notFound: false })
+
+/** A copy that shares nothing with the panel it was taken from. */
+export function copyPanelState(state: PanelState): PanelState {
+  return {
+    rows: state.rows.map((row) => ({ ...row })),
+    search: {
+      form: { ...state.search.form },
+      foundClient: state.search.foundClient ? { ...state.search.foundClient } : null,
+      warning: state.search.warning,
+      notFound: state.search.notFound,
+    },
+    notes: state.notes,
+  }
+}
+
+/** What the completion of a pending sale sends flat in its body. */
+export type CompletionDebtFields = Omit<CompletePendingBody, 'payments' | 'discount'>
+
+export type VariantRules = {
+  /** the rows it opens with: the whole due in the first payment type, or one empty row */
+  opening: 'wholeDue' | 'emptyRow'
+  /** the whole-due opening row needs a payment type to exist */
+  openingNeedsType: boolean
+  /** a row added by the button: the rest still owed, or empty */
+  addedRow: 'rest' | 'empty'
+  /** a lone row takes the due on every change, or only once it has a type */
+  follows: 'always' | 'typedRow'
+  /** rows: an amount needs a type ("typed"), or a type and an amount go together ("complete") */
+  rows: 'typed' | 'complete'
+  /** at least one payment above 0 while something is due */
+  needsPayment: boolean
+  /** how far the paid sum may pass the due, in thousandths; null for any overpayment */
+  overpayMills: number | null
+  /** the debtor: a phone and a found client or a name; or a search's outcome with 9 digits */
+  debtor: 'named' | 'searched'
+  /** the debt goes nested under `debt`, or flat in the body */
+  debtBody: 'nested' | 'flat'
+  /** the paid box shows the rest and takes the colours of paid against due */
+  showsRest: boolean
+}
+
+export const VARIANTS: Record<PaymentSplitVariant, VariantRules> = {
+  counter: {
+    opening: 'wholeDue',
+    openingNeedsType: true,
+    addedRow: 'rest',
+    follows: 'always',
+    rows: 'typed',
+    needsPayment: true,
+    overpayMills: 10,
+    debtor: 'named',
+    debtBody: 'nested',
+    showsRest: true,
+  },
+  completion: {
+    opening: 'wholeDue',
+    openingNeedsType: false,
+    addedRow: 'rest',
+    follows: 'always',
+    rows: 'typed',
+    needsPayment: true,
+    overpayMills: 0,
+    debtor: 'named',
+    debtBody: 'flat',
+    showsRest: true,
+  },
+  room: {
+    opening: 'emptyRow',
+    openingNeedsType: false,
+    addedRow: 'empty',
+    follows: 'typedRow',
+    rows: 'complete',
+    needsPayment: false,
+    overpayMills: null,
+    debtor: 'searched',
+    debtBody: 'nested',
+    showsRest: false,
+  },
+}
+
+export const SEARCH_MIN_LENGTH = 9
+
+export function emptyDebtForm(): DebtFormState {
+  return { clientPhone: '', clientId: null, clientName: '', clientPhone2: '', clientNotes: '', debtNotes: '' }
+}
+
+export const phoneDigits = (phone: string) => phone.replace(/\D/g, '')
+
+const hasType = (row: PaymentRow) => row.payment_type_id !== null && row.payment_type_id !== undefined
+const readRow = (row: PaymentRow): TypedAmount => readTypedAmount(row.amount)
+/** A row's amount as counted: 0 while it is empty or cannot be used. */
+export const rowAmount = (row: PaymentRow): number => typedAmountValue(readRow(row))
+const paysSomething = (row: PaymentRow) => hasType(row) && rowAmount(row) > 0
+
+/** The amount's problem of each row, in row order: what its field says. */
+export const rowProblems = (rows: PaymentRow[]) => rows.map((row) => {
+  const reading = readRow(row)
+  return reading.kind === 'problem' ? reading.problem : null
+})
+
+export type SplitFigures = {
+  due: number
+  /** the rows shown, counted and sent: none while nothing is due */
+  rows: PaymentRow[]
+  paid: number
+  rest: number
+  overpayment: number
+  debtMode: boolean
+  debtAmount: number
+  /** paid against due: exact, over or short */
+  balance: 'exact' | 'over' | 'short'
+}
+
+/** The figures the panel shows, worked out in thousandths. */
+export function splitFigures(due: number, rows: PaymentRow[]): SplitFigures {
+  const owed = Math.max(0, roundMoney(due))
+  const counted = owed > 0 ? rows : []
+  const paid = sumMoney(counted.map(rowAmount))
+  const rest = subtractMoney(owed, paid)
+  const order = compareMoney(paid, owed)
+  const debtMode = owed > 0 && order < 0
+  return {
+    due: owed,
+    rows: counted,
+    paid,
+    rest,
+    overpayment: Math.max(0, -rest),
+    debtMode,
+    debtAmount: debtMode ? rest : 0,
+    balance: order === 0 ? 'exact' : order > 0 ? 'over' : 'short',
+  }
+}
+
+export type ValidityInput = {
+  variant: PaymentSplitVariant
+  due: number
+  rows: PaymentRow[]
+  form: DebtFormState
+  lookup: DebtLookup
+}
+
+function debtorKnown(rules: VariantRules, form: DebtFormState, lookup: DebtLookup): boolean {
+  if (rules.debtor === 'named') {
+    if (form.clientPhone.trim() === '') return false
+    return lookup.found || form.clientName.trim() !== ''
+  }
+  if (lookup.found && form.clientId !== null) return true
+  return lookup.notFound && form.clientName.trim() !== '' && phoneDigits(form.clientPhone).length >= SEARCH_MIN_LENGTH
+}
+
+function rowsUsable(rules: VariantRules, rows: PaymentRow[]): boolean {
+  if (rowProblems(rows).some((problem) => problem !== null)) return false
+  if (rules.rows === 'complete') {
+    return rows.every((row) => (hasType(row) || readRow(row).kind !== 'empty' ? paysSomething(row) : true))
+  }
+  // Money typed into a row without a type would count as paid but never be sent.
+  return !rows.some((row) => !hasType(row) && rowAmount(row) > 0)
+}
+
+export function isPaymentValid({ variant, due, rows, form, lookup }: ValidityInput): boolean {
+  const rules = VARIANTS[variant]
+  const figures = splitFigures(due, rows)
+  // Nothing is due: no row counts, none is sent.
+  if (figures.due === 0) return true
+  if (!rowsUsable(rules, figures.rows)) return false
+  if (rules.needsPayment && !figures.rows.some(paysSomething)) return false
+  if (figures.debtMode) return debtorKnown(rules, form, lookup)
+  return rules.overpayMills === null || toMills(figures.overpayment) <= rules.overpayMills
+}
+
+export function paymentsToSend(rows: PaymentRow[]): PaymentEntry[] {
+  return rows.filter(paysSomething).map((row) => ({ payment_type_id: row.payment_type_id as number, amount: rowAmount(row) }))
+}
+
+const filled = (text: string) => text.trim() !== ''
+
+export function debtInput(form: DebtFormState): DebtInput {
+  const notes = filled(form.debtNotes) ? { notes: form.debtNotes } : {}
+  if (form.clientId !== null) return { client_id: form.clientId, ...notes }
+  return {
+    client_name: form.clientName.trim(),
+    client_phone: form.clientPhone.trim(),
+    ...(filled(form.clientPhone2) ? { client_phone2: form.clientPhone2.trim() } : {}),
+    ...(filled(form.clientNotes) ? { client_notes: form.clientNotes.trim() } : {}),
+    ...notes,
+  }
+}
+
+export function completionDebtFields(form: DebtFormState): CompletionDebtFields {
+  const fields: CompletionDebtFields =
+    form.clientId !== null
+      ? { client_id: form.clientId }
+      : {
+          client_name: form.clientName,
+          client_phone: form.clientPhone,
+          ...(form.clientPhone2 !== '' ? { client_phone2: form.clientPhone2 } : {}),
+          ...(form.clientNotes !== '' ? { client_notes: form.clientNotes } : {}),
+        }
+  if (form.debtNotes !== '') fields.debt_notes = form.debtNotes
+  return fields
+}
+
+export type PaymentSplitResult = {
+  payments: PaymentEntry[]
+  debtMode: boolean
+  debtAmount: number
+  /** counter sale and room checkout */
+  debt?: DebtInput
+  /** completion of a pending sale: spread into its body */
+  debtFields?: CompletionDebtFields
+  /** room checkout's free notes, typed outside debt mode */
+  notes?: string
+}
+
+/** What a confirmation hands the host: exactly the figures shown. */
+export function splitResult(variant: PaymentSplitVariant, due: number, rows: PaymentRow[], form: DebtFormState, notes = ''): PaymentSplitResult {
+  const figures = splitFigures(due, rows)
+  const result: PaymentSplitResult = { payments: paymentsToSend(figures.rows), debtMode: figures.debtMode, debtAmount: figures.debtAmount }
+  if (figures.debtMode) {
+    if (VARIANTS[variant].debtBody === 'flat') result.debtFields = completionDebtFields(form)
+    else result.debt = debtInput(form)
+  }
+  // The room's notes field hides in debt mode, but what was typed is still the waiter's note on the bill.
+  if (variant === 'room' && notes.trim() !== '') result.notes = notes
+  return result
+}
+
+/** The rows a variant starts with when it opens. */
+export function startingRows(variant: PaymentSplitVariant, due: number, firstTypeId: number | null): PaymentRow[] {
+  const rules = VARIANTS[variant]
+  if (rules.opening === 'emptyRow') return [{ payment_type_id: null, amount: null }]
+  const owed = Math.max(0, roundMoney(due))
+  if (owed <= 0 || (rules.openingNeedsType && firstTypeId === null)) return []
+  return [{ payment_type_id: firstTypeId, amount: owed }]
+}
+
+export function addedRow(variant: PaymentSplitVariant, due: number, rows: PaymentRow[]): PaymentRow {
+  if (VARIANTS[variant].addedRow === 'empty') return { payment_type_id: null, amount: null }
+  return { payment_type_id: null, amount: Math.max(0, splitFigures(due, rows).rest) }
+}
+
+/** The amount a lone row takes when the due amount changes; undefined leaves it alone. */
+export function followedAmount(variant: PaymentSplitVariant, row: PaymentRow, due: number): number | null | undefined {
+  const owed = Math.max(0, roundMoney(due))
+  if (VARIANTS[variant].follows === 'always') return owed
+  if (!hasType(row)) return undefined
+  return owed > 0 ? owed : null
+}
+
+/** The payment types a row may choose: those no other row has taken, plus its own. */
+export function choosableTypes<T extends { id: number }>(types: T[], rows: PaymentRow[], index: number): T[] {
+  const taken = new Set(rows.filter((_, i) => i !== index).map((row) => row.payment_type_id))
+  return types.filter((type) => !taken.has(type.id) || type.id === rows[index]?.payment_type_id)
+}
