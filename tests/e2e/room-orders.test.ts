@@ -280,6 +280,41 @@ describe('failures', () => {
     expect(await posts('/v1/room-orders')).toHaveLength(1)
   })
 
+  // Room 2 holds "Украшение зала"; "Караоке" and "Торт на заказ" are the extras left to add.
+  it.each([
+    // A thrown failure's toast comes from the HTTP client, after the addition's own.
+    { name: 'fails', status: 500, body: { message: 'Сервер занят' }, warning: 'Сервер занят', toast: 'Сервер занят' },
+    { name: 'is refused', status: 200, body: { success: false, message: 'Комната занята' }, warning: 'Комната занята', toast: 'Доп. услуга добавлена' },
+    { name: 'brings no room', status: 200, body: { success: true, room: null }, warning: 'Произошла ошибка', toast: 'Доп. услуга добавлена' },
+  ])('an extra whose room reload $name is stored once, and the stale room offers no extras until reloaded', async ({ status, body, warning, toast: told }) => {
+    const page = await board()
+    await card(page, 2).click()
+    await roomDialog(page).waitFor()
+    await stand.failNext({ path: '/v1/room-orders/2', method: 'GET', status, body })
+    await roomDialog(page).locator('[data-test="extra-open"]').click()
+    await chooseOption(page, page.locator('[data-test="extra-choice"]'), 'Караоке')
+    await retype(page.locator('[data-test="extra-price"] input'), '30000')
+    await page.locator('[data-test="extra-price"] input').press('Enter')
+    await page.locator('[data-test="extra-dialog"]').waitFor({ state: 'detached' })
+    await eventually(() => text(toast(page))).toContain(told)
+    await eventually(() => text(roomDialog(page).locator('[data-test="room-reload-error"]'))).toContain(warning)
+    // The old lines lack the extra just stored: offering it again would charge it twice.
+    expect(await text(roomDialog(page).locator('[data-test="room-extra"]'))).not.toContain('Караоке')
+    expect(await roomDialog(page).locator('[data-test="extra-open"]').count()).toBe(0)
+
+    await roomDialog(page).locator('[data-test="room-reload"]').click()
+    await eventually(() => roomDialog(page).locator('[data-test="room-reload-error"]').count()).toBe(0)
+    await eventually(() => text(roomDialog(page).locator('[data-test="room-extra"]'))).toContain('Караоке')
+    await roomDialog(page).locator('[data-test="extra-open"]').click()
+    await page.locator('[data-test="extra-choice"]').click()
+    await eventually(() => text(page.locator('.v-overlay--active .v-list-item'))).toBe('Торт на заказ')
+    await page.keyboard.press('Escape')
+    await page.keyboard.press('Escape')
+    await eventually(() => page.locator('[data-test="extra-dialog"]').isVisible()).toBe(false)
+    expect((await posts('/v1/room-orders/2/extras')).map((r) => r.body)).toEqual([{ extra_id: 1, price: 30000 }])
+    expect(await posts('/v1/room-orders/2', 'GET')).toHaveLength(2)
+  })
+
   it('a refused line or extra keeps its dialog as typed, and the retry stores it once', async () => {
     const page = await board()
     await card(page, 2).click()
@@ -308,7 +343,10 @@ describe('failures', () => {
     expect(await posts('/v1/room-orders/2/extras')).toHaveLength(2)
   })
 
-  it('a checkout whose board reload fails is settled once and the board says it may be stale', async () => {
+  it.each([
+    { name: 'fails', status: 500, body: { message: 'Сервер занят' } },
+    { name: 'is refused', status: 200, body: { success: false, message: 'Сервер занят' } },
+  ])('a checkout whose board reload $name is settled once and the board says it may be stale', async ({ status, body }) => {
     const page = await board()
     await card(page, 4).click()
     await page.locator('[data-test="room-action-open"]').click()
@@ -319,7 +357,7 @@ describe('failures', () => {
     const row = checkout.locator('[data-test="payment-row"]').first()
     await chooseOption(page, row.locator('[data-test="payment-type"]'), 'Наличные')
     await retype(row.locator('[data-test="payment-amount"] input'), '5000')
-    await stand.failNext({ path: '/v1/room-orders', method: 'GET', status: 500, body: { message: 'Сервер занят' } })
+    await stand.failNext({ path: '/v1/room-orders', method: 'GET', status, body })
     await checkout.locator('[data-test="payment-confirm"]').click()
     await eventually(() => text(toast(page))).toContain('Оплата прошла успешно')
     await eventually(() => text(page.locator('[data-test="board-reload-error"]'))).toContain('Сервер занят')

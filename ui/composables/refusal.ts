@@ -1,4 +1,4 @@
-import type { ApiResponse } from '@/core/api/client'
+import { answerMessage, type ApiResponse } from '@/core/api/client'
 import { t } from '@/core/i18n'
 import { useAppStore } from '@/core/stores/app'
 
@@ -7,7 +7,7 @@ type Answer = Partial<ApiResponse> | null | undefined
 /** A 200 answer that says it did not succeed: the text to show, or null when it did succeed. */
 export function refusalText(body: Answer, fallback: string): string | null {
   if (body?.success === true) return null
-  return typeof body?.message === 'string' && body.message !== '' ? body.message : fallback
+  return answerMessage(body) ?? fallback
 }
 
 /**

@@ -101,25 +101,54 @@ describe('room board store', () => {
     expect(store.rooms.find((r) => r.id === 2)?.status).toBe('occupied')
   })
 
-  it.each([
+  // What each reload may be answered with instead of what it was for, and the text the staleness then carries.
+  const failedReloads = [
+    ['a thrown failure', 500, { message: 'reload failed' }, 'reload failed'],
+    ['a refusal with a message', 200, { success: false, message: 'reload failed' }, 'reload failed'],
+    ['a refusal without a message', 200, { success: false }, 'Произошла ошибка'],
+    ['no success at all', 200, { message: 'reload failed', room: { id: 2 }, rooms: [] }, 'reload failed'],
+    ['a success without the room or the board', 200, { success: true, room: null, rooms: null }, 'Произошла ошибка'],
+    ['a success with a list for the room and a record for the board', 200, { success: true, room: [{ id: 2 }], rooms: { id: 2 } }, 'Произошла ошибка'],
+  ] as const
+
+  describe.each([
     ['addOrder', '/v1/room-orders/2', '/v1/room-orders', (s: RoomStore) => s.addOrder(2, 4, 1), (room: Room) => expect(room.orders).toHaveLength(3),
-      { boardError: null, roomErrors: { 2: 'reload failed' } }],
+      (text: string) => ({ boardError: null, roomErrors: { 2: text } })],
     ['checkout', '/v1/room-orders', '/v1/room-orders/2/checkout', (s: RoomStore) => s.checkout(2, [{ payment_type_id: 1, amount: 347000 }]),
-      (room: Room) => expect(room.status).toBe('available'), { boardError: 'reload failed', roomErrors: {} }],
-  ])('%s whose reload fails still succeeds, and says the board may be stale', async (_, reloadPath, changePath, act, stored, stale) => {
+      (room: Room) => expect(room.status).toBe('available'), (text: string) => ({ boardError: text, roomErrors: {} })],
+  ])('%s whose reload fails', (_, reloadPath, changePath, act, stored, stale) => {
+    it.each(failedReloads)('with %s still succeeds, and says the board may be stale', async (__, status, body, text) => {
+      const store = await boardStore()
+      const board = JSON.stringify(store.rooms)
+      await service.failNext({ path: reloadPath, method: 'GET', status, body })
+      const answer = await act(store)
+      expect(answer.success).toBe(true)
+      expect({ boardError: store.boardError, roomErrors: store.roomErrors }).toEqual(stale(text))
+      expect([store.staleBoard, store.error, store.loading]).toEqual([text, text, false])
+      expect(JSON.stringify(store.rooms)).toBe(board)
+      // Stored exactly once; the next refresh shows it and the board is current again.
+      expect(await service.requests(changePath, 'POST')).toHaveLength(1)
+      await store.fetchRooms()
+      stored(store.rooms.find((r) => r.id === 2)!)
+      expect(store.staleBoard).toBeNull()
+    })
+  })
+
+  it('a room stays stale through reloads that fail or bring another room, until one brings it', async () => {
     const store = await boardStore()
-    const board = JSON.stringify(store.rooms)
-    await service.failNext({ path: reloadPath, method: 'GET', status: 500, body: { message: 'reload failed' } })
-    const answer = await act(store)
-    expect(answer.success).toBe(true)
-    expect({ boardError: store.boardError, roomErrors: store.roomErrors }).toEqual(stale)
-    expect([store.staleBoard, store.error, store.loading]).toEqual(['reload failed', 'reload failed', false])
-    expect(JSON.stringify(store.rooms)).toBe(board)
-    // Stored exactly once; the next refresh shows it and the board is current again.
-    expect(await service.requests(changePath, 'POST')).toHaveLength(1)
-    await store.fetchRooms()
-    stored(store.rooms.find((r) => r.id === 2)!)
-    expect(store.staleBoard).toBeNull()
+    await service.failNext({ path: '/v1/room-orders/2', method: 'GET', status: 200, body: { success: false, message: 'reload failed' } })
+    await store.addOrder(2, 4, 1)
+    const other = (await service.call('GET', '/v1/room-orders/3')).room
+    await service.failNext({ path: '/v1/room-orders/2', method: 'GET', status: 200, body: { success: true, room: other } })
+    await store.reloadRoom(2)
+    expect(store.roomErrors).toEqual({ 2: 'Произошла ошибка' })
+    expect(store.rooms.find((r) => r.id === 2)?.orders).toHaveLength(2)
+    await service.failNext({ path: '/v1/room-orders/2', method: 'GET', status: 200, body: { success: false, message: 'still busy' } })
+    await store.reloadRoom(2)
+    expect(store.roomErrors).toEqual({ 2: 'still busy' })
+    await store.reloadRoom(2)
+    expect(store.roomErrors).toEqual({})
+    expect([store.staleBoard, store.selectedRoom?.orders.length]).toEqual([null, 3])
   })
 
   it('a stale board stays stale through later changes and room reloads, until the board is reloaded', async () => {
@@ -137,9 +166,6 @@ describe('room board store', () => {
 
   it.each([
     ['openRoom without a room', 'POST', '/v1/room-orders/1/open', { success: true }, (s: RoomStore) => s.openRoom(1)],
-    ['addOrder whose reload carries no room', 'GET', '/v1/room-orders/2', { success: true, room: null }, (s: RoomStore) => s.addOrder(2, 4, 1)],
-    ['checkout whose board reload carries no list', 'GET', '/v1/room-orders', { success: true, rooms: null },
-      (s: RoomStore) => s.checkout(2, [{ payment_type_id: 1, amount: 347000 }])],
     ['checkout answered with a debt that is no record', 'POST', '/v1/room-orders/2/checkout', { success: true, debt: 'yes' },
       (s: RoomStore) => s.checkout(2, [{ payment_type_id: 1, amount: 347000 }])],
   ])('a success answer of an unexpected shape is still a success: %s', async (_, method, path, body, act) => {

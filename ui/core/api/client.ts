@@ -99,10 +99,15 @@ export function failureStatus(failure: unknown): number | undefined {
   return (failure as AxiosError | undefined)?.response?.status
 }
 
+/** The service's own text in an answer body, when it gave a non-empty one. */
+export function answerMessage(body: unknown): string | undefined {
+  const message = body && typeof body === 'object' ? (body as ApiErrorBody).message : undefined
+  return typeof message === 'string' && message !== '' ? message : undefined
+}
+
 /** The service's own text for a failure, when it gave a non-empty one. */
 export function failureMessage(failure: unknown): string | undefined {
-  const message = errorBody(failure).message
-  return typeof message === 'string' && message !== '' ? message : undefined
+  return answerMessage(errorBody(failure))
 }
 
 export function describeApiError(failure: unknown): string {

@@ -1,8 +1,8 @@
 import { defineStore } from 'pinia'
 import type { ApiResponse } from '@/core/api/client'
 import { roomOrdersApi, type RoomAnswer } from '@/core/api/roomOrders'
-import { storeAction, storeErrorText } from '@/core/stores/storeAction'
-import { listOf, recordOf } from '@/core/records/answers'
+import { refusedAnswerText, sameId, storeAction, storeErrorText } from '@/core/stores/storeAction'
+import { isRecord, listOf, recordOf } from '@/core/records/answers'
 import type { CheckoutBody, Room } from '@/core/types/rooms'
 import type { DebtInput, PaymentEntry } from '@/core/types/sales'
 
@@ -13,6 +13,19 @@ export function checkoutBody(payments: PaymentEntry[], discount?: number | null,
     ...(discount && discount > 0 ? { discount } : {}),
     ...(notes && notes.trim() !== '' ? { notes } : {}),
     ...(debt ? { debt } : {}),
+  }
+}
+
+/**
+ * Why a reload did not bring what it was for, or null when it did: a thrown failure, an answer
+ * without `success` true, or one whose payload `fits` refuses all leave the old data standing.
+ */
+async function reloadProblem<R extends ApiResponse>(reload: () => Promise<R>, fits: (answer: R) => boolean): Promise<string | null> {
+  try {
+    const answer = await reload()
+    return answer?.success === true && fits(answer) ? null : refusedAnswerText(answer)
+  } catch (failure) {
+    return storeErrorText(failure)
   }
 }
 
@@ -53,7 +66,7 @@ export const useRoomOrdersStore = defineStore('roomOrders', {
         if (!fresh) return
         this.selectedRoom = fresh
         this.putRoom(fresh)
-        delete this.roomErrors[String(roomId)]
+        if (sameId(fresh.id, roomId)) delete this.roomErrors[String(roomId)]
       })
     },
     openRoom(roomId: number, note?: string | null) {
@@ -82,11 +95,8 @@ export const useRoomOrdersStore = defineStore('roomOrders', {
       return this.changeThenReload(
         () => roomOrdersApi.checkout(roomId, checkoutBody(payments, discount, notes, debt)),
         async () => {
-          try {
-            await this.fetchRooms()
-          } catch (failure) {
-            this.boardError = storeErrorText(failure)
-          }
+          const problem = await reloadProblem(() => this.fetchRooms(), ({ rooms }) => listOf(rooms) !== null)
+          if (problem !== null) this.boardError = this.error = problem
         },
         () => {
           this.selectedRoom = null
@@ -98,16 +108,13 @@ export const useRoomOrdersStore = defineStore('roomOrders', {
     },
     /** Reloads a room after a change to it; a failed reload marks that room as possibly stale. */
     async reloadRoom(roomId: number) {
-      try {
-        await this.fetchRoom(roomId)
-      } catch (failure) {
-        this.roomErrors[String(roomId)] = storeErrorText(failure)
-      }
+      const problem = await reloadProblem(() => this.fetchRoom(roomId), ({ room }) => isRecord(room) && sameId(room.id, roomId))
+      if (problem !== null) this.roomErrors[String(roomId)] = this.error = problem
     },
 
     /** A board entry is replaced only when a room with that id is on the board. */
     putRoom(room: Room) {
-      const index = this.rooms.findIndex((entry) => String(entry.id) === String(room.id))
+      const index = this.rooms.findIndex((entry) => sameId(entry.id, room.id))
       if (index !== -1) this.rooms.splice(index, 1, room)
     },
     roomChange(call: () => Promise<RoomAnswer>, select: boolean) {
@@ -120,7 +127,8 @@ export const useRoomOrdersStore = defineStore('roomOrders', {
     /**
      * A change, then the reload that shows it. Once the change is stored the action resolves with
      * its answer even when the reload fails, so that a retry cannot store it twice; `reload` keeps
-     * its own failure as staleness (and `error`), and its toast is shown as for any failure.
+     * its own failure or refusal as staleness (and `error`); only a thrown failure gets the HTTP
+     * client's toast, the staleness warning tells of both.
      */
     changeThenReload<R extends ApiResponse>(change: () => Promise<R>, reload: () => Promise<void>, afterChange?: () => void) {
       return storeAction(this, async () => {

@@ -35,7 +35,7 @@
  * The API object's answer type names the payload key, so `body.extras` is typed.
  */
 import type { ApiResponse } from '@/core/api/client'
-import { failureMessage, logApiFailure } from '@/core/api/client'
+import { answerMessage, failureMessage, logApiFailure } from '@/core/api/client'
 import { isRecord } from '@/core/records/answers'
 import { t } from '@/core/i18n'
 
@@ -110,12 +110,17 @@ export function storeErrorText(failure: unknown): string {
   return failureMessage(failure) ?? t('errors.general')
 }
 
+/** The same text for an answer that came back without `success` true. */
+export function refusedAnswerText(answer: unknown): string {
+  return answerMessage(answer) ?? t('errors.general')
+}
+
 interface WithId {
   id: number | string
 }
 
 // Route parameters arrive as texts, record ids as numbers.
-function sameId(a: number | string, b: number | string): boolean {
+export function sameId(a: number | string, b: number | string): boolean {
   return String(a) === String(b)
 }
 
