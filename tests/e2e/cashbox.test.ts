@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { SEEDED, eventually, signIn, startStand, type Stand } from './harness'
+import { SEEDED, eventually, signIn, startStand, type Stand, retype } from './harness'
 
 // The seed: cash (Наличные, expenses allowed) holds money, the card (Карта) holds money but may not pay
 // expenses, the transfer (Перевод, expenses allowed) holds nothing.
@@ -153,21 +153,21 @@ describe('cash box', () => {
     // The only expense type with money is chosen: no second row.
     expect(await dialog.locator('[data-test="expense-add-row"]').count()).toBe(0)
     const save = dialog.locator('[data-test="expense-save"]')
-    await dialog.locator('[data-test="expense-comment"] textarea').fill('   ')
-    await dialog.locator('[data-test="expense-amount"] input').fill(String(cash + 1))
+    await retype(dialog.locator('[data-test="expense-comment"] textarea'), '   ')
+    await retype(dialog.locator('[data-test="expense-amount"] input'), String(cash + 1))
     expect(flat(await dialog.locator('[data-test="expense-row-hint"]').innerText())).toBe(`Недостаточно средств. Доступно: ${money(cash)} сум`)
     expect(await save.isDisabled()).toBe(true)
-    await dialog.locator('[data-test="expense-amount"] input').fill(String(cash))
+    await retype(dialog.locator('[data-test="expense-amount"] input'), String(cash))
     expect(flat(await dialog.locator('[data-test="expense-row-hint"]').innerText())).toBe(`Доступно: ${money(cash)} сум`)
     // A comment of blanks still keeps it shut.
     expect(await save.isDisabled()).toBe(true)
-    await dialog.locator('[data-test="expense-comment"] textarea').fill('Хлеб')
+    await retype(dialog.locator('[data-test="expense-comment"] textarea'), 'Хлеб')
     expect(await save.isDisabled()).toBe(false)
   })
 
   it('keeps the expense dialog and its rows when the expense fails', async () => {
     const dialog = page.locator('[data-test="expense-dialog"]')
-    await dialog.locator('[data-test="expense-amount"] input').fill('15000')
+    await retype(dialog.locator('[data-test="expense-amount"] input'), '15000')
     await stand.failNext({ path: '/v1/cashbox', method: 'POST', status: 500 })
     await dialog.locator('[data-test="expense-save"]').click()
     await eventually(() => consoleErrors.some((line) => line.startsWith('Create expense error:'))).toBe(true)

@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import type { Locator, Page } from 'playwright-core'
-import { SEEDED, eventually, signIn, startStand, type Stand } from './harness'
+import { SEEDED, eventually, signIn, startStand, type Stand, retype } from './harness'
 
 // The seed: Азиз owes 50 000 of a takeaway (nothing repaid); Дилноза owes 160 000 of a room bill
 // of which she has repaid 40 000.
@@ -112,10 +112,10 @@ describe('debt list', () => {
   })
 
   it('shows the empty state only after an answer with nothing in it', async () => {
-    await page.locator('[data-test="debts-search"] input').fill('никого нет')
+    await retype(page.locator('[data-test="debts-search"] input'), 'никого нет')
     await page.locator('[data-test="debts-empty"]').waitFor()
     expect(await page.locator('[data-test="debts-table"]').count()).toBe(0)
-    await page.locator('[data-test="debts-search"] input').fill('')
+    await retype(page.locator('[data-test="debts-search"] input'), '')
     await page.locator('[data-test="debts-table"]').waitFor()
   })
 
@@ -132,11 +132,11 @@ describe('debt list', () => {
     expect(await pay.isDisabled()).toBe(true)
     await choose('repayment-type', 'Наличные')
     expect(await pay.isDisabled()).toBe(false)
-    await amount.fill('50001')
+    await retype(amount, '50001')
     expect(await pay.isDisabled()).toBe(true)
-    await amount.fill('0')
+    await retype(amount, '0')
     expect(await pay.isDisabled()).toBe(true)
-    await amount.fill('20000')
+    await retype(amount, '20000')
     const count = await settledListCount()
     await pay.click()
     await eventually(() => toast().innerText()).toBe('Платёж принят')
@@ -167,7 +167,7 @@ describe('debt list', () => {
 describe('debt view', () => {
   it('opens from its row with the client, the repayments and the sale', async () => {
     await page.goto(stand.url('/debts'))
-    await page.locator('[data-test="debts-search"] input').fill('Дилноза')
+    await retype(page.locator('[data-test="debts-search"] input'), 'Дилноза')
     await eventually(() => rows().count()).toBe(1)
     await row('Дилноза').click()
     await page.waitForURL(stand.url('/debts/2'))
@@ -188,7 +188,7 @@ describe('debt view', () => {
     await dialog.waitFor()
     expect(await dialog.locator('[data-test="repayment-amount"] input').inputValue()).toBe('160000')
     await choose('repayment-type', 'Перевод')
-    await dialog.locator('[data-test="repayment-notes"] input').fill('остаток')
+    await retype(dialog.locator('[data-test="repayment-notes"] input'), 'остаток')
     await stand.failNext({ path: '/v1/debts/2/pay', status: 500 })
     await dialog.locator('[data-test="repayment-pay"]').click()
     await eventually(() => consoleErrors.some((line) => line.startsWith('Pay debt error:'))).toBe(true)

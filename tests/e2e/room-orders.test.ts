@@ -239,13 +239,6 @@ describe('a waiter serves a room', () => {
       total: '0 сум',
       body: { payments: [], discount: 400000 },
     },
-    {
-      name: 'below 0 counts 0',
-      rows: [['Наличные', '347000']],
-      discount: '-5000',
-      total: `347${NBSP}000 сум`,
-      body: { payments: [{ payment_type_id: 1, amount: 347000 }] },
-    },
   ])('a discount $name', async ({ rows: typed, discount, total, body }) => {
     const page = await board()
     await card(page, 2).click()

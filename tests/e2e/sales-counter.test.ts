@@ -212,7 +212,9 @@ describe('counter sale', () => {
         await page.locator('[data-test="payment-add"]').click()
         await chooseOption('payment-type', 'Карта', 1)
         await retype(amount(1), '-10000')
-        await expect.poll(() => page.locator('[data-test="payment-paid"]').innerText(), soon).toContain('45\u00a0000')
+        // Taken back, it is not counted: the field says why.
+        await expect.poll(() => page.locator('[data-test="payment-amount"]').nth(1).locator('.v-messages__message').innerText(), soon).toBe('Не может быть меньше 0')
+        await expect.poll(() => page.locator('[data-test="payment-paid"]').innerText(), soon).toContain('55\u00a0000')
       },
       fix: async () => {
         await retype(amount(0), '35000')

@@ -54,7 +54,7 @@ const service = vi.hoisted(() => {
           state.sales.set(id, { id, status: state.createsPending ? 'pending' : 'completed' })
           return { success: true, sale: record(id) }
         }),
-        (answered) => state.told.push(answered.sale.id),
+        (answered) => state.told.push((answered as { sale: { id: number } }).sale.id),
       ),
     complete: (id: number) =>
       tell(

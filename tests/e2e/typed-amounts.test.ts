@@ -1,0 +1,370 @@
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest'
+import type { Locator, Page } from 'playwright-core'
+import { SEEDED, adminToken, callService, eventually, prints, recordPrints, retype, signIn, startStand, type RecordedRequest, type Stand } from './harness'
+
+// What the cashier types, key by key, is what the service records, or the field says why not.
+// Seed: Плов 45 000 (kitchen, id 1), Шашлык из баранины 180 000 a kilogram (id 2), Лепёшка 5 000 (id 6);
+// room 2 is occupied; Азиз owes 50 000; cash holds money.
+const NBSP = '\u00a0'
+const PLOV = 'Плов'
+const SHASHLIK = 'Шашлык из баранины'
+const MESSAGES = {
+  tooFine: 'Не больше трёх знаков после запятой',
+  negative: 'Не может быть меньше 0',
+  notANumber: 'Введите число',
+  notWhole: 'Введите целое число',
+  belowOne: 'Не меньше 1',
+  tooLarge: `Не больше 1${NBSP}000${NBSP}000`,
+}
+
+vi.setConfig({ testTimeout: 120_000 })
+
+let stand: Stand
+let page: Page | null = null
+
+beforeAll(async () => {
+  stand = await startStand()
+})
+afterEach(async () => {
+  await page?.context().close()
+  page = null
+})
+afterAll(async () => {
+  await stand?.close()
+})
+
+/** A fresh restaurant and a fresh browser, signed in inside the program. */
+async function fresh(user: keyof typeof SEEDED = 'cashier'): Promise<Page> {
+  await stand.reset()
+  page = await stand.newPage()
+  await recordPrints(page)
+  await signIn(page, stand, SEEDED[user].username, SEEDED[user].password)
+  return page
+}
+
+const at = (p: Page, test: string) => p.locator(`[data-test="${test}"]`)
+const input = (field: Locator) => field.locator('input')
+const message = (field: Locator) => field.locator('.v-messages__message').allInnerTexts().then((all) => all.join(' | '))
+const shown = (locator: Locator) => locator.innerText().then((text) => text.replace(/[ \t\r\n]+/g, ' ').trim())
+const changes = async (path: string): Promise<RecordedRequest[]> =>
+  (await stand.requests()).filter((r) => r.method !== 'GET' && r.path === `/api${path}`)
+
+/** The counter, entered from the sale list as the cashier does. */
+async function counter(p: Page) {
+  if (!p.url().endsWith('/sales')) await p.goto(stand.url('/sales'))
+  await at(p, 'sales-create').click()
+  await p.waitForURL(stand.url('/sales/create'))
+  await at(p, 'product-card').first().waitFor()
+}
+
+async function pick(p: Page, name: string, quantity?: string) {
+  await at(p, 'product-card').filter({ hasText: name }).first().click()
+  const field = input(at(p, 'quantity-input'))
+  await field.waitFor()
+  if (quantity !== undefined) await retype(field, quantity)
+  await at(p, 'quantity-add').click()
+  await at(p, 'quantity-dialog').waitFor({ state: 'detached' })
+}
+
+async function choose(p: Page, field: Locator, option: string) {
+  await field.click()
+  await p.locator('.v-overlay--active .v-list-item', { hasText: option }).first().click()
+}
+
+/** A sale saved unpaid: it waits for its completion. */
+async function pendingSale(items: Array<{ product_id: number; quantity: number }>) {
+  const answer = await callService(stand, await adminToken(stand), 'POST', '/v1/sales', { sale_type: 'takeaway', items, extras: [], payments: [], discount: 0 })
+  return answer.sale as { id: number }
+}
+
+async function openSale(p: Page, id: number) {
+  await p.goto(stand.url(`/sales/${id}`))
+  await at(p, 'sale-info').waitFor()
+}
+
+describe('a due of 0 records no payment', () => {
+  it('the counter: a discount typed up to the total hides the row that held it, and the sale goes without one', async () => {
+    const p = await fresh()
+    await counter(p)
+    await pick(p, SHASHLIK, '100')
+    await at(p, 'pay-now').click()
+    await eventually(() => input(at(p, 'payment-amount')).inputValue()).toBe('18000')
+    const discount = input(at(p, 'discount'))
+    await discount.click()
+    for (const key of '18000') {
+      await discount.press(key)
+      // The lone row follows the due at every key.
+      await eventually(async () => {
+        const due = await shown(at(p, 'cart-total'))
+        return due === '0 сум' || (await input(at(p, 'payment-amount')).inputValue()) === due.replace(/\D/g, '')
+      }).toBe(true)
+    }
+    await eventually(() => shown(at(p, 'cart-total'))).toBe('0 сум')
+    expect(await at(p, 'payment-row').count()).toBe(0)
+    await at(p, 'payment-confirm').click()
+    await p.waitForURL(stand.url('/sales'))
+    const [post] = await changes('/v1/sales')
+    expect(post.body).toMatchObject({ items: [{ product_id: 2, quantity: 100 }], payments: [], discount: 18000 })
+    expect(post.body).not.toHaveProperty('debt')
+  })
+
+  it('the completion dialog: two rows, then a discount of the whole sale, completes it with no payment', async () => {
+    const p = await fresh()
+    const sale = await pendingSale([{ product_id: 1, quantity: 1 }, { product_id: 6, quantity: 1 }])
+    await openSale(p, sale.id)
+    await at(p, 'sale-complete').click()
+    const amount = (n: number) => input(at(p, 'payment-amount').nth(n))
+    await retype(amount(0), '30000')
+    await at(p, 'payment-add').click()
+    await eventually(() => amount(1).inputValue()).toBe('20000')
+    await choose(p, at(p, 'payment-type').nth(1), 'Карта')
+    await retype(input(at(p, 'completion-discount')), '50000')
+    await eventually(() => shown(at(p, 'completion-total'))).toBe('0 сум')
+    expect(await at(p, 'payment-row').count()).toBe(0)
+    await at(p, 'payment-confirm').click()
+    await eventually(() => shown(at(p, 'sale-status'))).toBe('Завершена')
+    const [complete] = await changes(`/v1/sales/${sale.id}/complete-pending`)
+    expect(complete.body).toEqual({ payments: [], discount: 50000 })
+  })
+})
+
+describe('money has the precision it is shown with', () => {
+  type Case = { name: string; open: (p: Page) => Promise<{ field: Locator; confirm: Locator }>; typed?: string; user?: keyof typeof SEEDED }
+  const counterRow = async (p: Page) => {
+    await counter(p)
+    await pick(p, PLOV)
+    await at(p, 'pay-now').click()
+    return { field: at(p, 'payment-amount'), confirm: at(p, 'payment-confirm') }
+  }
+  const cases: Case[] = [
+    { name: 'a counter row of the total and a little', open: counterRow, typed: '45000.0004' },
+    { name: 'a counter row of almost nothing', open: counterRow, typed: '0.0004' },
+    {
+      name: 'the counter discount',
+      open: async (p) => {
+        await counter(p)
+        await pick(p, PLOV)
+        return { field: at(p, 'discount'), confirm: at(p, 'create-order') }
+      },
+    },
+    {
+      name: 'a completion row',
+      open: async (p) => {
+        const sale = await pendingSale([{ product_id: 1, quantity: 1 }])
+        await openSale(p, sale.id)
+        await at(p, 'sale-complete').click()
+        return { field: at(p, 'payment-amount'), confirm: at(p, 'payment-confirm') }
+      },
+      typed: '45000.0004',
+    },
+    {
+      name: 'a repayment',
+      open: async (p) => {
+        await p.goto(stand.url('/debts'))
+        await at(p, 'debts-table').locator('tbody tr').filter({ hasText: 'Азиз' }).locator('[data-test="debt-pay"]').click()
+        await choose(p, at(p, 'repayment-type'), 'Наличные')
+        return { field: at(p, 'repayment-amount'), confirm: at(p, 'repayment-pay') }
+      },
+      typed: '20000.0004',
+      user: 'admin',
+    },
+    {
+      name: 'an expense',
+      open: async (p) => {
+        await p.goto(stand.url('/cashbox'))
+        await at(p, 'cashbox-expense').click()
+        await choose(p, at(p, 'expense-type'), 'Наличные')
+        await retype(at(p, 'expense-comment').locator('textarea'), 'Хлеб')
+        return { field: at(p, 'expense-amount'), confirm: at(p, 'expense-save') }
+      },
+      typed: '15000.0004',
+      user: 'admin',
+    },
+  ]
+
+  it.each(cases)('$name finer than three decimals shows why, blocks and is never sent', async ({ open, typed = '0.0004', user }) => {
+    const p = await fresh(user)
+    const { field, confirm } = await open(p)
+    const mark = (await stand.requests()).length
+    await retype(input(field), typed)
+    await eventually(() => message(field)).toBe(MESSAGES.tooFine)
+    await eventually(() => confirm.isEnabled()).toBe(false)
+    await input(field).press('Enter')
+    await confirm.click({ force: true })
+    await p.waitForTimeout(300)
+    expect((await stand.requests()).slice(mark).filter((r) => r.method !== 'GET')).toEqual([])
+  })
+
+  it('paid, rest and debt are counted in thousandths: the debt recorded is the one shown', async () => {
+    const p = await fresh()
+    await counter(p)
+    await pick(p, PLOV)
+    await at(p, 'pay-now').click()
+    await retype(input(at(p, 'payment-amount')), '20000.125')
+    await eventually(() => shown(at(p, 'payment-remaining'))).toBe(`Осталось: 24${NBSP}999,875 сум`)
+    await eventually(() => shown(at(p, 'debt-alert'))).toContain(`24${NBSP}999,875`)
+    await input(at(p, 'debt-phone')).pressSequentially('901234500')
+    await eventually(() => shown(at(p, 'debt-client'))).toContain('Азиз Каримов')
+    await at(p, 'payment-confirm').click()
+    await p.waitForURL(stand.url('/sales'))
+    const [post] = await changes('/v1/sales')
+    expect(post.body).toMatchObject({ payments: [{ payment_type_id: 1, amount: 20000.125 }], debt: { client_id: 1 } })
+  })
+})
+
+describe('discounts show what is used', () => {
+  it('the counter: a discount that is no number or below 0 says so and blocks; one above the subtotal becomes the subtotal as it is typed', async () => {
+    const p = await fresh()
+    await counter(p)
+    await pick(p, SHASHLIK, '100')
+    const field = at(p, 'discount')
+    await input(field).click()
+    await input(field).press('-')
+    await eventually(() => message(field)).toBe(MESSAGES.notANumber)
+    await input(field).press('5')
+    await eventually(() => message(field)).toBe(MESSAGES.negative)
+    expect(await at(p, 'create-order').isEnabled()).toBe(false)
+    expect(await at(p, 'pay-now').isEnabled()).toBe(false)
+    expect(await shown(at(p, 'cart-total'))).toBe(`18${NBSP}000 сум`)
+
+    await retype(input(field), '20000')
+    await eventually(() => input(field).inputValue()).toBe('18000')
+    await eventually(() => message(field)).toBe('')
+    await eventually(() => shown(at(p, 'cart-total'))).toBe('0 сум')
+    await at(p, 'create-order').click()
+    await p.waitForURL(stand.url('/sales'))
+    const [post] = await changes('/v1/sales')
+    expect(post.body).toMatchObject({ discount: 18000, payments: [] })
+  })
+
+  it('the sale edit: a discount above the subtotal becomes the subtotal as it is typed, and that is sent', async () => {
+    const p = await fresh()
+    const sale = await pendingSale([{ product_id: 6, quantity: 2 }])
+    await openSale(p, sale.id)
+    await at(p, 'sale-edit').click()
+    const field = at(p, 'edit-discount')
+    await retype(input(field), '15000')
+    await eventually(() => input(field).inputValue()).toBe('10000')
+    await eventually(() => shown(at(p, 'edit-total'))).toBe('0 сум')
+    await at(p, 'edit-save').click()
+    await eventually(async () => (await changes(`/v1/sales/${sale.id}`)).length).toBe(1)
+    expect((await changes(`/v1/sales/${sale.id}`))[0].body).toMatchObject({ discount: 10000 })
+  })
+
+  it('the room checkout: a discount below 0 says so, and nothing is sent', async () => {
+    const p = await fresh('admin')
+    await p.goto(stand.url('/room-orders'))
+    await p.locator('[data-test="room-card"][data-room="2"]').click()
+    await at(p, 'room-checkout').click()
+    await choose(p, at(p, 'payment-type'), 'Наличные')
+    await retype(input(at(p, 'payment-amount')), '347000')
+    const field = at(p, 'checkout-discount')
+    await retype(input(field), '-5000')
+    await eventually(() => message(field)).toBe(MESSAGES.negative)
+    await eventually(() => at(p, 'payment-confirm').isEnabled()).toBe(false)
+    expect(await changes('/v1/room-orders/2/checkout')).toEqual([])
+  })
+})
+
+describe('quantities are whole and bounded', () => {
+  it.each([
+    { typed: '0.5', shows: MESSAGES.notWhole },
+    { typed: '0', shows: MESSAGES.belowOne },
+    { typed: '1000001', shows: MESSAGES.tooLarge },
+  ])('the counter\'s quantity dialog takes no $typed of a piece product', async ({ typed, shows }) => {
+    const p = await fresh()
+    await counter(p)
+    await at(p, 'product-card').filter({ hasText: PLOV }).first().click()
+    const field = at(p, 'quantity-input')
+    await retype(input(field), typed)
+    await eventually(() => message(field)).toBe(shows)
+    expect(await at(p, 'quantity-add').isEnabled()).toBe(false)
+    await input(field).press('Enter')
+    await p.waitForTimeout(300)
+    expect(await at(p, 'quantity-dialog').count()).toBe(1)
+    await input(field).press('Escape')
+    await at(p, 'quantity-dialog').waitFor({ state: 'detached' })
+    expect(await at(p, 'cart-line').count()).toBe(0)
+  })
+
+  it('the room\'s quantity dialog adds no half portion', async () => {
+    const p = await fresh('admin')
+    await p.goto(stand.url('/room-orders'))
+    await p.locator('[data-test="room-card"][data-room="2"]').click()
+    await at(p, 'room-dialog').locator('[data-test="product-card"]').filter({ hasText: PLOV }).first().click()
+    const field = at(p, 'quantity-input')
+    await retype(input(field), '0.5')
+    await eventually(() => message(field)).toBe(MESSAGES.notWhole)
+    await input(field).press('Enter')
+    await p.waitForTimeout(300)
+    expect(await changes('/v1/room-orders/2/orders')).toEqual([])
+  })
+
+  it.each([
+    { typed: '250.5', shows: MESSAGES.notWhole },
+    { typed: '1000000000000', shows: MESSAGES.tooLarge },
+  ])('a weighed line typed $typed and Enter keeps its weight and says why', async ({ typed, shows }) => {
+    const p = await fresh()
+    await counter(p)
+    await pick(p, SHASHLIK, '300')
+    const field = at(p, 'line-grams')
+    await retype(input(field), typed)
+    await input(field).press('Enter')
+    await eventually(() => message(field)).toBe(shows)
+    // Left, the field shows the line's weight again; the sale carries that weight.
+    await input(field).press('Tab')
+    await eventually(() => input(field).inputValue()).toBe('300')
+    await at(p, 'create-order').click()
+    await p.waitForURL(stand.url('/sales'))
+    expect((await changes('/v1/sales'))[0].body).toMatchObject({ items: [{ product_id: 2, quantity: 300 }] })
+  })
+
+  it('the sale edit stores no weight that is not whole', async () => {
+    const p = await fresh()
+    const sale = await pendingSale([{ product_id: 2, quantity: 750 }])
+    await openSale(p, sale.id)
+    await at(p, 'sale-edit').click()
+    const field = at(p, 'edit-dialog').locator('[data-test="line-grams"]')
+    await retype(input(field), '500.5')
+    await input(field).press('Enter')
+    await eventually(() => message(field)).toBe(MESSAGES.notWhole)
+    await input(field).press('Tab')
+    await at(p, 'edit-save').click()
+    await eventually(async () => (await changes(`/v1/sales/${sale.id}`)).length).toBe(1)
+    expect((await changes(`/v1/sales/${sale.id}`))[0].body).toMatchObject({ items: [{ product_id: 2, quantity: 750 }] })
+  })
+})
+
+describe('a held sale survives leaving the counter', () => {
+  it('back to the list and to the counter again: the same cart, frozen, and the same sale completed; one sale, one kitchen ticket', async () => {
+    const p = await fresh()
+    // The service creates the sale but leaves it pending; its completion fails once.
+    const held = await pendingSale([{ product_id: 1, quantity: 1 }])
+    await stand.failNext({ path: '/v1/sales', method: 'POST', status: 200, body: { success: true, sale: held } })
+    await stand.failNext({ path: `/v1/sales/${held.id}/complete`, method: 'POST', status: 500, body: { message: 'Kassa band' } })
+    await counter(p)
+    const before = (await changes('/v1/sales')).length
+    await pick(p, PLOV)
+    await at(p, 'pay-now').click()
+    await at(p, 'payment-confirm').click()
+    await eventually(() => shown(at(p, 'sale-error'))).toContain('Kassa band')
+
+    // Назад, then the counter again.
+    await p.locator('a', { hasText: 'Назад' }).first().click()
+    await p.waitForURL(stand.url('/sales'))
+    await counter(p)
+    expect(await at(p, 'cart-line').count()).toBe(1)
+    expect(await shown(at(p, 'cart-line'))).toContain(PLOV)
+    expect(await at(p, 'line-plus').isEnabled()).toBe(false)
+    expect(await input(at(p, 'payment-amount')).inputValue()).toBe('45000')
+    expect(await input(at(p, 'payment-amount')).isEnabled()).toBe(false)
+
+    await at(p, 'payment-confirm').click()
+    await p.waitForURL(stand.url('/sales'))
+    expect((await changes('/v1/sales')).length - before).toBe(1)
+    expect(await changes(`/v1/sales/${held.id}/complete`)).toHaveLength(2)
+    const kitchen = (await prints(p)).filter((call) => call.cmd === 'print_kitchen')
+    expect(kitchen).toHaveLength(1)
+    expect(kitchen[0].args.options.text).toContain(`ID: ${held.id}`)
+  })
+})
