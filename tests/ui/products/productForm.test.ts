@@ -41,6 +41,8 @@ describe('product form', () => {
     ['a cleared price', { price: '' }, false],
     ['a blank price', { price: '  ' }, false],
     ['a negative price', { price: -1 }, false],
+    ['a price finer than three decimals', { price: '12.0004' }, false],
+    ['a price that is no number', { price: Number.NaN }, false],
     ['no unit', { netto: null }, false],
     ['an empty uz_cyrillic name', { name: { ru: 'Плов', uz_latin: 'Palov', uz_cyrillic: '' } }, false],
     ['an empty ru name', { name: { ru: '', uz_latin: 'Palov', uz_cyrillic: 'Палов' } }, false],

@@ -1,6 +1,6 @@
 // The product form: its starting state, when it may be saved, and the body it sends.
 import type { Product, ProductBody, ProductToggleBody } from '@/core/types/catalogue'
-import { readAmount } from '@/core/money'
+import { readAmount, readTypedAmount, typedProblem, type AmountProblem } from '@/core/money'
 import { emptyNames, namesFilled, namesFrom, type NameFields } from '@/core/nameFields'
 
 export interface ProductForm {
@@ -28,12 +28,14 @@ export function productFormFrom(product: Product): ProductForm {
   }
 }
 
-/** The typed price as a number of 0 or more, or null when there is none. */
+/** The typed price as a number of 0 or more, or null when there is none that can be used. */
 export function formPrice(price: number | string): number | null {
-  if (typeof price === 'string' && price.trim() === '') return null
-  const value = typeof price === 'number' ? price : Number(price)
-  return Number.isFinite(value) && value >= 0 ? value : null
+  const reading = readTypedAmount(price)
+  return reading.kind === 'amount' ? reading.value : null
 }
+
+/** Why the typed price cannot be used, for its field's message. */
+export const priceProblem = (price: number | string): AmountProblem | null => typedProblem(readTypedAmount(price))
 
 export function canSaveProduct(form: ProductForm): boolean {
   return namesFilled(form.name) && formPrice(form.price) !== null && form.netto !== null && form.netto !== ''
