@@ -92,6 +92,10 @@ describe('stand-in service: changes as the real service takes them', () => {
     return { status: answer.status, body: await answer.json() }
   }
   const reset = () => fetch(`${service.url}/__control/reset`, { method: 'POST' })
+  const fresh = async () => {
+    await reset()
+    token = await signIn('admin', 'admin123')
+  }
   const names = { ru: 'Плов', uz_latin: 'Palov', uz_cyrillic: 'Палов' }
 
   // [what, PUT path, body, GET path, the record's key, what it holds afterwards]
@@ -109,32 +113,113 @@ describe('stand-in service: changes as the real service takes them', () => {
     ['a product keeps everything but the one flag sent', '/v1/products/1', { is_kitchen: false }, '/v1/products/1', 'product',
       { name: 'Плов', price: '45000.00', netto: 'portion', is_sale: true, is_kitchen: false, is_active: true }],
     ['an extra keeps its name when only its activity is sent', '/v1/extras/1', { is_active: false }, '/v1/extras/1', 'extra', { name: 'Караоке', is_active: false }],
+    ['a product form sent without the flags keeps them', '/v1/products/6', { name: names, price: 5500, netto: 'pcs' }, '/v1/products/6', 'product',
+      { name: 'Плов', price: '5500.00', is_sale: true, is_kitchen: false, is_active: true }],
   ])('%s', async (_, path, body, readPath, key, expected) => {
-    await reset()
-    token = await signIn('admin', 'admin123')
+    await fresh()
     expect((await call('PUT', path, body)).status).toBe(200)
     expect((await call('GET', readPath)).body[key]).toMatchObject(expected)
   })
 
-  it.each([
-    ['a flag sent as text', 'PUT', '/v1/products/1', { is_sale: 'false' }, 'is_sale'],
-    ['a flag sent as a number', 'PUT', '/v1/extras/1', { is_active: 0 }, 'is_active'],
-    ['a new extra with a flag as text', 'POST', '/v1/extras', { name: names, is_active: 'true' }, 'is_active'],
-    ['a user activity sent as text', 'PUT', '/v1/users/2', { name: 'Kamola', username: 'cashier', is_active: 'false' }, 'is_active'],
-    ['an empty password on a user edit', 'PUT', '/v1/users/2', { name: 'Kamola', username: 'cashier', password: '', password_confirmation: '' }, 'password'],
-    ['a second phone that is no text', 'PUT', '/v1/clients/2', { name: 'Дилноза', phone: '+998935557788', phone2: 998712345678 }, 'phone2'],
-    ['a client edit without the phone', 'PUT', '/v1/clients/2', { name: 'Дилноза' }, 'phone'],
-    ['a role edit that empties the Russian name', 'PUT', '/v1/roles/2', { translate: { ru: ' ' } }, 'translate.ru'],
-    ['repayment notes that are no text', 'POST', '/v1/debts/1/pay', { amount: 1000, payment_type_id: 1, notes: ['x'] }, 'notes'],
-  ])('refuses %s with a field text and changes nothing', async (_, method, path, body, field) => {
-    await reset()
-    token = await signIn('admin', 'admin123')
-    const readPath = method === 'PUT' ? path : path === '/v1/extras' ? '/v1/extras?per_page=50' : '/v1/debts/1'
-    const before = (await call('GET', readPath)).body
+  const readAll = async (reads: string[]) => Promise.all(reads.map(async (read) => (await call('GET', read)).body))
+
+  /** The change is refused with 422 and a text under `field` (exactly `text` when given), and every read answers as before. */
+  async function expectRefused(method: string, path: string, body: unknown, field: string, reads: string[], text?: string) {
+    await fresh()
+    const before = await readAll(reads)
     const answer = await call(method, path, body)
     expect(answer.status).toBe(422)
     expect(answer.body.errors).toHaveProperty([field])
-    expect((await call('GET', readPath)).body).toEqual(before)
+    if (text !== undefined) expect(answer.body.errors[field]).toEqual([text])
+    expect(await readAll(reads)).toEqual(before)
+  }
+
+  it.each([
+    ['a flag sent as text', 'PUT', '/v1/products/1', { is_sale: 'false' }, 'is_sale', ['/v1/products/1']],
+    ['a flag sent as a number', 'PUT', '/v1/extras/1', { is_active: 0 }, 'is_active', ['/v1/extras/1']],
+    ['a new extra with a flag as text', 'POST', '/v1/extras', { name: names, is_active: 'true' }, 'is_active', ['/v1/extras?per_page=50']],
+    ['a user activity sent as text', 'PUT', '/v1/users/2', { name: 'Kamola', username: 'cashier', is_active: 'false' }, 'is_active', ['/v1/users/2']],
+    ['an empty password on a user edit', 'PUT', '/v1/users/2', { name: 'Kamola', username: 'cashier', password: '', password_confirmation: '' }, 'password', ['/v1/users/2']],
+    ['a client edit without the phone', 'PUT', '/v1/clients/2', { name: 'Дилноза' }, 'phone', ['/v1/clients/2']],
+    ['a role edit that empties the Russian name', 'PUT', '/v1/roles/2', { translate: { ru: ' ' } }, 'translate.ru', ['/v1/roles/2']],
+  ])('refuses %s with a field text and changes nothing', async (_, method, path, body, field, reads) => {
+    await expectRefused(method, path, body, field, reads)
+  })
+
+  // Every text field of every resource: another kind of value is refused, nested ones under their dotted key.
+  const sales = ['/v1/sales?per_page=100', '/v1/clients?per_page=100', '/v1/debts?per_page=100', '/v1/cashbox?per_page=100']
+  const sale = { sale_type: 'takeaway', items: [{ product_id: 1, quantity: 1 }], extras: [], payments: [], discount: 0 }
+  const newClient = { client_name: 'Otabek', client_phone: '+998970001122' }
+  const checkout = '/v1/room-orders/2/checkout'
+  const board = ['/v1/room-orders', ...sales]
+  it.each([
+    ['a sign-in name', 'POST', '/v1/auth/login', { username: 1, password: 'admin123' }, 'username', []],
+    ['a cash box comment', 'POST', '/v1/cashbox', { type: 'encashment', payments: [{ payment_type_id: 1, amount: 1000 }], comment: 5 }, 'comment', sales],
+    ['a client name', 'PUT', '/v1/clients/2', { name: 7, phone: '+998935557788' }, 'name', ['/v1/clients/2']],
+    ['a second phone', 'PUT', '/v1/clients/2', { name: 'Дилноза', phone: '+998935557788', phone2: 998712345678 }, 'phone2', ['/v1/clients/2']],
+    ['repayment notes', 'POST', '/v1/debts/1/pay', { amount: 1000, payment_type_id: 1, notes: ['x'] }, 'notes', ['/v1/debts/1']],
+    ['an extra name', 'POST', '/v1/extras', { name: { ...names, uz_latin: 5 }, is_active: true }, 'name.uz_latin', ['/v1/extras?per_page=50']],
+    ['a product name', 'PUT', '/v1/products/1', { name: { ...names, ru: 5 }, price: 45000, netto: 'portion' }, 'name.ru', ['/v1/products/1']],
+    ['a role name', 'PUT', '/v1/roles/2', { translate: { ru: 5 } }, 'translate.ru', ['/v1/roles/2']],
+    ['a role translation', 'POST', '/v1/roles', { translate: { ru: 'Повар', uz_cyrillic: 7 }, permissions: [] }, 'translate.uz_cyrillic', ['/v1/roles?per_page=50']],
+    ['a user phone', 'PUT', '/v1/users/2', { name: 'Kamola', username: 'cashier', phone: 901112233 }, 'phone', ['/v1/users/2']],
+    ['the note of a room opened', 'POST', '/v1/room-orders/1/open', { note: 4 }, 'note', ['/v1/room-orders/1']],
+    ['the note of a room booked', 'POST', '/v1/room-orders/1/book', { note: true }, 'note', ['/v1/room-orders/1']],
+    ['checkout notes', 'POST', checkout, { payments: [], notes: 12, debt: { client_id: 1 } }, 'notes', board],
+    ['the second phone of a checkout debt', 'POST', checkout, { payments: [], debt: { ...newClient, client_phone2: 998712345678 } }, 'debt.client_phone2', board],
+    ['the client notes of a checkout debt', 'POST', checkout, { payments: [], debt: { ...newClient, client_notes: { text: 'x' } } }, 'debt.client_notes', board],
+    ['the notes of a checkout debt', 'POST', checkout, { payments: [], debt: { client_id: 1, notes: 5 } }, 'debt.notes', board],
+    ['the name of a checkout debt client', 'POST', checkout, { payments: [], debt: { ...newClient, client_name: 5 } }, 'debt.client_name', board],
+    ['sale notes', 'POST', '/v1/sales', { ...sale, notes: 5 }, 'notes', sales],
+    ['the second phone of a sale debt', 'POST', '/v1/sales', { ...sale, debt: { ...newClient, client_phone2: 1 } }, 'debt.client_phone2', sales],
+    ['the client notes of a sale debt', 'POST', '/v1/sales', { ...sale, debt: { ...newClient, client_notes: false } }, 'debt.client_notes', sales],
+    ['the notes of a sale debt', 'POST', '/v1/sales', { ...sale, debt: { client_id: 1, notes: [] } }, 'debt.notes', sales],
+    ['the phone of a sale debt client', 'POST', '/v1/sales', { ...sale, debt: { ...newClient, client_phone: 998970001122 } }, 'debt.client_phone', sales],
+    ['notes of a sale edit', 'PUT', '/v1/sales/3', { notes: 5 }, 'notes', sales],
+    ['the second phone of a completion', 'POST', '/v1/sales/3/complete-pending', { payments: [], discount: 0, ...newClient, client_phone2: 1 }, 'client_phone2', sales],
+    ['the client notes of a completion', 'POST', '/v1/sales/3/complete-pending', { payments: [], discount: 0, ...newClient, client_notes: 1 }, 'client_notes', sales],
+    ['the debt notes of a completion', 'POST', '/v1/sales/3/complete-pending', { payments: [], discount: 0, client_id: 1, debt_notes: 1 }, 'debt_notes', sales],
+  ])('refuses %s sent as another kind than text, with the Laravel field text', async (_, method, path, body, field, reads) => {
+    await expectRefused(method, path, body, field, reads, `The ${field} must be a string.`)
+  })
+
+  // A create is given no flag it is not sent; a change keeps them (above).
+  it.each([
+    ['a product without is_kitchen', '/v1/products', { name: names, price: 1000, netto: 'pcs', is_sale: true, is_active: true }, 'is_kitchen', '/v1/products?per_page=100'],
+    ['a product with is_sale null', '/v1/products', { name: names, price: 1000, netto: 'pcs', is_sale: null, is_kitchen: false, is_active: true }, 'is_sale', '/v1/products?per_page=100'],
+    ['an extra without is_active', '/v1/extras', { name: names }, 'is_active', '/v1/extras?per_page=50'],
+    ['a user without is_active', '/v1/users', { name: 'Nodira', username: 'nodira', password: 'secret1', password_confirmation: 'secret1', roles: [] }, 'is_active', '/v1/users?per_page=50'],
+  ])('refuses to create %s', async (_, path, body, field, read) => {
+    await expectRefused('POST', path, body, field, [read], `The ${field} field is required.`)
+  })
+
+  // Optional texts sent null are taken, as when they are left out.
+  it.each([
+    ['a sale with null notes and a debt with null texts', '/v1/sales', { ...sale, notes: null, debt: { ...newClient, client_phone2: null, client_notes: null, notes: null } }],
+    ['a completion with null debt texts', '/v1/sales/3/complete-pending', { payments: [], discount: 0, ...newClient, client_phone2: null, client_notes: null, debt_notes: null }],
+    ['a checkout with null notes', checkout, { payments: [], notes: null, debt: { client_id: 1, notes: null } }],
+    ['a room opened with a null note', '/v1/room-orders/1/open', { note: null }],
+    ['a room booked with a null note', '/v1/room-orders/1/book', { note: null }],
+  ])('takes %s', async (_, path, body) => {
+    await fresh()
+    expect((await call('POST', path, body)).status).toBe(200)
+  })
+
+  // [what, method, path, body, the translations stored]
+  it.each([
+    ['a new role keeps an empty translation empty', 'POST', '/v1/roles', { translate: { ru: 'Повар', uz_latin: 'Oshpaz', uz_cyrillic: '' }, permissions: [] },
+      { ru: 'Повар', uz_latin: 'Oshpaz', uz_cyrillic: '' }],
+    ['a new role sent only the Russian name has no translations', 'POST', '/v1/roles', { translate: { ru: 'Повар' }, permissions: [] },
+      { ru: 'Повар', uz_latin: '', uz_cyrillic: '' }],
+    ['a role edit empties one translation and keeps the other', 'PUT', '/v1/roles/2', { translate: { ru: 'Кассир', uz_latin: ' ' } },
+      { ru: 'Кассир', uz_latin: '', uz_cyrillic: 'Кассир' }],
+    ['a role edit clears a translation sent null', 'PUT', '/v1/roles/2', { translate: { ru: 'Кассир', uz_latin: 'Kassir', uz_cyrillic: null } },
+      { ru: 'Кассир', uz_latin: 'Kassir', uz_cyrillic: '' }],
+  ])('%s, never the Russian name in its place', async (_, method, path, body, translate) => {
+    await fresh()
+    const answer = await call(method, path, body)
+    expect(answer.status).toBe(200)
+    expect((await call('GET', `/v1/roles/${answer.body.role.id}`)).body.role.translate).toEqual(translate)
   })
 
   it('refuses a body that is no JSON object', async () => {
@@ -143,8 +228,7 @@ describe('stand-in service: changes as the real service takes them', () => {
   })
 
   it.each(['0', '', '-3', '1.5', 'abc', '1e3'])('refuses to clear the Telegram log with days=%s and keeps every entry', async (days) => {
-    await reset()
-    token = await signIn('admin', 'admin123')
+    await fresh()
     const answer = await call('POST', `/v1/telegram/logs/clear?days=${encodeURIComponent(days)}`)
     expect(answer.status).toBe(422)
     expect(answer.body.errors).toHaveProperty('days')

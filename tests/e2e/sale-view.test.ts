@@ -298,7 +298,7 @@ describe('sale view gates', () => {
     const permissions = await api('GET', '/v1/permissions')
     const showSales = permissions.permissions.find((p: { name: string }) => p.name === 'show-Sales')
     const role = await api('POST', '/v1/roles', { translate: { ru: 'Наблюдатель' }, permissions: [showSales.id] })
-    await api('POST', '/v1/users', { name: 'Viewer', username: 'viewer', password: 'viewer123', password_confirmation: 'viewer123', roles: [role.role.id] })
+    await api('POST', '/v1/users', { name: 'Viewer', username: 'viewer', password: 'viewer123', password_confirmation: 'viewer123', is_active: true, roles: [role.role.id] })
     viewer = await stand.newPage()
     await signIn(viewer, stand, 'viewer', 'viewer123')
   })

@@ -1,5 +1,6 @@
 import { invalid } from '../envelope.js'
 import { closeSession, languageOf, openSession, permissionsOf } from '../sessions.js'
+import { fieldErrors, rejectInvalid } from './shared/fields.js'
 import { presentRole } from './roles.js'
 
 const WRONG_CREDENTIALS = {
@@ -22,6 +23,7 @@ export function authUser(db, user, headers) {
 
 export function routes(route) {
   route('POST', '/v1/auth/login', ({ db, body, headers }) => {
+    rejectInvalid(fieldErrors(body, { texts: ['username', 'password'] }))
     const user = db.users.find((u) => u.username === body.username && u.password === body.password && u.is_active)
     if (!user) {
       const message = WRONG_CREDENTIALS[languageOf(headers)]

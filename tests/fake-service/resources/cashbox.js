@@ -1,5 +1,5 @@
 import { httpError, invalid } from '../envelope.js'
-import { includeSet, languageOf, money, pick, rejectInvalid, sameId, sortedList, textErrors, trimmedOrNull, withinDays } from './shared/fields.js'
+import { fieldErrors, includeSet, languageOf, money, pick, rejectInvalid, sameId, sortedList, trimmedOrNull, withinDays } from './shared/fields.js'
 import { presentPaymentType, presentUserRef } from './shared/catalogue.js'
 import { balanceOf, recordMovement } from './shared/ledger.js'
 import { permissionsOf } from '../sessions.js'
@@ -43,7 +43,7 @@ function presentMovement(db, movement, lang, include) {
 
 /** Expenses and collections: one movement per payment row, never more than the type holds. */
 function takeOut(db, body, user, lang) {
-  const errors = textErrors(body, ['comment'])
+  const errors = fieldErrors(body, { texts: ['comment'] })
   if (!['expense', 'encashment'].includes(body.type)) errors.type = ['The selected type is invalid.']
   if (body.type === 'expense' && !trimmedOrNull(body.comment)) errors.comment = ['The comment field is required.']
   const payments = Array.isArray(body.payments) ? body.payments : []

@@ -1,5 +1,5 @@
 import { findById, invalid } from '../envelope.js'
-import { changedText, contains, languageOf, missing, rejectInvalid, sortedList, textErrors } from './shared/fields.js'
+import { changedText, contains, fieldErrors, languageOf, rejectInvalid, sortedList } from './shared/fields.js'
 import { phoneDigits, presentClient, remainingOf } from './shared/ledger.js'
 
 const SORT_KEYS = { id: (c) => c.id, name: (c) => c.name, total_debt: (c) => Number(c.total_debt) }
@@ -33,7 +33,7 @@ export function routes(route) {
   // As the real service: a key that is not sent keeps its value; an empty one clears it.
   route('PUT', '/v1/clients/:id', ({ db, params, body }) => {
     const client = findById(db.clients, params.id)
-    rejectInvalid({ ...textErrors(body, ['name', 'phone', 'phone2', 'notes']), ...missing(body, ['name', 'phone']) })
+    rejectInvalid(fieldErrors(body, { texts: ['name', 'phone', 'phone2', 'notes'], required: ['name', 'phone'] }))
     client.name = body.name.trim()
     client.phone = body.phone.trim()
     for (const key of ['phone2', 'notes']) {

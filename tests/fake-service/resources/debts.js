@@ -1,5 +1,5 @@
 import { findById } from '../envelope.js'
-import { contains, languageOf, missing, money, newId, nowText, rejectInvalid, sameId, sortedList, textErrors, trimmedOrNull } from './shared/fields.js'
+import { contains, fieldErrors, languageOf, money, newId, nowText, rejectInvalid, sameId, sortedList, trimmedOrNull } from './shared/fields.js'
 import { debtStatus, phoneDigits, presentDebt, recordMovement, remainingOf } from './shared/ledger.js'
 
 const SORT_KEYS = {
@@ -56,7 +56,7 @@ export function routes(route) {
 
   route('POST', '/v1/debts/:id/pay', ({ db, params, body, user, headers }) => {
     const debt = findById(db.debts, params.id)
-    const errors = { ...textErrors(body, ['notes']), ...missing(body, ['amount', 'payment_type_id']) }
+    const errors = fieldErrors(body, { texts: ['notes'], required: ['amount', 'payment_type_id'] })
     if (!errors.amount && !(typeof body.amount === 'number' && body.amount > 0)) errors.amount = ['The amount must be greater than 0.']
     else if (!errors.amount && body.amount > remainingOf(debt)) errors.amount = ['The amount may not be greater than the remaining debt.']
     if (!errors.payment_type_id && !db.paymentTypes.some((t) => sameId(t.id, body.payment_type_id))) {

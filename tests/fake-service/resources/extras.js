@@ -1,5 +1,5 @@
 import { findById } from '../envelope.js'
-import { booleanErrors, contains, flag, languageOf, newId, rejectInvalid, removeById, sortedList } from './shared/fields.js'
+import { contains, fieldErrors, flag, languageOf, newId, rejectInvalid, removeById, sortedList } from './shared/fields.js'
 import { nameErrors, namesOf, presentExtra } from './shared/catalogue.js'
 
 const SORT_KEYS = { id: (e) => e.id, name: (e) => e.name, is_active: (e) => Number(e.is_active) }
@@ -20,15 +20,15 @@ export function routes(route) {
   }))
 
   route('POST', '/v1/extras', ({ db, body, headers }) => {
-    rejectInvalid({ ...nameErrors(body), ...booleanErrors(body, ['is_active']) })
-    const extra = { id: newId(db, 'extras', db.extras), name: namesOf(body.name), is_active: body.is_active ?? true }
+    rejectInvalid({ ...nameErrors(body), ...fieldErrors(body, { flags: ['is_active'], required: ['is_active'] }) })
+    const extra = { id: newId(db, 'extras', db.extras), name: namesOf(body.name), is_active: body.is_active }
     db.extras.push(extra)
     return { success: true, extra: presentExtra(extra, languageOf(headers)), message: 'Extra created' }
   }, { permission: 'create-Extra' })
 
   route('PUT', '/v1/extras/:id', ({ db, params, body, headers }) => {
     const extra = findById(db.extras, params.id)
-    rejectInvalid({ ...(body.name !== undefined ? nameErrors(body) : {}), ...booleanErrors(body, ['is_active']) })
+    rejectInvalid({ ...(body.name !== undefined ? nameErrors(body) : {}), ...fieldErrors(body, { flags: ['is_active'] }) })
     if (body.name !== undefined) extra.name = namesOf(body.name)
     if (body.is_active !== undefined) extra.is_active = body.is_active
     return { success: true, extra: presentExtra(extra, languageOf(headers)), message: 'Extra updated' }

@@ -1,11 +1,11 @@
 import { findById, invalid } from '../envelope.js'
-import { booleanErrors, contains, flag, languageOf, newId, rejectInvalid, removeById, sortedList } from './shared/fields.js'
+import { contains, fieldErrors, flag, languageOf, newId, rejectInvalid, removeById, sortedList } from './shared/fields.js'
 import { nameErrors, namesOf, presentProduct, unitOf } from './shared/catalogue.js'
 
 const TOGGLES = ['is_sale', 'is_kitchen', 'is_active']
 
 function productErrors(db, body, whole) {
-  const errors = { ...(whole ? nameErrors(body) : {}), ...booleanErrors(body, TOGGLES) }
+  const errors = { ...(whole ? nameErrors(body) : {}), ...fieldErrors(body, { flags: TOGGLES }) }
   if (whole && body.price === undefined) errors.price = ['The price field is required.']
   if (body.price !== undefined && !(typeof body.price === 'number' && body.price >= 0)) errors.price = ['The price must be a number of at least 0.']
   if (whole && (body.netto === undefined || body.netto === null || body.netto === '')) errors.netto = ['The netto field is required.']
@@ -46,8 +46,9 @@ export function routes(route) {
   }))
 
   route('POST', '/v1/products', ({ db, body, headers }) => {
-    rejectInvalid(productErrors(db, body, true))
-    const product = { id: newId(db, 'products', db.products), is_sale: true, is_kitchen: false, is_active: true }
+    // A new product must be sent every flag; a change keeps the ones it is not sent.
+    rejectInvalid({ ...productErrors(db, body, true), ...fieldErrors(body, { required: TOGGLES }) })
+    const product = { id: newId(db, 'products', db.products) }
     apply(product, body)
     db.products.push(product)
     return { success: true, product: presentProduct(db, product, languageOf(headers)), message: 'Product created' }

@@ -1,6 +1,6 @@
 import { findById, httpError, invalid } from '../envelope.js'
 import { languageOf } from '../sessions.js'
-import { contains, newId, rejectInvalid, removeById, sortedList } from './shared/fields.js'
+import { contains, fieldErrors, newId, rejectInvalid, removeById, sortedList } from './shared/fields.js'
 import { presentPermission } from './permissions.js'
 
 const SALES = ['show-Sales', 'create-Sale', 'update-Sale', 'cancel-Sale']
@@ -34,21 +34,20 @@ function presentRoleRecord(db, role, headers) {
   }
 }
 
+const TRANSLATIONS = ['uz_latin', 'uz_cyrillic']
+
 /**
- * The role's fields from a create or update body; permissions travel as ids. On update what is
- * not sent stays: the permissions, the whole name or one of its translations. An empty
- * translation takes the Russian name.
+ * The role's fields from a create or update body; permissions travel as ids. The Russian name
+ * is required whenever the name is sent (always on create); a translation is stored as sent,
+ * trimmed, an empty or null one as "". On update what is not sent stays: the permissions, the
+ * whole name or one of its translations; on create a translation not sent is "".
  */
 function roleFields(db, body, existing) {
-  const errors = {}
   const names = body.translate
-  if (names !== undefined || !existing) {
-    if (typeof names?.ru !== 'string' || names.ru.trim() === '') errors['translate.ru'] = ['The translate.ru field is required.']
-    for (const lang of ['uz_latin', 'uz_cyrillic']) {
-      const text = names?.[lang]
-      if (text !== undefined && text !== null && typeof text !== 'string') errors[`translate.${lang}`] = [`The translate.${lang} must be a string.`]
-    }
-  }
+  const errors = fieldErrors(body, {
+    texts: ['ru', ...TRANSLATIONS].map((lang) => `translate.${lang}`),
+    required: names !== undefined || !existing ? ['translate.ru'] : [],
+  })
   if (body.permissions !== undefined && !Array.isArray(body.permissions)) errors.permissions = ['The permissions must be a list.']
   const ids = Array.isArray(body.permissions) ? body.permissions : []
   ids.forEach((id, i) => {
@@ -57,9 +56,8 @@ function roleFields(db, body, existing) {
   rejectInvalid(errors)
   const fields = {}
   if (names !== undefined || !existing) {
-    const ru = names.ru.trim()
-    const other = (lang) => (lang in names ? names[lang]?.trim() || ru : (existing?.translate[lang] ?? ru))
-    fields.translate = { ru, uz_latin: other('uz_latin'), uz_cyrillic: other('uz_cyrillic') }
+    const other = (lang) => (lang in names ? (names[lang] ?? '').trim() : (existing?.translate[lang] ?? ''))
+    fields.translate = { ru: names.ru.trim(), ...Object.fromEntries(TRANSLATIONS.map((lang) => [lang, other(lang)])) }
   }
   if (body.permissions !== undefined || !existing) fields.permissions = db.permissions.filter((p) => ids.includes(p.id)).map((p) => p.name)
   return fields

@@ -1,8 +1,8 @@
 // The room board: rooms opened, booked, given order lines and extras, and settled at checkout.
 import { findById, httpError, invalid, notFound } from '../envelope.js'
-import { languageOf, missing, newId, nowText, pick, rejectInvalid, removeById, sameId, trimmedOrNull } from './shared/fields.js'
+import { fieldErrors, languageOf, missing, newId, nowText, pick, rejectInvalid, removeById, sameId, trimmedOrNull } from './shared/fields.js'
 import { isWeighed, presentExtraLine, presentProduct } from './shared/catalogue.js'
-import { discountOf, extraLines, lineTotal, newSale, paymentRows, presentDebt, settleSale } from './shared/ledger.js'
+import { NESTED_DEBT_TEXTS, discountOf, extraLines, lineTotal, nestedDebt, newSale, paymentRows, presentDebt, settleSale } from './shared/ledger.js'
 
 const STATUS_LABELS = {
   available: { ru: 'Свободна', uz_latin: "Bo'sh", uz_cyrillic: 'Бўш' },
@@ -87,7 +87,7 @@ function quantityError(quantity) {
 function checkout(db, room, body, user, headers) {
   requireStatus(room, 'occupied')
   if (room.orders.length === 0 && room.extras.length === 0) throw httpError(422, { message: 'The room has nothing to pay for.' })
-  const errors = {}
+  const errors = fieldErrors(body, { texts: ['notes', ...NESTED_DEBT_TEXTS] })
   const payments = paymentRows(db, body.payments, errors)
   const discount = discountOf(body, errors)
   rejectInvalid(errors)
@@ -107,8 +107,7 @@ function checkout(db, room, body, user, headers) {
     discount,
     notes: trimmedOrNull(body.notes),
   })
-  const debt = body.debt ? { capture: body.debt, prefix: 'debt.', notes: body.debt.notes } : undefined
-  const owed = settleSale(db, user, sale, payments, debt, { mustCover: true })
+  const owed = settleSale(db, user, sale, payments, nestedDebt(body), { mustCover: true })
   sale.status = 'completed'
   sale.completed_at ??= nowText()
   db.sales.push(sale)
@@ -132,6 +131,7 @@ export function routes(route) {
   route('POST', '/v1/room-orders/:id/open', ({ db, params, body, headers }) => {
     const room = boardRoom(db, params.id)
     requireStatus(room, 'available', 'booked')
+    rejectInvalid(fieldErrors(body, { texts: ['note'] }))
     // A booked client arriving keeps the booking's note unless a new one is given.
     Object.assign(room, { status: 'occupied', note: trimmedOrNull(body.note) ?? room.note, occupied_at: nowText() })
     return roomAnswer(db, room, headers, 'Room opened')
@@ -140,6 +140,7 @@ export function routes(route) {
   route('POST', '/v1/room-orders/:id/book', ({ db, params, body, headers }) => {
     const room = boardRoom(db, params.id)
     requireStatus(room, 'available')
+    rejectInvalid(fieldErrors(body, { texts: ['note'] }))
     Object.assign(room, { status: 'booked', note: trimmedOrNull(body.note) })
     return roomAnswer(db, room, headers, 'Room booked')
   }, { permission: 'book-Room' })

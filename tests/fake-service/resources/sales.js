@@ -1,9 +1,11 @@
 import { findById, httpError, invalid } from '../envelope.js'
 import {
-  contains, includeSet, languageOf, missing, money, nowText, rejectInvalid, removeById, sameId, sortedList, tashkentDay, trimmedOrNull, withinDays,
+  contains, fieldErrors, includeSet, languageOf, missing, money, nowText, rejectInvalid, removeById, sameId, sortedList, tashkentDay, trimmedOrNull,
+  withinDays,
 } from './shared/fields.js'
 import {
-  discountOf, extraLines, lineTotal, newSale, paymentRows, presentSale, priceLines, saleTotals, settleSale,
+  FLAT_DEBT_TEXTS, NESTED_DEBT_TEXTS, discountOf, extraLines, lineTotal, nestedDebt, newSale, paymentRows, presentSale, priceLines, saleTotals,
+  settleSale,
 } from './shared/ledger.js'
 
 // What a changed sale answers with: everything the sale view reads.
@@ -113,7 +115,7 @@ export function routes(route) {
   }), { permission: 'show-Sales' })
 
   route('POST', '/v1/sales', ({ db, body, user, headers }) => {
-    const errors = missing(body, ['sale_type'])
+    const errors = fieldErrors(body, { texts: ['notes', ...NESTED_DEBT_TEXTS], required: ['sale_type'] })
     if (body.sale_type !== undefined && !['takeaway', 'delivery'].includes(body.sale_type)) errors.sale_type = ['The selected sale type is invalid.']
     const items = priceLines(db, body.items, languageOf(headers), errors)
     const extras = extraLines(db, body.extras, user.id, errors)
@@ -122,22 +124,20 @@ export function routes(route) {
     const payments = paymentRows(db, body.payments, errors)
     rejectInvalid(errors)
     const sale = newSale(db, { sale_type: body.sale_type, user_id: user.id, items, extras, discount, notes: trimmedOrNull(body.notes) })
-    const debt = body.debt ? { capture: body.debt, prefix: 'debt.', notes: body.debt.notes } : undefined
-    settleSale(db, user, sale, payments, debt)
+    settleSale(db, user, sale, payments, nestedDebt(body))
     db.sales.push(sale)
     return answer(db, sale, headers, 'Sale created')
   }, { permission: 'create-Sale' })
 
   route('PUT', '/v1/sales/:id', ({ db, params, body, user, headers }) => {
     const sale = pendingSale(db, params.id)
-    const errors = {}
+    const errors = fieldErrors(body, { texts: ['notes'] })
     // A key that is not given keeps what the sale holds; notes are cleared only by null.
     const given = (key) => Object.hasOwn(body, key)
     const items = given('items') ? priceLines(db, body.items, languageOf(headers), errors) : sale.items
     const extras = given('extras') ? extraLines(db, body.extras, user.id, errors) : sale.extras
     requireLines(items, extras, errors)
     const discount = given('discount') ? discountOf(body, errors) : sale.discount
-    if (given('notes') && body.notes !== null && typeof body.notes !== 'string') errors.notes = ['The notes must be a string.']
     rejectInvalid(errors)
     Object.assign(sale, { items, extras, discount, notes: given('notes') ? trimmedOrNull(body.notes) : sale.notes })
     return answer(db, sale, headers, 'Sale updated')
@@ -152,7 +152,7 @@ export function routes(route) {
 
   route('POST', '/v1/sales/:id/complete-pending', ({ db, params, body, user, headers }) => {
     const sale = pendingSale(db, params.id)
-    const errors = {}
+    const errors = fieldErrors(body, { texts: FLAT_DEBT_TEXTS })
     const payments = paymentRows(db, body.payments, errors)
     const discount = discountOf(body, errors)
     rejectInvalid(errors)

@@ -1,5 +1,5 @@
 import { findById, httpError, invalid } from '../envelope.js'
-import { booleanErrors, changedText, contains, missing, newId, rejectInvalid, removeById, sortedList, textErrors } from './shared/fields.js'
+import { changedText, contains, fieldErrors, newId, rejectInvalid, removeById, sortedList } from './shared/fields.js'
 import { presentRole } from './roles.js'
 
 // Passwords of the seeded users are test fixtures of this stand-in, shown by demo.sh.
@@ -30,16 +30,16 @@ function presentUser(db, user, headers) {
 }
 
 /**
- * Checks a create or update body; the password is required on create only. On update a key
- * that is not sent keeps its value (an empty phone clears it); a password that is sent must be
- * a real one.
+ * Checks a create or update body; the password and `is_active` are required on create only. On
+ * update a key that is not sent keeps its value (an empty phone clears it); a password that is
+ * sent must be a real one.
  */
 function userFields(db, body, existing) {
-  const errors = {
-    ...textErrors(body, ['name', 'username', 'phone', 'password', 'password_confirmation']),
-    ...booleanErrors(body, ['is_active']),
-    ...missing(body, existing ? ['name', 'username'] : ['name', 'username', 'password']),
-  }
+  const errors = fieldErrors(body, {
+    texts: ['name', 'username', 'phone', 'password', 'password_confirmation'],
+    flags: ['is_active'],
+    required: existing ? ['name', 'username'] : ['name', 'username', 'password', 'is_active'],
+  })
   if (!errors.username && db.users.some((u) => u.username === body.username.trim() && u !== existing)) {
     errors.username = ['The username has already been taken.']
   }
@@ -59,7 +59,7 @@ function userFields(db, body, existing) {
     name: body.name.trim(),
     username: body.username.trim(),
     phone: phone === undefined ? (existing?.phone ?? null) : phone,
-    is_active: body.is_active ?? existing?.is_active ?? true,
+    is_active: body.is_active ?? existing.is_active,
     role_ids: [...roles],
     ...(password !== undefined ? { password } : {}),
   }

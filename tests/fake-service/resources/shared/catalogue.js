@@ -1,5 +1,5 @@
 // How catalogue records look in answers.
-import { money, pick, sameId } from './fields.js'
+import { fieldErrors, money, pick, sameId } from './fields.js'
 
 export const LANGS = ['ru', 'uz_latin', 'uz_cyrillic']
 
@@ -56,14 +56,10 @@ export function presentExtraLine(db, line, lang) {
   }
 }
 
-/** Field texts of a three-language name under `key` ("name.ru" …). */
+/** Field texts of a three-language name under `key` ("name.ru" …): each a text, none blank. */
 export function nameErrors(body, key = 'name') {
-  const errors = {}
-  for (const lang of LANGS) {
-    const text = body?.[key]?.[lang]
-    if (typeof text !== 'string' || text.trim() === '') errors[`${key}.${lang}`] = [`The ${key}.${lang} field is required.`]
-  }
-  return errors
+  const keys = LANGS.map((lang) => `${key}.${lang}`)
+  return fieldErrors(body, { texts: keys, required: keys })
 }
 
 export const namesOf = (names) => Object.fromEntries(LANGS.map((lang) => [lang, String(names?.[lang] ?? '').trim()]))

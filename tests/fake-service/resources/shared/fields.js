@@ -25,11 +25,14 @@ export const sameId = (a, b) => String(a) === String(b)
 
 export const contains = (text, needle) => String(text ?? '').toLocaleLowerCase('ru').includes(String(needle).toLocaleLowerCase('ru'))
 
+/** The value under a key of a body; a dotted key ("debt.client_phone2") reaches into nested objects. */
+const valueAt = (body, key) => key.split('.').reduce((at, part) => (at == null ? undefined : at[part]), body)
+
 /** Field texts for the required keys (dotted paths) that are missing or blank. */
 export function missing(body, keys) {
   const errors = {}
   for (const key of keys) {
-    const value = key.split('.').reduce((at, part) => (at == null ? undefined : at[part]), body)
+    const value = valueAt(body, key)
     if (value === undefined || value === null || (typeof value === 'string' && value.trim() === '')) {
       errors[key] = [`The ${key} field is required.`]
     }
@@ -44,28 +47,39 @@ export function rejectInvalid(errors) {
 
 export const trimmedOrNull = (text) => (typeof text === 'string' && text.trim() !== '' ? text.trim() : null)
 
-/** Field texts for the given keys that are present but not texts. */
-export function textErrors(body, keys) {
+/** Field texts for the given keys (dotted paths) that are present but not texts; null passes. */
+function textErrors(body, keys) {
   const errors = {}
   for (const key of keys) {
-    if (body[key] !== undefined && body[key] !== null && typeof body[key] !== 'string') errors[key] = [`The ${key} must be a string.`]
+    const value = valueAt(body, key)
+    if (value !== undefined && value !== null && typeof value !== 'string') errors[key] = [`The ${key} must be a string.`]
   }
   return errors
 }
 
-/** Field texts for the given keys that are present but not true or false ("false" is no boolean). */
-export function booleanErrors(body, keys) {
+/** Field texts for the given keys (dotted paths) that are present but not true or false ("false" is no boolean). */
+function booleanErrors(body, keys) {
   const errors = {}
   for (const key of keys) {
-    if (body[key] !== undefined && typeof body[key] !== 'boolean') errors[key] = [`The ${key} field must be true or false.`]
+    const value = valueAt(body, key)
+    if (value !== undefined && typeof value !== 'boolean') errors[key] = [`The ${key} field must be true or false.`]
   }
   return errors
 }
 
 /**
+ * The field texts of a body as the real service gives them, each resource listing its keys once:
+ * every one of `texts` that is sent must be a text (null passes), every one of `flags` true or
+ * false, and every one of `required` must be sent and not blank (a create's flags among them).
+ */
+export function fieldErrors(body, { texts = [], flags = [], required = [] }) {
+  return { ...textErrors(body, texts), ...booleanErrors(body, flags), ...missing(body, required) }
+}
+
+/**
  * An optional text of a change: a key that is absent keeps the stored value (undefined here),
  * one sent empty or null clears it (null), any other text is kept trimmed. Check it with
- * `textErrors` first.
+ * `fieldErrors` first.
  */
 export function changedText(body, key) {
   if (!(key in body)) return undefined

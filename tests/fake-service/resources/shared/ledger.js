@@ -99,6 +99,17 @@ export function presentDebt(db, debt, lang) {
   }
 }
 
+const CLIENT_TEXTS = ['client_name', 'client_phone', 'client_phone2', 'client_notes']
+
+/** The text keys of a debt capture nested under `debt` (a sale's create, a room's checkout). */
+export const NESTED_DEBT_TEXTS = [...CLIENT_TEXTS, 'notes'].map((key) => `debt.${key}`)
+
+/** The text keys of a debt capture sent flat (a pending sale's completion), its notes as `debt_notes`. */
+export const FLAT_DEBT_TEXTS = [...CLIENT_TEXTS, 'debt_notes']
+
+/** The debt capture nested under `debt`, for `settleSale`, or undefined without one. */
+export const nestedDebt = (body) => (body.debt ? { capture: body.debt, prefix: 'debt.', notes: body.debt.notes } : undefined)
+
 /**
  * The client a debt capture names (`client_id`) or would create (`client_name`, `client_phone`);
  * field texts under `prefix` ("debt." in a nested capture, "" in a flat one) when it names neither.
