@@ -1,6 +1,6 @@
-import { ru, type MessageSchema } from './ru'
-import { uz_latin } from './uz_latin'
-import { uz_cyrillic } from './uz_cyrillic'
+import ru, { type MessageSchema } from './ru'
+import uz_latin from './uz_latin'
+import uz_cyrillic from './uz_cyrillic'
 
 export type { MessageSchema }
 

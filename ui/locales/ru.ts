@@ -1,5 +1,5 @@
 // Russian, the default and the fallback catalogue; its shape is the schema of the other two.
-export const ru = {
+export default {
   app: {
     loading: 'Загрузка...',
   },
@@ -481,4 +481,4 @@ export const ru = {
   },
 }
 
-export type MessageSchema = typeof ru
+export type MessageSchema = typeof import('./ru').default

@@ -1,7 +1,7 @@
 import type { MessageSchema } from './ru'
 
 // Uzbek in Cyrillic script, with Ў, Қ, Ғ and Ҳ.
-export const uz_cyrillic: MessageSchema = {
+export default {
   app: {
     loading: 'Юкланмоқда...',
   },
@@ -481,4 +481,4 @@ export const uz_cyrillic: MessageSchema = {
     showing: 'Кўрсатилган: {count} та маҳсулот',
     total: 'Жами',
   },
-}
+} satisfies MessageSchema

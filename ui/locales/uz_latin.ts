@@ -1,7 +1,7 @@
 import type { MessageSchema } from './ru'
 
 // Uzbek in Latin script; o', g' and the separating sign with the plain apostrophe U+0027.
-export const uz_latin: MessageSchema = {
+export default {
   app: {
     loading: 'Yuklanmoqda...',
   },
@@ -481,4 +481,4 @@ export const uz_latin: MessageSchema = {
     showing: "Ko'rsatilgan: {count} ta mahsulot",
     total: 'Jami',
   },
-}
+} satisfies MessageSchema
