@@ -179,7 +179,7 @@ describe('stand-in service: changes as the real service takes them', () => {
     ['the second phone of a completion', 'POST', '/v1/sales/3/complete-pending', { payments: [], discount: 0, ...newClient, client_phone2: 1 }, 'client_phone2', sales],
     ['the client notes of a completion', 'POST', '/v1/sales/3/complete-pending', { payments: [], discount: 0, ...newClient, client_notes: 1 }, 'client_notes', sales],
     ['the debt notes of a completion', 'POST', '/v1/sales/3/complete-pending', { payments: [], discount: 0, client_id: 1, debt_notes: 1 }, 'debt_notes', sales],
-  ])('refuses %s sent as another kind than text, with the Laravel field text', async (_, method, path, body, field, reads) => {
+  ])('refuses %s sent as another kind than text, with the field text of the service', async (_, method, path, body, field, reads) => {
     await expectRefused(method, path, body, field, reads, `The ${field} must be a string.`)
   })
 
