@@ -54,8 +54,25 @@ export class Page {
     await this.shown('[data-test="product-card"]')
   }
 
-  async leaveCounter() {
-    await this.go('/sales', '[data-test="sales-create"]')
+  /** The counter, reached only if it is not the page shown. */
+  async stayOnCounter() {
+    const there = await this.program.execute<boolean>(`return !!document.querySelector('[data-test="extra-open"]')`)
+    if (!there) await this.openCounter()
+  }
+
+  /** The i-th of a round of the pages the dialogs are on: the sale list, the counter, users, rooms, dashboard. */
+  async visit(i: number) {
+    const round = [
+      () => this.go('/sales', '[data-test="sales-create"]'),
+      async () => {
+        await this.press('[data-test="sales-create"]')
+        await this.shown('[data-test="product-card"]')
+      },
+      () => this.go('/users', '[data-test^="user-delete-"]'),
+      () => this.go('/room-orders', '[data-test="room-card"]'),
+      () => this.go('/', '[data-test="dashboard-user"]'),
+    ]
+    await round[i % round.length]()
   }
 
   private async pickProduct() {

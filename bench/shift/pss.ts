@@ -15,9 +15,23 @@ export function webProcess(pids: number[]): number {
   return found[0]
 }
 
-/** PSS in MB from smaps_rollup. */
-export function pssMb(pid: number): number {
-  const line = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').split('\n').find((l) => l.startsWith('Pss:'))
-  if (!line) throw new Error(`no Pss in /proc/${pid}/smaps_rollup`)
-  return Number(line.split(/\s+/)[1]) / 1024
+export type Reading = {
+  /** PSS in MB */
+  pss: number
+  /**
+   * PSS without file-backed pages, in MB: what a page can keep is anonymous or shared memory, while
+   * the share of the program's libraries moves as other processes on the machine map them too.
+   */
+  kept: number
+}
+
+/** PSS from smaps_rollup, whole and without its file-backed pages. */
+export function readMemory(pid: number): Reading {
+  const rollup = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8')
+  const field = (name: string) => {
+    const line = rollup.split('\n').find((l) => l.startsWith(`${name}:`))
+    if (!line) throw new Error(`no ${name} in /proc/${pid}/smaps_rollup`)
+    return Number(line.split(/\s+/)[1]) / 1024
+  }
+  return { pss: field('Pss'), kept: field('Pss_Anon') + field('Pss_Shmem') }
 }

@@ -1,11 +1,13 @@
 // The program runs all day: whatever a page or a dialog registers on the window, the document or
-// another object that outlives it must be gone once it is closed and unmounted. Each shared dialog is
-// opened, closed and unmounted, and each page mounted and unmounted, under spies on the
-// registrations: event listeners, size/intersection/mutation observers, timers and animation
-// frames. A dialog must also leave the root element's style as it found it and never write a CSS
-// custom property there (the web engine keeps memory for the whole page on every such write).
+// another object that outlives it must be gone once it is closed and unmounted. Each shared dialog and
+// each page is mounted with its data (the stand-in service answers every request), its overlays are
+// opened and closed and its searches typed into as a person does, then it is unmounted, under spies on
+// the registrations (registrations.ts): event listeners, size/intersection/mutation observers, timers
+// and animation frames. A timeout that fired before the unmount is gone; one still pending after it
+// is kept, however short. A dialog must also leave the root element's style as it found it and never
+// write a CSS custom property there (the web engine keeps memory for the whole page on every such write).
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import { createApp, defineComponent, h, nextTick, ref, type Component, type Directive, type Ref, type VNode } from 'vue'
+import { createApp, defineComponent, h, nextTick, onMounted, ref, type Component, type Directive, type Ref, type VNode } from 'vue'
 import { createPinia } from 'pinia'
 import { createMemoryHistory, createRouter, RouterView } from 'vue-router'
 import * as components from 'vuetify/components'
@@ -17,11 +19,13 @@ import { createKit } from '@/core/vuetify'
 import { apiClient } from '@/core/api/client'
 import { routes } from '@/routes'
 import { useAppStore } from '@/core/stores/app'
-import type { Extra, Product } from '@/core/types/catalogue'
+import type { Extra, PaymentType, Product } from '@/core/types/catalogue'
 import type { Room } from '@/core/types/rooms'
 import type { Sale } from '@/core/types/sales'
 import AddExtraDialog from '@/components/AddExtraDialog.vue'
 import ConfirmDialog from '@/components/ConfirmDialog.vue'
+import DateRangeFilter from '@/components/DateRangeFilter.vue'
+import LanguageSwitcher from '@/components/LanguageSwitcher.vue'
 import PaymentSplitPanel from '@/components/PaymentSplitPanel.vue'
 import ProductPicker from '@/components/ProductPicker.vue'
 import ExpenseDialog from '@/pages/cashbox/ExpenseDialog.vue'
@@ -35,233 +39,41 @@ import RoomNoteDialog from '@/pages/room-orders/RoomNoteDialog.vue'
 import { useRoomService } from '@/pages/room-orders/useRoomService'
 import SaleCompletionDialog from '@/pages/sales/SaleCompletionDialog.vue'
 import SaleEditDialog from '@/pages/sales/SaleEditDialog.vue'
+import { useService } from './records/service'
+import { Registrations } from './registrations'
+
+useService()
 
 // The test's own waits must not count as the component's timers.
 const realSetTimeout = globalThis.setTimeout.bind(globalThis)
-const macrotask = () => new Promise<void>((done) => realSetTimeout(done, 0))
+const realFrame = globalThis.requestAnimationFrame?.bind(globalThis)
+const wait = (ms: number) => new Promise<void>((done) => realSetTimeout(done, ms))
 const frame = () => new Promise<void>((done) => (realFrame ? realFrame(() => done()) : realSetTimeout(done, 16)))
 async function settle() {
   for (let i = 0; i < 3; i++) {
     await nextTick()
-    await macrotask()
+    await wait(0)
   }
   await frame()
   await frame()
 }
 
-/** The first frame of the interface or the kit that made the current call, if either made it. */
-function origin(): string | undefined {
-  const frames = new Error().stack?.split('\n') ?? []
-  const frame = frames.find((line) => /\/(ui|vuetify\/(lib|src))\//.test(line) && !line.includes('lifecycleCleanup'))
-  return frame?.trim().replace(/^at /, '').replace(/\(?\S*\/(ui|node_modules)\//, '(')
+/** Waits for what a step brings about; a page that never gets there fails the case. */
+async function until(what: string, ok: () => boolean) {
+  for (let tries = 0; !ok(); tries++) {
+    if (tries > 400) throw new Error(`never came: ${what}`)
+    await wait(25)
+  }
 }
 
-const realFrame = globalThis.requestAnimationFrame?.bind(globalThis)
-const SHORT_TIMEOUT_MS = 1000
-
-/** What is registered now and not yet taken back, as readable lines. */
-class Registrations {
-  private liveListeners = new Map<string, Set<unknown>>()
-  private observed = new Map<object, { kind: string; targets: Set<unknown> }>()
-  private timers = new Map<unknown, { what: string; short: boolean }>()
-  readonly rootCustomProperties: string[] = []
-  private restore: (() => void)[] = []
-  private shared = new Map<EventTarget, string>()
-
-  install() {
-    this.shared = new Map<EventTarget, string>([
-      [window, 'window'],
-      [document, 'document'],
-      [document.documentElement, 'html'],
-      [document.body, 'body'],
-    ])
-    const visual = (globalThis as { visualViewport?: EventTarget }).visualViewport
-    if (visual) this.shared.set(visual, 'visualViewport')
-    this.spyListeners()
-    for (const kind of ['ResizeObserver', 'IntersectionObserver', 'MutationObserver'] as const) this.spyObserver(kind)
-    this.spyTimers()
-    this.spyRootStyle()
-  }
-
-  uninstall() {
-    for (const undo of this.restore.reverse()) undo()
-    this.restore = []
-  }
-
-  outstanding(): string[] {
-    return [
-      ...[...this.liveListeners].flatMap(([key, set]) => [...set].map((l) => `listener ${key} from ${this.addedAt.get(l)}`)),
-      ...[...this.observed.values()].filter((o) => o.targets.size > 0).map((o) => `${o.kind} on ${o.targets.size} target(s)`),
-      ...[...this.timers.values()].map((t) => t.what),
-    ]
-  }
-
-  private replace<T extends object, K extends keyof T>(owner: T, name: K, make: (original: T[K]) => T[K]) {
-    const original = owner[name]
-    owner[name] = make(original)
-    this.restore.push(() => {
-      owner[name] = original
-    })
-  }
-
-  private listenerKey(target: EventTarget, type: string, listener: unknown, options?: boolean | EventListenerOptions) {
-    const name = this.shared.get(target)
-    if (!name || !listener) return undefined
-    const capture = typeof options === 'boolean' ? options : !!options?.capture
-    return { key: `${name} ${type}${capture ? ' (capture)' : ''}`, id: listener }
-  }
-
-  /** Where each live listener was added, for the report. */
-  private addedAt = new Map<unknown, string>()
-
-  private noteOrigin(listener: unknown) {
-    const where = origin()
-    if (where) this.addedAt.set(listener, where)
-    return where
-  }
-
-  private spyListeners() {
-    // Per target, type and phase: the set of listeners added and not removed.
-    const live = this.liveListeners
-    const added = (target: EventTarget, type: string, listener: unknown, options?: boolean | AddEventListenerOptions) => {
-      const found = this.listenerKey(target, type, listener, options)
-      if (found && this.noteOrigin(found.id)) live.set(found.key, (live.get(found.key) ?? new Set()).add(found.id))
-    }
-    const removed = (target: EventTarget, type: string, listener: unknown, options?: boolean | EventListenerOptions) => {
-      const found = this.listenerKey(target, type, listener, options)
-      if (found) live.get(found.key)?.delete(found.id)
-    }
-    type Add = EventTarget['addEventListener']
-    type Remove = EventTarget['removeEventListener']
-    this.replace(EventTarget.prototype, 'addEventListener', (original) =>
-      function (this: EventTarget, type, listener, options) {
-        added(this, type, listener, options)
-        return original.call(this, type, listener, options)
-      } as Add,
-    )
-    this.replace(EventTarget.prototype, 'removeEventListener', (original) =>
-      function (this: EventTarget, type, listener, options) {
-        removed(this, type, listener, options)
-        return original.call(this, type, listener, options)
-      } as Remove,
-    )
-    // The test environment's window is the global object, with the page window's methods bound onto it.
-    if (Object.prototype.hasOwnProperty.call(window, 'addEventListener')) {
-      this.replace(window as EventTarget, 'addEventListener', (original) =>
-        ((type, listener, options) => {
-          added(window, type, listener, options)
-          return original.call(window, type, listener, options)
-        }) as Add,
-      )
-      this.replace(window as EventTarget, 'removeEventListener', (original) =>
-        ((type, listener, options) => {
-          removed(window, type, listener, options)
-          return original.call(window, type, listener, options)
-        }) as Remove,
-      )
-    }
-  }
-
-  private spyObserver(kind: 'ResizeObserver' | 'IntersectionObserver' | 'MutationObserver') {
-    const Original = (globalThis as Record<string, unknown>)[kind] as (new (...args: never[]) => object) | undefined
-    if (!Original) return
-    const observed = this.observed
-    const Tracked = class extends (Original as new (...args: unknown[]) => { observe(t: unknown, o?: unknown): void; disconnect(): void; unobserve?(t: unknown): void }) {
-      private entry: { kind: string; targets: Set<unknown> } = { kind, targets: new Set<unknown>() }
-      constructor(...args: unknown[]) {
-        super(...args)
-        const where = origin()
-        if (where) observed.set(this, { ...this.entry, kind: `${kind} from ${where}` })
-        this.entry = observed.get(this) ?? this.entry
-      }
-      observe(target: unknown, options?: unknown) {
-        this.entry.targets.add(target)
-        return super.observe(target, options)
-      }
-      unobserve(target: unknown) {
-        this.entry.targets.delete(target)
-        return super.unobserve?.(target)
-      }
-      disconnect() {
-        this.entry.targets.clear()
-        return super.disconnect()
-      }
-    }
-    const owner = globalThis as Record<string, unknown>
-    owner[kind] = Tracked
-    this.restore.push(() => {
-      owner[kind] = Original
-    })
-  }
-
-  /** Whether a one-shot timeout of a few hundred milliseconds is still to fire. */
-  shortTimeoutPending(): boolean {
-    return [...this.timers.values()].some((t) => t.short)
-  }
-
-  private spyTimers() {
-    const timers = this.timers
-    const note = (id: unknown, what: string, short = false) => {
-      const where = origin()
-      if (where) timers.set(id, { what: `${what} from ${where}`, short })
-    }
-    for (const owner of new Set<typeof globalThis>([globalThis, window as unknown as typeof globalThis])) {
-      this.replace(owner, 'setTimeout', (original) =>
-        ((callback: (...a: unknown[]) => void, delay?: number, ...rest: unknown[]) => {
-          const id = original(
-            (...a: unknown[]) => {
-              timers.delete(id)
-              callback(...a)
-            },
-            delay,
-            ...rest,
-          )
-          note(id, `timeout of ${delay ?? 0} ms`, (delay ?? 0) <= SHORT_TIMEOUT_MS)
-          return id
-        }) as typeof setTimeout,
-      )
-      this.replace(owner, 'setInterval', (original) =>
-        ((callback: (...a: unknown[]) => void, delay?: number, ...rest: unknown[]) => {
-          const id = original(callback, delay, ...rest)
-          note(id, `interval of ${delay ?? 0} ms`)
-          return id
-        }) as typeof setInterval,
-      )
-      for (const clear of ['clearTimeout', 'clearInterval'] as const) {
-        this.replace(owner, clear, (original) =>
-          ((id: unknown) => {
-            timers.delete(id)
-            return (original as (id: unknown) => void)(id)
-          }) as never,
-        )
-      }
-      if (typeof owner.requestAnimationFrame === 'function') {
-        this.replace(owner, 'requestAnimationFrame', (original) => (callback: FrameRequestCallback) => {
-          const id = original((time) => {
-            timers.delete(`frame ${id}`)
-            callback(time)
-          })
-          note(`frame ${id}`, 'animation frame')
-          return id
-        })
-        this.replace(owner, 'cancelAnimationFrame', (original) => (id: number) => {
-          timers.delete(`frame ${id}`)
-          original(id)
-        })
-      }
-    }
-  }
-
-  private spyRootStyle() {
-    const written = this.rootCustomProperties
-    this.replace(CSSStyleDeclaration.prototype, 'setProperty', (original) =>
-      function (this: CSSStyleDeclaration, name: string, value: string | null, priority?: string) {
-        const root = this === document.documentElement.style ? 'html' : this === document.body.style ? 'body' : null
-        if (root && name.startsWith('--')) written.push(`${root} ${name}`)
-        return original.call(this, name, value, priority)
-      },
-    )
-  }
+// Requests sent and not yet answered by the stand-in.
+let inFlight = 0
+/** Every answer in, and what it brought rendered. */
+async function answered() {
+  do {
+    await until('every request answered', () => inFlight === 0)
+    await settle()
+  } while (inFlight > 0)
 }
 
 const product = (id: number, name: string, patch: Partial<Product> = {}): Product => ({
@@ -303,25 +115,85 @@ const ROOM: Room = {
   total: '90000.00',
 }
 
+const PAYMENT_TYPES = [{ id: 1, name: 'Наличные', name_translations: { ru: 'Наличные', uz_latin: 'Naqd', uz_cyrillic: 'Нақд' }, allow_expense: true } as PaymentType]
+// Long enough for the phone search (SEARCH_MIN_LENGTH in paymentSplit.ts).
+const PHONE = '+998901112233'
+
+type Context = { open: Ref<boolean>; registrations: Registrations }
+/** One thing a person does on a mounted case. */
+type Step = (context: Context) => Promise<void>
+
 type Case = {
   name: string
   /** The tree to mount; `open` is false at first. */
   render: (open: Ref<boolean>) => VNode
-  /** Brings the dialog up the way the page does; by default `open` turns true. */
-  show?: (open: Ref<boolean>) => Promise<void>
-  /** Closes it; by default `open` turns false. */
-  hide?: (open: Ref<boolean>) => Promise<void>
   path?: string
+  /** Shown once the data the case asked for is in. */
+  ready?: string | (() => boolean)
+  /** What is done before the unmount; by default `open` turns true, then false. */
+  steps?: Step[]
 }
 
-const click = async (selector: string) => {
-  const element = document.querySelector<HTMLElement>(selector)
-  if (!element) throw new Error(`nothing at ${selector}`)
-  element.click()
-  await settle()
+type Target = string | (() => HTMLElement | null)
+const find = (target: Target) => (typeof target === 'string' ? document.querySelector<HTMLElement>(target) : target())
+const named = (target: Target) => (typeof target === 'string' ? target : 'the element picked')
+/** Content of an overlay that is open, or an element outside overlays. */
+const visible = (target: Target) => {
+  const element = find(target)
+  const overlay = element?.closest('.v-overlay')
+  return !!element && (!overlay || overlay.classList.contains('v-overlay--active'))
 }
-// A dialog's own cancel button: the one among its actions without a name of its own.
-const cancel = (dialog: string) => click(`${dialog} .v-card-actions button:not([data-test])`)
+/** The element of `selector` whose text has `text`. */
+const withText = (selector: string, text: string) => () =>
+  [...document.querySelectorAll<HTMLElement>(selector)].find((element) => element.textContent?.includes(text)) ?? null
+/** A dialog's own cancel button: the one among its actions without a name of its own. */
+const cancelOf = (dialog: string) => `${dialog} .v-card-actions button:not([data-test])`
+
+async function press(target: Target) {
+  const element = find(target)
+  if (!element) throw new Error(`nothing at ${named(target)}`)
+  element.click()
+  await answered()
+}
+
+/** Presses `target` and waits until `shown` is on the page. */
+const opens = (target: Target, shown: Target): Step => async () => {
+  await press(target)
+  await until(`${named(shown)} shown`, () => visible(shown))
+}
+/** Presses `target` and waits until `hidden` is closed. */
+const closes = (target: Target, hidden: Target): Step => async () => {
+  await press(target)
+  await until(`${named(hidden)} closed`, () => !visible(hidden))
+}
+/** The pointer over `target` (a hover menu opens after its delay) or off it again. */
+const pointer = (over: boolean, target: Target, content: Target): Step => async () => {
+  const element = find(target)
+  if (!element) throw new Error(`nothing at ${named(target)}`)
+  element.dispatchEvent(new MouseEvent(over ? 'mouseenter' : 'mouseleave'))
+  await until(`${named(content)} ${over ? 'shown' : 'closed'}`, () => visible(content) === over)
+  await answered()
+}
+/**
+ * Types `text` into the field and checks that it started the timer of `timerOf` (a file of the
+ * interface). It does not wait: the timer is still to fire when the next step or the unmount comes.
+ */
+const types = (field: string, text: string, timerOf?: string): Step => async ({ registrations }) => {
+  const input = document.querySelector<HTMLInputElement>(`${field} input, ${field} textarea`)
+  if (!input) throw new Error(`no field at ${field}`)
+  const before = registrations.started.length
+  input.focus()
+  input.value = text
+  input.dispatchEvent(new Event('input', { bubbles: true }))
+  await nextTick()
+  if (timerOf && !registrations.started.slice(before).some((timer) => timer.where.includes(timerOf))) {
+    throw new Error(`typing into ${field} started no timer of ${timerOf}`)
+  }
+}
+const model = (open: boolean): Step => async (context) => {
+  context.open.value = open
+  await answered()
+}
 
 const bound = (component: Component, props: Record<string, unknown>) => (open: Ref<boolean>) =>
   h(component, { ...props, modelValue: open.value, 'onUpdate:modelValue': (value: boolean) => (open.value = value) })
@@ -343,27 +215,55 @@ const RoomHost = defineComponent({
   },
 })
 
+const DATES = '[data-test="filter-dates"]'
+const DATE_PICKER = '[data-test="filter-picker"]'
+// The payment panel in debt mode (less paid than due) and the debtor's phone typed: its search is due.
+const debtPhoneTyped = (amountFirst: boolean): Step[] => [
+  ...(amountFirst ? [types('[data-test="payment-amount"]', '1000')] : []),
+  async () => until('the debt form shown', () => visible('[data-test="debt-phone"]')),
+  types('[data-test="debt-phone"]', PHONE, 'clientPhoneSearch'),
+]
+
 const DIALOGS: Case[] = [
-  { name: 'ConfirmDialog', render: bound(ConfirmDialog, { title: 'Удалить?', message: 'Точно?' }), hide: () => click('[data-test="confirm-cancel"]') },
+  { name: 'ConfirmDialog', render: bound(ConfirmDialog, { title: 'Удалить?', message: 'Точно?' }), steps: [model(true), closes('[data-test="confirm-cancel"]', '[data-test="confirm-cancel"]')] },
   {
-    name: 'ProductPicker quantity dialog',
+    name: 'ProductPicker quantity dialog, searched',
     render: () => h(ProductPicker, { products: PRODUCTS }),
-    show: () => click('[data-test="product-card"]'),
-    hide: () => cancel('[data-test="quantity-dialog"]'),
+    steps: [
+      types('[data-test="product-search"]', 'Пл'),
+      opens('[data-test="product-card"]', '[data-test="quantity-dialog"]'),
+      closes(cancelOf('[data-test="quantity-dialog"]'), '[data-test="quantity-dialog"]'),
+    ],
   },
   {
     name: 'AddExtraDialog',
     render: () => h(AddExtraDialog, { choices: EXTRAS }),
-    show: () => click('[data-test="extra-open"]'),
-    hide: () => cancel('[data-test="extra-dialog"]'),
+    steps: [opens('[data-test="extra-open"]', '[data-test="extra-dialog"]'), closes(cancelOf('[data-test="extra-dialog"]'), '[data-test="extra-dialog"]')],
   },
-  { name: 'PaymentSplitPanel, completion', render: bound(PaymentSplitPanel, { variant: 'completion', due: 45000, paymentTypes: [] }) },
-  { name: 'PaymentSplitPanel, room checkout', render: bound(PaymentSplitPanel, { variant: 'room', due: 90000, paymentTypes: [] }) },
-  { name: 'SaleCompletionDialog', render: bound(SaleCompletionDialog, { saleId: 7, sale: SALE, paymentTypes: [] }) },
+  { name: 'DateRangeFilter menu', render: () => h(DateRangeFilter, { days: ['2026-12-01', '2026-12-16'] }), steps: [opens(`${DATES} input`, DATE_PICKER), closes('[data-test="filter-apply"]', DATE_PICKER)] },
+  {
+    name: 'LanguageSwitcher menu',
+    render: () => h(LanguageSwitcher),
+    steps: [opens('[data-test="language-switcher"]', '[data-test="language-ru"]'), closes('[data-test="language-switcher"]', '[data-test="language-ru"]')],
+  },
+  { name: 'PaymentSplitPanel, completion', render: bound(PaymentSplitPanel, { variant: 'completion', due: 45000, paymentTypes: PAYMENT_TYPES }) },
+  // Unmounted open, the phone's search still due.
+  {
+    name: 'PaymentSplitPanel, completion, debtor typed',
+    render: bound(PaymentSplitPanel, { variant: 'completion', due: 45000, paymentTypes: PAYMENT_TYPES }),
+    steps: [model(true), ...debtPhoneTyped(true)],
+  },
+  { name: 'PaymentSplitPanel, room checkout', render: bound(PaymentSplitPanel, { variant: 'room', due: 90000, paymentTypes: PAYMENT_TYPES }) },
+  {
+    name: 'PaymentSplitPanel, room checkout, debtor typed',
+    render: bound(PaymentSplitPanel, { variant: 'room', due: 90000, paymentTypes: PAYMENT_TYPES }),
+    steps: [model(true), ...debtPhoneTyped(false)],
+  },
+  { name: 'SaleCompletionDialog', render: bound(SaleCompletionDialog, { saleId: 7, sale: SALE, paymentTypes: PAYMENT_TYPES }) },
   { name: 'SaleEditDialog', render: bound(SaleEditDialog, { saleId: 7, sale: SALE, products: PRODUCTS, extras: EXTRAS }) },
   {
     name: 'RoomNoteDialog',
-    render: bound(RoomNoteDialog, { title: 'Открыть', question: '?', noteLabel: 'Заметка', notePlaceholder: '', confirmText: 'Открыть', loading: false, testId: 'room-open-dialog' }),
+    render: bound(RoomNoteDialog, { title: 'Открыть', question: '?', note: '', noteLabel: 'Заметка', notePlaceholder: '', confirmText: 'Открыть', loading: false, testId: 'room-open-dialog' }),
   },
   { name: 'RoomConfirmDialog', render: bound(RoomConfirmDialog, { title: 'Отмена', question: '?', confirmText: 'Да', loading: false, testId: 'room-cancel-dialog' }) },
   ...['room', 'kitchen', 'checkout'].map((which) => ({ name: `room ${which} dialog`, render: (open: Ref<boolean>) => h(RoomHost, { which, open: open.value }) })),
@@ -374,28 +274,192 @@ const DIALOGS: Case[] = [
     name: 'App with its toast',
     path: '/login',
     render: () => h(App),
-    show: async () => {
-      useAppStore().showToast('Сохранено', 'success')
-      await settle()
-    },
-    hide: () => click('[data-test="toast-close"]'),
+    steps: [
+      async () => {
+        useAppStore().showToast('Сохранено', 'success')
+        await settle()
+      },
+      closes('[data-test="toast-close"]', '[data-test="toast-close"]'),
+    ],
   },
 ]
 
-// Every page of the route table, at a path its pattern matches.
+const filled = () => [...document.querySelectorAll('input')].some((input) => input.value.trim() !== '')
+// The layout every signed-in page has: the account menu, its sign-out dialog, the language menu.
+const LAYOUT: Step[] = [
+  opens('[data-test="language-switcher"]', '[data-test="language-ru"]'),
+  closes('[data-test="language-switcher"]', '[data-test="language-ru"]'),
+  opens('[data-test="account-menu"]', '[data-test="account-logout"]'),
+  opens('[data-test="account-logout"]', '[data-test="signout-dialog"]'),
+  closes('[data-test="signout-cancel"]', '[data-test="signout-dialog"]'),
+]
+// A list's filter menu with the day range in it: the menu, the calendar, applied, the menu closed.
+const filterMenu = (button: string, menu: string): Step[] => [
+  opens(button, menu),
+  opens(`${DATES} input`, DATE_PICKER),
+  closes('[data-test="filter-apply"]', DATE_PICKER),
+  closes(button, menu),
+]
+const ROOM_STATUS = '[data-test="room-card"]'
+
+/** Per page: where it is opened, what shows its data, what a person does on it. */
+const PAGE_USE: Record<string, Omit<Case, 'name' | 'render'>> = {
+  login: { ready: '[data-test="login-username"]', steps: [types('[data-test="login-username"]', 'admin')] },
+  dashboard: { ready: '[data-test^="dashboard-card-"]', steps: LAYOUT },
+  users: {
+    ready: '[data-test^="user-delete-"]',
+    steps: [
+      opens('[data-test^="user-delete-"]', '[data-test="confirm-cancel"]'),
+      closes('[data-test="confirm-cancel"]', '[data-test="confirm-cancel"]'),
+      types('[data-test="users-search"]', 'adm', 'useDebounce'),
+    ],
+  },
+  'users.create': { ready: 'form' },
+  'users.edit': { path: '/users/2/edit', ready: filled },
+  roles: {
+    ready: '[data-test="role-permissions-1"]',
+    steps: [
+      pointer(true, '[data-test="role-permissions-1"]', '[data-test="role-permissions-card-1"]'),
+      pointer(false, '[data-test="role-permissions-1"]', '[data-test="role-permissions-card-1"]'),
+      types('[data-test="roles-search"]', 'adm', 'useDebounce'),
+    ],
+  },
+  'roles.create': { ready: 'form' },
+  'roles.edit': { path: '/roles/2/edit', ready: filled },
+  products: { ready: '[data-test="product-delete"]', steps: [types('[data-test="products-search"]', 'Пло', 'useDebounce')] },
+  'products.create': { ready: 'form' },
+  'products.edit': { path: '/products/1/edit', ready: filled },
+  extras: { ready: '[data-test="extra-delete"]' },
+  'extras.create': { ready: 'form' },
+  'extras.edit': { path: '/extras/1/edit', ready: filled },
+  rooms: { ready: '[data-test^="room-active-"]' },
+  'telegram.logs': {
+    ready: '[data-test="telegram-table"] tbody tr td',
+    steps: [
+      opens('[data-test="telegram-clear-open"]', '[data-test="telegram-clear-dialog"]'),
+      closes('[data-test="telegram-clear-cancel"]', '[data-test="telegram-clear-dialog"]'),
+      types('[data-test="telegram-search"]', 'send', 'useDebounce'),
+    ],
+  },
+  'telegram.logs.view': { path: '/telegram/logs/1', ready: '[data-test="telegram-view-title"]' },
+  sales: {
+    ready: '[data-test="sales-table"] tbody tr td',
+    steps: [...filterMenu('[data-test="sales-filter"]', '[data-test="sales-filter-menu"]'), types('[data-test="sales-search"]', 'R-', 'useDebounce')],
+  },
+  'sales.create': {
+    ready: '[data-test="product-card"]',
+    steps: [
+      types('[data-test="product-search"]', 'Пл'),
+      opens('[data-test="product-card"]', '[data-test="quantity-dialog"]'),
+      closes(cancelOf('[data-test="quantity-dialog"]'), '[data-test="quantity-dialog"]'),
+      opens('[data-test="extra-open"]', '[data-test="extra-dialog"]'),
+      closes(cancelOf('[data-test="extra-dialog"]'), '[data-test="extra-dialog"]'),
+      opens('[data-test="product-card"]', '[data-test="quantity-dialog"]'),
+      closes('[data-test="quantity-add"]', '[data-test="quantity-dialog"]'),
+      opens('[data-test="pay-now"]', '[data-test="payment-split"]'),
+      ...debtPhoneTyped(true),
+    ],
+  },
+  // The delivery sale the stand-in keeps pending.
+  'sales.view': {
+    path: '/sales/3',
+    ready: '[data-test="sale-complete"]',
+    steps: [
+      opens('[data-test="sale-edit"]', '[data-test="edit-dialog"]'),
+      closes('[data-test="edit-cancel"]', '[data-test="edit-dialog"]'),
+      opens('[data-test="sale-complete"]', '[data-test="payment-split"]'),
+      ...debtPhoneTyped(true),
+      closes('[data-test="payment-split"] .v-card-title button', '[data-test="payment-split"]'),
+    ],
+  },
+  'stats.products': {
+    ready: '[data-test="stats-table"] tbody tr td',
+    steps: [opens('[data-test="stats-date"] input', '[data-test="stats-picker"]'), closes('[data-test="stats-date"] input', '[data-test="stats-picker"]')],
+  },
+  cashbox: {
+    ready: '[data-test="movement-amount"]',
+    steps: [
+      ...filterMenu('[data-test="cashbox-filter"]', '[data-test="cashbox-filter-menu"]'),
+      opens('[data-test="cashbox-expense"]', '[data-test="expense-dialog"]'),
+      closes('[data-test="expense-cancel"]', '[data-test="expense-dialog"]'),
+    ],
+  },
+  'room-orders': {
+    ready: ROOM_STATUS,
+    steps: [
+      opens(withText(ROOM_STATUS, 'Свободна'), '[data-test="room-action-dialog"]'),
+      closes(cancelOf('[data-test="room-action-dialog"]'), '[data-test="room-action-dialog"]'),
+      opens(withText(ROOM_STATUS, 'Занята'), '[data-test="room-dialog"]'),
+      opens('[data-test="room-checkout"]', '[data-test="payment-split"]'),
+      ...debtPhoneTyped(false),
+    ],
+  },
+  'debts.list': {
+    ready: '[data-test="debt-pay"]',
+    steps: [
+      opens('[data-test="debt-pay"]', '[data-test="repayment-dialog"]'),
+      closes('[data-test="repayment-cancel"]', '[data-test="repayment-dialog"]'),
+      types('[data-test="debts-search"]', 'Азиз', 'useDebounce'),
+    ],
+  },
+  'debts.view': {
+    path: '/debts/1',
+    ready: '[data-test="debt-details"]',
+    steps: [
+      opens('[data-test="client-edit"]', '[data-test="client-dialog"]'),
+      closes('[data-test="client-cancel"]', '[data-test="client-dialog"]'),
+      opens('[data-test="debt-pay"]', '[data-test="repayment-dialog"]'),
+      closes('[data-test="repayment-cancel"]', '[data-test="repayment-dialog"]'),
+    ],
+  },
+  'any other address': { path: '/nowhere', ready: '[data-test^="dashboard-card-"]' },
+}
+
+// Every page of the route table.
 const PAGES: Case[] = routes.map((route) => ({
-  name: `page ${String(route.name)}`,
-  path: route.path.replace(/:\w+/g, '7'),
+  name: `page ${String(route.name ?? 'any other address')}`,
+  path: route.path,
   render: () => h(components.VApp, () => h(RouterView)),
-  show: async () => undefined,
-  hide: async () => undefined,
+  steps: [],
+  ...PAGE_USE[String(route.name ?? 'any other address')],
 }))
 
-/** Mounts the case in a whole application, runs it, unmounts; what it left registered. */
+/** Components that leave something behind, each in its own way: the spies must find each. */
+const LEAKS: [string, () => () => void][] = [
+  ['a listener on the window', () => {
+    const listener = () => undefined
+    window.addEventListener('resize', listener)
+    return () => window.removeEventListener('resize', listener)
+  }],
+  ['a capturing listener on the document', () => {
+    const listener = () => undefined
+    document.addEventListener('keydown', listener, true)
+    return () => document.removeEventListener('keydown', listener, true)
+  }],
+  ['a size observer', () => {
+    const observer = new ResizeObserver(() => undefined)
+    observer.observe(document.body)
+    return () => observer.disconnect()
+  }],
+  ['a short timeout still to fire', () => {
+    const timer = setTimeout(() => undefined, 300)
+    return () => clearTimeout(timer)
+  }],
+  ['an interval', () => {
+    const timer = setInterval(() => undefined, 60_000)
+    return () => clearInterval(timer)
+  }],
+]
+
+// The kit's lists (3.11) arm a throttle of 100 ms as their items unregister in the unmount itself and
+// never clear it; it fires once and holds only the list's own maps. It is the one timer let fire.
+const KIT_LIST_THROTTLE = 'vuetify/src/util/throttle.ts'
+
+/** Mounts the case in a whole application with its data, runs its steps, unmounts; what it left registered. */
 async function run(test: Case) {
   const registrations = new Registrations()
   const router = createRouter({ history: createMemoryHistory(), routes })
-  await router.push(test.path ?? '/')
+  await router.push(test.path ? test.path.replace(/:\w+/g, '1') : '/')
   const open = ref(false)
   const app = createApp({ render: () => test.render(open) })
   app.use(createPinia()).use(router).use(i18n).use(createKit('ru'))
@@ -406,18 +470,13 @@ async function run(test: Case) {
   registrations.install()
   try {
     app.mount(host)
-    await settle()
-    await (test.show ?? (async (o: Ref<boolean>) => (o.value = true)))(open)
-    await settle()
-    await (test.hide ?? (async (o: Ref<boolean>) => (o.value = false)))(open)
-    await settle()
+    await answered()
+    const ready = test.ready
+    if (ready) await until(`${typeof ready === 'string' ? ready : 'the data'} shown`, () => (typeof ready === 'string' ? !!document.querySelector(ready) : ready()))
+    for (const step of test.steps ?? [model(true), model(false)]) await step({ open, registrations })
     app.unmount()
     await settle()
-    // A one-shot timeout due soon ends by itself: let it fire rather than count it.
-    for (let waited = 0; registrations.shortTimeoutPending() && waited <= SHORT_TIMEOUT_MS; waited += 50) {
-      await new Promise<void>((done) => realSetTimeout(done, 50))
-    }
-    await settle()
+    await until('the kit\'s list throttles fired', () => !registrations.pending(KIT_LIST_THROTTLE))
   } finally {
     registrations.uninstall()
     host.remove()
@@ -430,31 +489,48 @@ async function run(test: Case) {
 }
 
 describe('what a dialog or a page registers is gone once it is closed and unmounted', () => {
-  let adapter: typeof apiClient.defaults.adapter
   beforeAll(() => {
-    // No service: every request stays unanswered, so pages stay in their loading state.
-    adapter = apiClient.defaults.adapter
-    apiClient.defaults.adapter = () => new Promise(() => undefined)
-    localStorage.setItem('auth_token', 'token')
+    const request = apiClient.interceptors.request.use((config) => {
+      inFlight++
+      return config
+    })
+    const ended = () => {
+      inFlight--
+    }
+    const response = apiClient.interceptors.response.use(
+      (answer) => (ended(), answer),
+      (failure) => (ended(), Promise.reject(failure)),
+    )
     // As the kit's own style sheet has it in the program: the root always shows its scroll bar.
     document.documentElement.style.overflowY = 'scroll'
+    return () => {
+      apiClient.interceptors.request.eject(request)
+      apiClient.interceptors.response.eject(response)
+    }
   })
   afterAll(() => {
-    apiClient.defaults.adapter = adapter
-    localStorage.removeItem('auth_token')
     document.documentElement.style.removeProperty('overflow-y')
   })
 
-  it.each(DIALOGS.map((c) => [c.name, c] as const))('%s', async (_, test) => {
+  it.each([...DIALOGS, ...PAGES].map((c) => [c.name, c] as const))('%s', async (_, test) => {
     const left = await run(test)
     expect(left.outstanding, left.outstanding.join('\n')).toEqual([])
     expect(left.rootCustomProperties).toEqual([])
     expect(left.rootStyle[1], 'the root element\'s style').toBe(left.rootStyle[0])
   })
 
-  it.each(PAGES.map((c) => [c.name, c] as const))('%s', async (_, test) => {
-    const left = await run(test)
-    expect(left.outstanding, left.outstanding.join('\n')).toEqual([])
-    expect(left.rootStyle[1], 'the root element\'s style').toBe(left.rootStyle[0])
+  it.each(LEAKS)('a component that leaves %s behind is found', async (_, leak) => {
+    let undo: () => void = () => undefined
+    const Leaky = defineComponent({
+      setup() {
+        onMounted(() => {
+          undo = leak()
+        })
+        return () => h('div')
+      },
+    })
+    const left = await run({ name: 'leaky', render: () => h(Leaky), steps: [] })
+    undo()
+    expect(left.outstanding).toHaveLength(1)
   })
 })
