@@ -1,8 +1,6 @@
 // Cart pieces shared by the counter sale, the sale view's edit dialog and the room dialog.
 import type { Extra, Product } from '@/core/types/catalogue'
-import type { CartExtra, CartLine } from '@/core/types/cart'
-
-export type { CartExtra, CartLine }
+import type { CartExtra } from '@/core/types/cart'
 
 /** Active extras not yet in the cart: an extra goes into a cart at most once. */
 export function choosableExtras(extras: Extra[], cart: CartExtra[]): Extra[] {

@@ -5,14 +5,12 @@ import {
   cartReceiptData,
   cartTotals,
   createBody,
-  emptyCartForm,
   isCartValid,
   kitchenTicketData,
   needsCompletion,
   provisionalReceiptNumber,
-  type Cart,
-  type CartForm,
 } from '@/pages/sales/counterSale'
+import { emptyCartForm, type Cart, type CartForm } from '@/core/types/cart'
 import { choosableExtras, pickedText } from '@/components/cart'
 
 const names = { ru: '', uz_latin: '', uz_cyrillic: '' }

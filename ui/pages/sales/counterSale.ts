@@ -1,11 +1,9 @@
 // The counter sale's rules: when a cart may be saved, and the bodies and print data built from it.
 import type { Sale, SaleCreateBody, DebtInput, PaymentEntry } from '@/core/types/sales'
-import { emptyCartForm, type Cart, type CartExtra, type CartForm } from '@/core/types/cart'
+import type { Cart, CartExtra, CartForm } from '@/core/types/cart'
 import { packDeliveryNotes } from '@/core/records/deliveryNotes'
 import { cartTotals as totalsOf, readAmount } from '@/core/money'
 import type { KitchenTicketData, ReceiptData } from '@/core/receipt'
-
-export { emptyCartForm, type Cart, type CartForm }
 
 export const cartTotals = (cart: Cart) => totalsOf(cart.lines, cart.extras, cart.form.discount)
 

@@ -12,10 +12,10 @@ import { localizedName } from '@/core/localizedName'
 import type { Product } from '@/core/types/catalogue'
 import type { Sale } from '@/core/types/sales'
 import type { SaleAnswer } from '@/core/api/sales'
-import type { CartExtra } from '@/core/types/cart'
+import { emptyCartForm, type Cart, type CartExtra } from '@/core/types/cart'
 import type { PaymentSplitResult } from '@/core/money'
 import { buildKitchenTicket, buildSaleReceipt } from '@/core/receipt'
-import { refusalText, reportRefusal } from '@/composables/refusal'
+import { reportRefusal } from '@/composables/refusal'
 import { useDiscountClamp } from '@/composables/useDiscountClamp'
 import { pickedText } from '@/components/cart'
 import type { PaymentSplitConfirmation } from '@/components/PaymentSplitPanel.vue'
@@ -24,11 +24,9 @@ import {
   cartReceiptData,
   cartTotals,
   createBody,
-  emptyCartForm,
   isCartValid,
   kitchenTicketData,
   needsCompletion,
-  type Cart,
 } from './counterSale'
 
 export interface CounterPrinter {
@@ -93,7 +91,7 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
     let refused: { answer: SaleAnswer } | { text: string }
     try {
       const answer = await sales.completeSale(held.id)
-      if (refusalText(answer, '') === null) {
+      if (answer.success === true) {
         counter.release()
         return true
       }
@@ -117,13 +115,12 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
     busy.value = true
     // The kitchen cooks what the service holds, even while the completion is still to be retried.
     let made: { sale: Sale; cart: Cart } | null = counter.held ? { sale: counter.held.sale, cart: counter.held.cart } : null
-    let result: PaymentSplitResult = counter.held?.result ?? confirmation
+    const result: PaymentSplitResult = counter.held?.result ?? confirmation
     try {
       if (!made) {
         const answer = await sales.createSale(createBody(cart, confirmation.payments, confirmation.debt))
         if (reportRefusal(answer)) return
         const sale = recordOf(answer.sale)
-        result = confirmation
         if (sale) {
           made = { sale, cart }
           if (needsCompletion(sale, confirmation.debtMode, totals.value.total)) {
