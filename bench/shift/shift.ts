@@ -21,7 +21,8 @@
 // SHIFT_PRESSURE="label=settings;…" (the probe again with other memory-pressure settings, "engine" or
 // "limit,conservative,strict,poll"; default "engine defaults=engine"; empty for none),
 // SHIFT_COMPARE="label=path;…" (other builds), SHIFT_OUT (build-bench/shift: the object counts),
-// SHIFT_SMAPS=dir (the web process's smaps at each reading), SHIFT_VERBOSE=1.
+// SHIFT_SNAPSHOTS=dir (the heap snapshots themselves), SHIFT_SMAPS=dir (the web process's smaps at
+// each reading), SHIFT_VERBOSE=1.
 // Memory is PSS, whole and without file-backed pages; verdicts take the second, which other programs
 // mapping the same libraries do not move.
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs'
@@ -172,7 +173,12 @@ class Run {
 
   async snapshot(name: string) {
     if (!this.shell.heapSnapshot) return
-    this.counts.set(name, countByConstructor(await this.shell.heapSnapshot()))
+    const snapshot = await this.shell.heapSnapshot()
+    this.counts.set(name, countByConstructor(snapshot))
+    if (process.env.SHIFT_SNAPSHOTS) {
+      mkdirSync(process.env.SHIFT_SNAPSHOTS, { recursive: true })
+      writeFileSync(join(process.env.SHIFT_SNAPSHOTS, `${this.build.label.replace(/\W+/g, '-')}-${name.replace(/\W+/g, '-')}.json`), snapshot)
+    }
   }
 
   async timed(into: number[], step: () => Promise<void>) {
