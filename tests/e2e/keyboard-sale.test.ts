@@ -115,6 +115,8 @@ describe('a sale from the keyboard', () => {
     await tabTo('extra-open')
     await page.keyboard.press('Enter')
     await page.locator('[data-test="extra-dialog"]').waitFor()
+    // The choice takes the focus as the dialog opens.
+    await eventually(focused).toMatchObject({ test: 'extra-choice' })
     await page.keyboard.press('Escape')
     await page.locator('[data-test="extra-dialog"]').waitFor({ state: 'detached' })
   })

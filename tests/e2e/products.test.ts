@@ -142,8 +142,9 @@ describe('product forms', () => {
     }
     await names('Чучвара', 'Chuchvara', 'Чучвара')
     await chooseUnit('Килограмм')
-    expect(await said('name-ru')).toBe('')
-    expect(await said('product-netto')).toBe('')
+    // A message goes as its field is filled; the one still empty keeps its own.
+    await expect.poll(() => said('name-ru'), soon).toBe('')
+    await expect.poll(() => said('product-netto'), soon).toBe('')
     await save().click()
     expect(await said('product-price')).toBe(required)
     await page.locator('[data-test="product-price"] input').fill('12.5')

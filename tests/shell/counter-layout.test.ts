@@ -54,13 +54,14 @@ const MEASURE = `
   }
 `
 
-// Whether the page or its main area scrolls, which areas scroll (arguments[1]), and for each
-// element that must stay in view (arguments[0]) whether it lies inside the window and is what a
-// press at its centre reaches (not cut off by a scrolling area, not under anything).
+// Whether the page or its main area scrolls, or, for a dialog, whether its body (arguments[2])
+// holds more than it shows; which areas scroll (arguments[1]); and for each element that must stay
+// in view (arguments[0]) whether it lies inside the window and is what a press at its centre
+// reaches (not cut off by a scrolling area, not under anything).
 const IN_VIEW = `
-  const [selectors, scrollers] = arguments
+  const [selectors, scrollers, body] = arguments
   const scrolls = (el) => !!el && el.scrollHeight > el.clientHeight + 1
-  const main = document.querySelector('main')
+  const main = body ? document.querySelector(body) : document.querySelector('main')
   const shown = selectors.map((selector) => {
     const el = [...document.querySelectorAll(selector)].find((e) => e.getClientRects().length > 0)
     if (!el) return { test: selector, found: false, inWindow: false, pressable: false }
@@ -75,6 +76,13 @@ const IN_VIEW = `
     scrolls: Object.fromEntries(scrollers.map((s) => [s, scrolls(document.querySelector(s))])),
     shown,
   }
+`
+
+// No overlay is coming or going (the kit's transitions), and as many scrims show as dialogs are
+// meant to be open (arguments[0]): a fading scrim would take the presses measured.
+const SETTLED = `
+  return !document.querySelector('[class*="-enter-active"], [class*="-leave-active"]') &&
+    document.querySelectorAll('.v-overlay__scrim').length === arguments[0]
 `
 
 // Every control inside the containers of arguments[0] that a finger presses, with its size: the
@@ -208,9 +216,15 @@ describe('the counter sale at the program\'s own window sizes', () => {
     expect(layout.controls.filter((c) => c.clipped).map((c) => c.test), `${name}: text cut in its field`).toEqual([])
   }
 
-  /** The page does not scroll, the `scrolling` areas do, and each of `shown` can be seen and pressed where it is. */
-  async function inView(name: string, shown: string[], scrolling: string[]) {
-    const page = await program.execute<Page>(IN_VIEW, shown, scrolling)
+  /**
+   * The page (or the dialog's `body`) does not scroll, the `scrolling` areas do, and each of
+   * `shown` can be seen and pressed where it is.
+   */
+  async function inView(name: string, shown: string[], scrolling: string[], body: string | null = null) {
+    const deadline = Date.now() + 10_000
+    while (!(await program.execute<boolean>(SETTLED, body ? 1 : 0)) && Date.now() < deadline) await new Promise((r) => setTimeout(r, 100))
+    const page = await program.execute<Page>(IN_VIEW, shown, scrolling, body)
+    mkdirSync(ARTIFACTS_DIR, { recursive: true })
     writeFileSync(join(ARTIFACTS_DIR, `in-view-${name}.png`), windowShot(await program.windowRect()))
     expect({ document: page.documentScrolls, main: page.mainScrolls }, `${name}: the page scrolls`).toEqual({ document: false, main: false })
     expect(page.scrolls, `${name}: areas that scroll on their own`).toEqual(Object.fromEntries(scrolling.map((s) => [s, true])))
@@ -300,7 +314,7 @@ describe('the counter sale at the program\'s own window sizes', () => {
         await program.waitFor(`return document.querySelectorAll('[data-test="room-line"]').length === ${lines}`)
         const name = `room-${lines}-${size.width}x${size.height}`
         const scrolling = lines === MANY ? ['[data-test="room-lines-scroll"]'] : []
-        await inView(name, ['[data-test="amount-total"]', '[data-test="room-checkout"]'], scrolling)
+        await inView(name, ['[data-test="amount-total"]', '[data-test="room-checkout"]'], scrolling, '[data-test="room-dialog"] .split-dialog__body')
         await fingerSized(name, ['[data-test="room-order-table"]', '[data-test="room-extras"]', '[data-test="room-dialog"] .product-grid'])
         await program.execute(CLICK, '[data-test="room-dialog-close"]')
         await program.waitFor(`return !document.querySelector('[data-test="room-dialog"]')`)
@@ -317,7 +331,7 @@ describe('the counter sale at the program\'s own window sizes', () => {
         await program.waitFor(`return document.querySelectorAll('[data-test="edit-dialog"] [data-test="cart-line"]').length === ${lines}`)
         const name = `edit-${lines}-${size.width}x${size.height}`
         const scrolling = lines === MANY ? ['[data-test="edit-lines-scroll"]'] : []
-        await inView(name, ['[data-test="edit-discount"]', '[data-test="edit-total"]', '[data-test="edit-save"]'], scrolling)
+        await inView(name, ['[data-test="edit-discount"]', '[data-test="edit-total"]', '[data-test="edit-save"]'], scrolling, '[data-test="edit-dialog"] .split-dialog__body')
         await fingerSized(name, ['[data-test="edit-dialog"] [data-test="cart-lines"]', '[data-test="edit-dialog"] .product-grid'])
         await program.execute(CLICK, '[data-test="edit-close"]')
       }
