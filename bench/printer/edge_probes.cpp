@@ -82,7 +82,7 @@ void row(const char* what, const Figure& f) {
 std::string read_message(const std::string& text) {
     auto command = platform::read_bridge_command(text);
     if (!command) return "refused: " + command.error();
-    const auto payload = platform::read_bridge_payload(text);
+    const auto payload = platform::read_bridge_payload(text, platform::random_payload_hash_key());
     const auto* args = std::get_if<nlohmann::ordered_json>(&payload);
     return "read, " + std::to_string(args ? args->size() : 0) + " argument entries";
 }

@@ -40,9 +40,11 @@ void run(int argc, char** argv, std::shared_ptr<platform::StartupObserver> obser
     builder.plugin(std::make_shared<UpdaterPlugin>(program_file(), std::vector<std::string>(argv, argv + argc)));
     builder.setup(setup_hook);
     // The handler owns the renderer, so fonts and logo are prepared once for the whole run.
-    builder.invoke_handler([renderer = std::make_shared<printer::ReceiptRenderer>()](platform::PageCall& call) {
-        return dispatch_command(call, *renderer);
-    });
+    builder.invoke_handler(
+        [renderer = std::make_shared<printer::ReceiptRenderer>()](platform::PageCall& call) {
+            return dispatch_command(call, *renderer);
+        },
+        [](std::string_view name) { return find_native_command(name).has_value(); });
 
     observer->mark("context-build");
     auto built = build_context_on_thread();
