@@ -3,11 +3,14 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app_version.hpp"
 #include "common/exception_cause.hpp"
 #include "platform/application.hpp"
 #include "shell/command_dispatch.hpp"
 #include "shell/context_thread.hpp"
 #include "shell/updater_plugin.hpp"
+#include "update/release_comment.hpp"
+#include "update/release_program.hpp"
 
 namespace velmora::shell {
 namespace {
@@ -33,6 +36,11 @@ Result<void> setup_hook(platform::AppHandle app) {
 }
 
 void run(int argc, char** argv, std::shared_ptr<platform::StartupObserver> observer) {
+    // The updater starts a new release once so before it installs it: it only has to start here.
+    if (argc == 2 && std::string_view(argv[1]) == update::start_check_flag) {
+        std::cout << update::release_comment(app_version) << std::endl;
+        std::exit(0);
+    }
     if (!observer) observer = std::make_shared<platform::StartupObserver>();
     observer->mark("main");
     platform::ApplicationBuilder builder;
