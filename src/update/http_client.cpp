@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "common/exception_cause.hpp"
-#include "update/span_text.hpp"
+#include "update/deadline.hpp"
 
 namespace velmora::update {
 namespace {
@@ -48,19 +48,15 @@ Result<CurlHandle> open_request(const std::string& url, const std::optional<std:
     return curl;
 }
 
-// The whole request within `time_limit`, connecting included.
-void limit_time(CURL* c, std::chrono::milliseconds time_limit) {
-    const long ms = static_cast<long>(std::max<std::chrono::milliseconds::rep>(1, time_limit.count()));
+// The whole request by the deadline, connecting included.
+void limit_time(CURL* c, const Deadline& deadline) {
+    const long ms = static_cast<long>(std::max<std::chrono::milliseconds::rep>(1, deadline.left().count()));
     curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, ms);
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, std::min(ms, kConnectTimeoutMs));
 }
 
-// Whether a timed-out request ran out of its whole time rather than its time to connect.
-bool past_time_limit(CURL* c, std::chrono::milliseconds time_limit) {
-    curl_off_t total_us = 0;
-    curl_easy_getinfo(c, CURLINFO_TOTAL_TIME_T, &total_us);
-    return total_us / 1000 >= time_limit.count() - 50;
-}
+// Whether a timed-out request ran into its deadline rather than its time to connect.
+bool past(const Deadline& deadline) { return deadline.left().count() <= 50; }
 
 Result<void> finish(CURL* c, CURLcode code, const std::string& write_error) {
     long status = 0;
@@ -163,24 +159,22 @@ bool is_https_url(const std::string& url) {
 
 HttpClient::HttpClient(std::optional<std::string> ca_file) : ca_file_(std::move(ca_file)) {}
 
-Result<std::string> HttpClient::get_text(const std::string& url, std::size_t max_bytes,
-                                         std::chrono::milliseconds time_limit) const {
+Result<std::string> HttpClient::get_text(const std::string& url, std::size_t max_bytes, const Deadline& deadline) const {
     auto curl = open_request(url, ca_file_);
     if (!curl) return fail(curl.error());
     TextSink sink{{}, max_bytes, {}};
-    limit_time(curl->get(), time_limit);
+    limit_time(curl->get(), deadline);
     curl_easy_setopt(curl->get(), CURLOPT_WRITEFUNCTION, write_text);
     curl_easy_setopt(curl->get(), CURLOPT_WRITEDATA, &sink);
     const CURLcode code = curl_easy_perform(curl->get());
-    if (code == CURLE_OPERATION_TIMEDOUT && past_time_limit(curl->get(), time_limit))
-        return fail("the answer did not come within " + span_text(time_limit));
+    if (code == CURLE_OPERATION_TIMEDOUT && past(deadline)) return fail("the answer did not come within " + span_text(deadline.span));
     auto done = finish(curl->get(), code, sink.error);
     if (!done) return fail(done.error());
     return std::move(sink.body);
 }
 
 Result<void> HttpClient::download(const std::string& url, int fd, const ProgressCallback& on_piece,
-                                  std::uint64_t max_bytes, std::chrono::milliseconds time_limit) const {
+                                  std::uint64_t max_bytes, const Deadline& deadline) const {
     auto curl = open_request(url, ca_file_);
     if (!curl) return fail(curl.error());
     FileSink sink{fd, &on_piece, curl->get(), max_bytes, 0, {}};
@@ -188,13 +182,13 @@ Result<void> HttpClient::download(const std::string& url, int fd, const Progress
     curl_easy_setopt(curl->get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_bytes));
     curl_easy_setopt(curl->get(), CURLOPT_LOW_SPEED_LIMIT, kStallBytesPerSecond);
     curl_easy_setopt(curl->get(), CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-    limit_time(curl->get(), time_limit);
+    limit_time(curl->get(), deadline);
     curl_easy_setopt(curl->get(), CURLOPT_WRITEFUNCTION, write_file);
     curl_easy_setopt(curl->get(), CURLOPT_WRITEDATA, &sink);
     const CURLcode code = curl_easy_perform(curl->get());
     if (code == CURLE_FILESIZE_EXCEEDED) return fail(larger_than("download", max_bytes));
-    if (code == CURLE_OPERATION_TIMEDOUT && past_time_limit(curl->get(), time_limit))
-        return fail("the download did not finish within " + span_text(time_limit));
+    if (code == CURLE_OPERATION_TIMEDOUT && past(deadline))
+        return fail("the download did not finish within " + span_text(deadline.span));
     return finish(curl->get(), code, sink.error);
 }
 

@@ -17,7 +17,7 @@
 
 #include "update/in_quotes.hpp"
 #include "update/release_comment.hpp"
-#include "update/span_text.hpp"
+#include "update/deadline.hpp"
 
 extern char** environ;
 

@@ -1,12 +1,10 @@
 #include "update/updater.hpp"
 
-#include <chrono>
-
 #include "update/program_restart.hpp"
 #include "update/in_quotes.hpp"
 #include "update/release_comment.hpp"
 #include "update/release_program.hpp"
-#include "update/span_text.hpp"
+#include "update/deadline.hpp"
 #include "update/staged_download.hpp"
 #include "update/version_order.hpp"
 
@@ -33,14 +31,13 @@ Result<Updater> Updater::build(UpdaterConfig config) {
 Result<std::optional<ReleaseOffer>> Updater::check() const {
     std::string cause;
     // Addresses are tried in order, all of them within the one deadline; the first valid manifest decides.
-    const auto end = std::chrono::steady_clock::now() + config_.deadlines.check;
+    const Deadline deadline = Deadline::in(config_.deadlines.check);
     for (const auto& endpoint : config_.endpoints) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-        if (left.count() <= 0) {
-            cause = "the answer did not come within " + span_text(config_.deadlines.check);
+        if (deadline.left().count() == 0) {
+            cause = "the answer did not come within " + span_text(deadline.span);
             break;
         }
-        auto body = http_.get_text(endpoint, kManifestMaxBytes, left);
+        auto body = http_.get_text(endpoint, kManifestMaxBytes, deadline);
         if (!body) {
             cause = body.error();
             continue;
@@ -67,7 +64,7 @@ Result<void> Updater::download_and_install(const ReleaseOffer& offer, const Prog
 
     auto staged = StagedDownload::create_beside(config_.program_file);
     if (!staged) return fail(staged.error());
-    if (auto got = http_.download(url, staged->fd(), on_piece, max_download_bytes, config_.deadlines.download); !got)
+    if (auto got = http_.download(url, staged->fd(), on_piece, max_download_bytes, Deadline::in(config_.deadlines.download)); !got)
         return fail("Could not download the update: " + got.error());
     on_finished();
 
