@@ -2,14 +2,16 @@
 # Builds the harnesses with clang and runs each for FUZZ_SECONDS (default 20) from seeds made here,
 # the costly shapes among them as large as the bounds allow; the corpora grow in build-fuzz/corpus/
 # from run to run. Inputs reach the 4 MiB message bound for the readers and the renderer; a unit
-# slower than FUZZ_SLOW_SECONDS (default 2) is reported, one slower than FUZZ_UNIT_TIMEOUT (default
-# 20) fails the run. A crash, leak, timeout or memory blow-up leaves its input in build-fuzz/
-# (crash-…) and fails the run; each harness's summary is printed.
+# slower than FUZZ_SLOW_SECONDS (default 10) is reported (slow-unit-…), one slower than
+# FUZZ_UNIT_TIMEOUT (default 120) fails the run: the harnesses run with the sanitizers, tens of
+# times slower than the program, so the costliest seeds take several seconds each. A crash, leak,
+# timeout or memory blow-up leaves its input in build-fuzz/ (crash-…) and fails the run, also the
+# next runs until it is removed; each harness's summary is printed.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 seconds="${FUZZ_SECONDS:-20}"
-slow="${FUZZ_SLOW_SECONDS:-2}"
-unit_timeout="${FUZZ_UNIT_TIMEOUT:-20}"
+slow="${FUZZ_SLOW_SECONDS:-10}"
+unit_timeout="${FUZZ_UNIT_TIMEOUT:-120}"
 message_bound=$((4 << 20))
 out=build-fuzz
 cmake -S tests/fuzz -B "$out" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
@@ -42,7 +44,7 @@ for harness in bridge_reader receipt_renderer print_call signature_reader; do
      -report_slow_units="$slow" -rss_limit_mb=4096 -malloc_limit_mb=4096 -print_final_stats=1 \
      "corpus/$harness" "seeds/$harness" 2>&1 |
      grep -E "^(#[0-9]+[[:space:]]+DONE|Done [0-9]+ runs|==[0-9]+==ERROR|SUMMARY|Slowest unit|stat::(number_of_executed_units|average_exec_per_sec|slowest_unit_time_sec|peak_rss_mb)|artifact_prefix|Test unit written)" || true)
-  if ls "$out"/crash-* "$out"/leak-* "$out"/timeout-* "$out"/oom-* >/dev/null 2>&1; then
-    echo "fuzz: $harness left a failing input in $out/"; exit 1
+  if find "$out" -maxdepth 1 \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' -o -name 'oom-*' \) | grep -q .; then
+    echo "fuzz: a failing input is in $out/"; exit 1
   fi
 done
