@@ -10,8 +10,16 @@
 using velmora::platform::GObjectPtr;
 using velmora::platform::utf8_longer_than;
 
+// The script engine keeps a few records of each thread it met for the life of the process; the
+// leak check of the sanitizer build is not to count them.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libjavascriptcoregtk-4.1.so\n"; }
+
 TEST(ScriptMessageSize, CountsUtf8BytesOfTheString) {
-    const GObjectPtr<JSCContext> context(jsc_context_new());
+    // Kept for the whole run: tearing a script engine down inside the sanitizer build runs its
+    // destructors through this binary's own, instrumented copies of library templates, which then
+    // take the engine's objects for foreign ones.
+    static JSCContext* const engine = jsc_context_new();
+    JSCContext* const context = engine;
     struct Case {
         const char* script;  // makes the string
         bool longer;         // than 30 bytes
@@ -27,7 +35,7 @@ TEST(ScriptMessageSize, CountsUtf8BytesOfTheString) {
              Case{"'\\ud83d'.repeat(10)", false, false}, Case{"'\\ud83d'.repeat(11)", true, false},
              Case{"'\\ude00\\ud83d'.repeat(5)", false, false}, Case{"'a' + '\\u4e2d'.repeat(10)", true},
          }) {
-        const GObjectPtr<JSCValue> text(jsc_context_evaluate(context.get(), c.script, -1));
+        const GObjectPtr<JSCValue> text(jsc_context_evaluate(context, c.script, -1));
         ASSERT_TRUE(jsc_value_is_string(text.get())) << c.script;
         EXPECT_EQ(utf8_longer_than(text.get(), 30), c.longer) << c.script;
         if (!c.well_formed) continue;

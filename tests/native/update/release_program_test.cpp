@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <thread>
 
 #include "temp_folder.hpp"
 
@@ -93,10 +94,16 @@ TEST(ReleaseProgram, MustStartAndAnswerWithItsName) {
             EXPECT_EQ(checked.error(), c.error) << c.what;
         }
     }
-    // What it started was ended too: gone, or dead and not yet reaped by its new parent.
-    const std::string stat = read_file("/proc/" + std::to_string(std::stoi(read_file(started))) + "/stat");
-    const std::size_t state = stat.rfind(')');
-    EXPECT_TRUE(stat.empty() || (state != std::string::npos && stat.substr(state + 2, 1) == "Z")) << stat;
+    // What it started was ended too: gone, or dead and not yet reaped by its new parent, once the
+    // signal has been taken (on a busy machine that can take a moment).
+    const std::string process = "/proc/" + std::to_string(std::stoi(read_file(started))) + "/stat";
+    const auto ended = [&process] {
+        const std::string stat = read_file(process);
+        const std::size_t state = stat.rfind(')');
+        return stat.empty() || (state != std::string::npos && stat.substr(state + 2, 1) == "Z");
+    };
+    for (int i = 0; i < 1000 && !ended(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(ended()) << read_file(process);
     // A file this machine cannot start at all.
     write_file(folder / "release", std::string(64, '\x7f'));
     const auto garbage = check_program_starts(folder / "release", answer, std::chrono::seconds(2));
