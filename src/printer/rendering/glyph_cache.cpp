@@ -20,10 +20,11 @@ constexpr std::uint64_t pixels_per_unit = 8;
 constexpr std::uint64_t units_per_raster = 64;
 constexpr std::uint64_t units_per_load = 48;
 
-// std::lround(dots × 64), without the library call: the pen never leaves a few thousand dots.
+// std::lround(dots × 64), without the library call where the pen is, a few thousand dots at most.
 std::int32_t to_26_6(float dots) {
     const float v = dots * 64.0f;
-    if (!(std::fabs(v) < 1e9f)) return static_cast<std::int32_t>(std::clamp<long>(std::lround(v), INT32_MIN, INT32_MAX));
+    // From 2^23 on a float is a whole number already (and the arithmetic below would not be exact).
+    if (!(std::fabs(v) < 8388608.0f)) return static_cast<std::int32_t>(std::clamp<long>(std::lround(v), INT32_MIN, INT32_MAX));
     const auto whole = static_cast<std::int32_t>(v);  // toward zero
     const float rest = v - static_cast<float>(whole);  // exact
     return whole + (rest >= 0.5f) - (rest <= -0.5f);
