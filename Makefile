@@ -65,8 +65,9 @@ bench: deps ui
 	@cmake --build build-bench -j $(JOBS)
 	@for b in bench/*/run.sh; do [ -x "$$b" ] && "$$b" || true; done
 
-# libFuzzer harnesses of the bridge reader, the receipt renderer and the signature reader: a short
-# run of each (FUZZ_SECONDS=N for longer). Installs clang for itself; CI does not run it.
+# libFuzzer harnesses of the bridge reader, the receipt renderer, a print call and the signature
+# reader, from seeds of the costly shapes up to the message bound: a short run of each
+# (FUZZ_SECONDS=N for longer), each one's summary printed. Installs clang for itself; CI does not run it.
 fuzz:
 	@tools/deps.sh fuzz
 	@tests/fuzz/run.sh

@@ -2,6 +2,8 @@
 //                               logo lines), after the peak memory of one render and the first
 //                               1000-logo job of a fresh renderer
 // printer_bench --lab-calls=N   N print_receipt calls into the scheduler CUPS_SERVER names; median and p90
+// printer_bench --lab-largest   the largest call allowed (4 copies of a receipt at the canvas bound)
+//                               into that scheduler, beside one copy of it; median of 3 each
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -109,12 +111,35 @@ int lab_calls(int calls) {
     return 0;
 }
 
+int lab_largest() {
+    std::string markup;
+    for (int i = 0; i < 5882; ++i) markup += "#J#Плов по-ташкентски, большая порция\t125 000 сум\n";
+    ReceiptRenderer renderer;
+    for (const std::uint32_t copies : {1u, 4u}) {
+        std::vector<double> ms;
+        for (int i = 0; i < 3; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            const auto result = print_receipt(renderer, {markup, copies});
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            if (!result) {
+                std::fprintf(stderr, "print_receipt: %s\n", result.error().c_str());
+                return 1;
+            }
+        }
+        std::sort(ms.begin(), ms.end());
+        std::printf("print_receipt of a receipt at the canvas bound, %u cop%s (%.1f MB) into the printer lab: median %.0f ms\n",
+                    copies, copies == 1 ? "y" : "ies", copies * 14.4, ms[1]);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--lab-calls=", 0) == 0) return lab_calls(std::stoi(arg.substr(12)));
+        if (arg == "--lab-largest") return lab_largest();
     }
     print_render_peak(receipt_markup());
     print_first_thousand_logos();

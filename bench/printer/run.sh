@@ -36,6 +36,8 @@ PY
 
 echo "== print_receipt into the printer lab (goal: median under 50 ms)"
 npx vite-node tests/printer-lab/with-lab.ts -- "$bench" --lab-calls=50
+echo "== the largest print call allowed into the printer lab (the window waits for it; goal: about a second)"
+npx vite-node tests/printer-lab/with-lab.ts -- "$bench" --lab-largest
 
 echo "== inputs made to exhaust a print call, each where it enters, beside ordinary receipts"
 "$probes" "$receipt"

@@ -83,8 +83,9 @@ ApplicationBuilder& ApplicationBuilder::setup(SetupHook hook) {
     return *this;
 }
 
-ApplicationBuilder& ApplicationBuilder::invoke_handler(CommandHandler handler) {
-    handler_ = handler;
+ApplicationBuilder& ApplicationBuilder::invoke_handler(CommandHandler handler, CommandFilter knows) {
+    handler_ = std::move(handler);
+    knows_ = knows;
     return *this;
 }
 
@@ -117,10 +118,12 @@ Failure ApplicationBuilder::run(context::AppContext context, int argc, char** ar
     set_default_icon(context.default_window_icon);
 
     std::vector<std::unique_ptr<MainWindow>> windows;
+    // One key for the run's keyed hashes of page calls.
+    const PayloadHashKey payload_key = random_payload_hash_key();
     for (const context::WindowSettings& settings : context.configuration.windows) {
         if (!settings.created_at_start) continue;
-        auto window = MainWindow::create(web_context, tuning, settings, BridgeTarget{&context, app, handler_}, automation,
-                                         *observer_);
+        auto window = MainWindow::create(web_context, tuning, settings,
+                                         BridgeTarget{&context, app, handler_, knows_, payload_key}, automation, *observer_);
         if (!window) return fail("the window " + settings.label + " could not be created: " + window.error());
         windows.push_back(std::move(*window));
     }

@@ -8,6 +8,7 @@
 #include "common/result.hpp"
 #include "context/app_context.hpp"
 #include "platform/app_handle.hpp"
+#include "platform/bridge_router.hpp"
 #include "platform/page_call.hpp"
 #include "platform/plugin.hpp"
 #include "platform/startup_observer.hpp"
@@ -21,7 +22,9 @@ public:
     // Registering replaces an earlier plugin of the same name.
     ApplicationBuilder& plugin(std::shared_ptr<Plugin> plugin);
     ApplicationBuilder& setup(SetupHook hook);
-    ApplicationBuilder& invoke_handler(CommandHandler handler);
+    // `knows` names the handler's commands: a page call of any other name is declined before its
+    // arguments are read.
+    ApplicationBuilder& invoke_handler(CommandHandler handler, CommandFilter knows = nullptr);
     // Watches the start-up steps; without one nothing watches them.
     ApplicationBuilder& observe_startup(std::shared_ptr<StartupObserver> observer);
 
@@ -32,6 +35,7 @@ private:
     std::map<std::string, std::shared_ptr<Plugin>, std::less<>> plugins_;
     SetupHook setup_ = nullptr;
     CommandHandler handler_ = nullptr;
+    CommandFilter knows_ = nullptr;
     std::shared_ptr<StartupObserver> observer_ = std::make_shared<StartupObserver>();
 };
 

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <optional>
-#include <functional>
+#include <random>
 #include <vector>
+
+#include "context/siphash.hpp"
 
 namespace velmora::platform {
 namespace {
@@ -15,8 +17,9 @@ using Entries = ordered_json::object_t::Container;
 Entries& entries(ordered_json& object) { return object.get_ref<ordered_json::object_t&>(); }
 
 // A key sent twice keeps its last value where it first stood, as a page's JSON.parse would read it.
-// Duplicates are found through a table of entry indices (open addressing: no allocation per key).
-void keep_last_of_each_key(ordered_json& object) {
+// Duplicates are found through a table of entry indices (open addressing: no allocation per key),
+// placed by a keyed hash whose key the page cannot know.
+void keep_last_of_each_key(ordered_json& object, const PayloadHashKey& key) {
     Entries& list = entries(object);
     const std::size_t count = list.size();
     if (count < 2) return;
@@ -26,7 +29,9 @@ void keep_last_of_each_key(ordered_json& object) {
     std::vector<std::size_t> slots(capacity, empty);
     std::vector<bool> dropped(count, false);
     bool any = false;
-    const std::hash<std::string_view> hash;
+    const auto hash = [&key](std::string_view text) {
+        return static_cast<std::size_t>(context::siphash13_128(key.k0, key.k1, text).first);
+    };
     for (std::size_t i = 0; i < count; ++i) {
         std::size_t at = hash(list[i].first) & (capacity - 1);
         while (slots[at] != empty && list[slots[at]].first != list[i].first) at = (at + 1) & (capacity - 1);
@@ -50,13 +55,14 @@ void keep_last_of_each_key(ordered_json& object) {
 // through the earlier keys first, which makes an object of n keys cost n² steps.
 class ValueBuilder {
 public:
+    explicit ValueBuilder(const PayloadHashKey& key) : key_(key) {}
     void scalar(ordered_json value) { place(std::move(value)); }
     void open(ordered_json container) { open_.push_back(std::move(container)); }
     void key(Text key) { keys_.push_back(std::move(key)); }
     void close() {
         ordered_json done = std::move(open_.back());
         open_.pop_back();
-        if (done.is_object()) keep_last_of_each_key(done);
+        if (done.is_object()) keep_last_of_each_key(done, key_);
         place(std::move(done));
     }
     ordered_json take() { return std::move(result_); }
@@ -73,6 +79,7 @@ private:
         }
     }
 
+    const PayloadHashKey& key_;
     std::vector<ordered_json> open_;  // the containers being filled, innermost last
     std::vector<Text> keys_;          // the key of the value being read, per open object
     ordered_json result_;
@@ -82,7 +89,7 @@ private:
 // their key. Only with `build` is anything of "args" and "bytes" kept.
 class MessageReader {
 public:
-    explicit MessageReader(bool build) : build_(build) {}
+    explicit MessageReader(bool build, const PayloadHashKey& key = {}) : build_(build), builder_(key) {}
 
     bool too_deep() const { return too_deep_; }
     const std::optional<Text>& command() const { return command_; }
@@ -190,10 +197,62 @@ Result<std::string> read_bridge_command(std::string_view text) {
     return *reader.command();
 }
 
-Payload read_bridge_payload(std::string_view text) {
-    MessageReader reader(true);
+PayloadHashKey random_payload_hash_key() {
+    std::random_device entropy;
+    const auto word = [&entropy] { return (std::uint64_t{entropy()} << 32) | entropy(); };
+    return PayloadHashKey{word(), word()};
+}
+
+Payload read_bridge_payload(std::string_view text, const PayloadHashKey& key) {
+    MessageReader reader(true, key);
     read(text, reader);
     return reader.payload();
+}
+
+std::optional<std::string> with_lone_surrogates_replaced(std::string_view text) {
+    std::optional<std::string> repaired;
+    const auto hex = [&text](std::size_t at) -> int {
+        if (at + 4 > text.size()) return -1;
+        int value = 0;
+        for (std::size_t i = at; i < at + 4; ++i) {
+            const char c = text[i];
+            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            if (digit < 0) return -1;
+            value = value * 16 + digit;
+        }
+        return value;
+    };
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (!in_string) {
+            in_string = c == '"';
+            continue;
+        }
+        if (c == '"') {
+            in_string = false;
+        } else if (c == '\\' && i + 1 < text.size()) {
+            if (text[i + 1] != 'u') {
+                ++i;  // the escaped character
+                continue;
+            }
+            const int unit = hex(i + 2);
+            const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+            const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+            if (high && i + 8 <= text.size() && text.substr(i + 6, 2) == "\\u") {
+                if (const int next = hex(i + 8); next >= 0xDC00 && next <= 0xDFFF) {
+                    i += 11;  // a whole pair
+                    continue;
+                }
+            }
+            if (high || low) {
+                if (!repaired) repaired.emplace(text);
+                repaired->replace(i + 2, 4, "fffd");
+            }
+            i += unit >= 0 ? 5 : 1;
+        }
+    }
+    return repaired;
 }
 
 }  // namespace velmora::platform

@@ -4,6 +4,8 @@
 // built: first the command alone, then, for a call that goes on, its payload. Both take time and
 // memory linear in the text.
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,9 +31,23 @@ std::string bridge_message_too_long();
 // arguments is kept.
 Result<std::string> read_bridge_command(std::string_view text);
 
+// The key of the keyed hash that finds keys sent twice: drawn at random once per run, so that no
+// page can choose keys that all land on the same slot.
+struct PayloadHashKey {
+    std::uint64_t k0 = 0;
+    std::uint64_t k1 = 0;
+};
+PayloadHashKey random_payload_hash_key();
+
 // The payload of a text that read_bridge_command accepted: the bytes under "bytes" when it is an
 // array (an element that is no unsigned number reads as 0), else the value under "args", else {}.
-// A key sent twice counts once, with its last value, where it first stood.
-Payload read_bridge_payload(std::string_view text);
+// A key sent twice counts once, with its last value, where it first stood; finding them costs time
+// linear in the text whatever the keys.
+Payload read_bridge_payload(std::string_view text, const PayloadHashKey& key);
+
+// A lone UTF-16 surrogate escaped in a string (the page's JSON.stringify writes "\ud83d" for one)
+// reads as U+FFFD, as the page's own text shows it: the text with every such escape written as
+// "\ufffd" (the same length), or nothing when it holds none.
+std::optional<std::string> with_lone_surrogates_replaced(std::string_view text);
 
 }  // namespace velmora::platform

@@ -12,7 +12,10 @@ void answer(Responder& responder, Result<nlohmann::ordered_json> result) {
 }
 
 void route(std::string_view text, const CallingWindow& window, const BridgeTarget& target,
-           const std::shared_ptr<Responder>& responder, std::string& command) {
+           const std::shared_ptr<Responder>& responder, std::string& command, const std::function<void()>& text_read) {
+    if (text.size() > bridge_message_max_size) return responder->reject(bridge_message_too_long());
+    std::optional<std::string> repaired = with_lone_surrogates_replaced(text);
+    if (repaired) text = *repaired;
     Result<std::string> read = read_bridge_command(text);
     if (!read) return responder->reject(read.error());
     command = std::move(*read);
@@ -24,22 +27,26 @@ void route(std::string_view text, const CallingWindow& window, const BridgeTarge
     }
     // The program's own commands serve the program's own pages only.
     if (!window.local_page) return responder->reject(refused);
+    const std::string not_found = "Command " + command + " not found";
+    if (target.knows && !target.knows(command)) return responder->reject(not_found);
     PageCall call;
     call.command = command;
-    call.payload = read_bridge_payload(text);
+    call.payload = read_bridge_payload(text, target.payload_key);
+    repaired.reset();
+    if (text_read) text_read();
     call.webview = window.view;
     call.app = target.app;
     call.responder = responder;
-    if (!target.handler(call)) responder->reject("Command " + command + " not found");
+    if (!target.handler(call)) responder->reject(not_found);
 }
 
 }  // namespace
 
 void route_message(std::string_view text, const CallingWindow& window, const BridgeTarget& target,
-                   const std::shared_ptr<Responder>& responder) noexcept {
+                   const std::shared_ptr<Responder>& responder, const std::function<void()>& text_read) noexcept {
     std::string command;
     try {
-        route(text, window, target, responder, command);
+        route(text, window, target, responder, command, text_read);
     } catch (...) {
         const std::string cause = current_exception_cause();
         try {

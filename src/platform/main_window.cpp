@@ -5,6 +5,7 @@
 #include "platform/bridge_message.hpp"
 #include "platform/exception_text.hpp"
 #include "platform/page_origin.hpp"
+#include "platform/script_message_size.hpp"
 #include "platform/script_reply.hpp"
 #include "platform/web_view_tuning.hpp"
 
@@ -105,19 +106,6 @@ MainWindow::~MainWindow() {
     if (window_) gtk_widget_destroy(window_);
 }
 
-namespace {
-
-// A string's UTF-8 form is at least as long as its UTF-16 length, so a string longer than the bound
-// is refused without being converted.
-bool longer_than_bound(JSCValue* message) {
-    JSCValue* length = jsc_value_object_get_property(message, "length");
-    const double units = jsc_value_is_number(length) ? jsc_value_to_double(length) : 0.0;
-    g_object_unref(length);
-    return units > static_cast<double>(bridge_message_max_size);
-}
-
-}  // namespace
-
 gboolean MainWindow::on_script_message(WebKitUserContentManager*, JSCValue* message, WebKitScriptMessageReply* reply,
                                        gpointer data) {
     // A GTK signal: nothing may be thrown through it.
@@ -128,16 +116,18 @@ gboolean MainWindow::on_script_message(WebKitUserContentManager*, JSCValue* mess
             responder->reject("invalid bridge message");
             return TRUE;
         }
-        if (longer_than_bound(message)) {
+        // Counted before it is converted: a string far over the bound is never turned into bytes.
+        if (utf8_longer_than(message, bridge_message_max_size)) {
             responder->reject(bridge_message_too_long());
             return TRUE;
         }
         const CallingWindow window{self->label_, self->from_local_page(), self, self};
-        GBytes* bytes = jsc_value_to_string_as_bytes(message);
+        std::unique_ptr<GBytes, void (*)(GBytes*)> bytes(jsc_value_to_string_as_bytes(message), g_bytes_unref);
         gsize size = 0;
-        const auto* text = static_cast<const char*>(g_bytes_get_data(bytes, &size));
-        route_message(std::string_view(text ? text : "", size), window, self->target_, responder);
-        g_bytes_unref(bytes);
+        const auto* text = static_cast<const char*>(g_bytes_get_data(bytes.get(), &size));
+        // The bytes go as soon as the arguments are read, before the command runs.
+        route_message(std::string_view(text ? text : "", size), window, self->target_, responder,
+                      [&bytes] { bytes.reset(); });
     } catch (...) {
         // Only making the reply itself can get here; the page's promise then stays unanswered.
         log_failure("A page call could not be answered", current_exception_cause());

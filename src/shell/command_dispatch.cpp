@@ -24,7 +24,7 @@ void print_wrapper(PageCall& call, printer::ReceiptRenderer& renderer, PrintBody
     constexpr std::string_view key = "options";
     auto value = take_argument(call.payload, call.command, key);
     if (!value) return call.responder->reject(invalid_args(key, call.command, value.error()));
-    auto options = receipt_options_arg(*value);
+    auto options = receipt_options_arg(std::move(*value));
     if (!options) return call.responder->reject(invalid_args(key, call.command, options.error()));
     answer(call, body(renderer, *options));
 }

@@ -45,9 +45,9 @@ Failure invalid_type(const ordered_json& value, const std::string& expected) {
     return fail("invalid type: " + describe_json_value(value) + ", expected " + expected);
 }
 
-Result<std::string> read_text(const ordered_json& value) {
+Result<std::string> read_text(ordered_json& value) {
     if (!value.is_string()) return invalid_type(value, "a string");
-    return value.get<std::string>();
+    return std::move(value.get_ref<std::string&>());
 }
 
 Result<std::optional<std::uint32_t>> read_copies(const ordered_json& value) {
@@ -86,16 +86,16 @@ std::string describe_json_value(const ordered_json& value) {
 
 std::string expecting_receipt_options() { return "struct ReceiptOptions"; }
 
-Result<ReceiptOptions> receipt_options_arg(const ordered_json& value) {
+Result<ReceiptOptions> receipt_options_arg(ordered_json value) {
     if (value.is_object()) return read_receipt_options(value);
     if (value.is_array()) return read_receipt_options_array(value);
     return invalid_type(value, expecting_receipt_options());
 }
 
-Result<ReceiptOptions> read_receipt_options(const ordered_json& object) {
+Result<ReceiptOptions> read_receipt_options(ordered_json& object) {
     ReceiptOptions options;
     bool has_text = false;
-    for (const auto& [key, value] : object.items()) {
+    for (auto& [key, value] : object.items()) {
         if (key == "text") {
             auto text = read_text(value);
             if (!text) return fail(text.error());
@@ -111,7 +111,7 @@ Result<ReceiptOptions> read_receipt_options(const ordered_json& object) {
     return options;
 }
 
-Result<ReceiptOptions> read_receipt_options_array(const ordered_json& array) {
+Result<ReceiptOptions> read_receipt_options_array(ordered_json& array) {
     const std::string two = expecting_receipt_options() + " with 2 elements";
     if (array.empty()) return invalid_length(0, two);
     auto text = read_text(array[0]);

@@ -3,11 +3,14 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app_version.hpp"
 #include "common/exception_cause.hpp"
 #include "platform/application.hpp"
 #include "shell/command_dispatch.hpp"
 #include "shell/context_thread.hpp"
 #include "shell/updater_plugin.hpp"
+#include "update/release_comment.hpp"
+#include "update/release_program.hpp"
 
 namespace velmora::shell {
 namespace {
@@ -33,6 +36,11 @@ Result<void> setup_hook(platform::AppHandle app) {
 }
 
 void run(int argc, char** argv, std::shared_ptr<platform::StartupObserver> observer) {
+    // The updater starts a new release once so before it installs it: it only has to start here.
+    if (argc == 2 && std::string_view(argv[1]) == update::start_check_flag) {
+        std::cout << update::release_comment(app_version) << std::endl;
+        std::exit(0);
+    }
     if (!observer) observer = std::make_shared<platform::StartupObserver>();
     observer->mark("main");
     platform::ApplicationBuilder builder;
@@ -40,9 +48,11 @@ void run(int argc, char** argv, std::shared_ptr<platform::StartupObserver> obser
     builder.plugin(std::make_shared<UpdaterPlugin>(program_file(), std::vector<std::string>(argv, argv + argc)));
     builder.setup(setup_hook);
     // The handler owns the renderer, so fonts and logo are prepared once for the whole run.
-    builder.invoke_handler([renderer = std::make_shared<printer::ReceiptRenderer>()](platform::PageCall& call) {
-        return dispatch_command(call, *renderer);
-    });
+    builder.invoke_handler(
+        [renderer = std::make_shared<printer::ReceiptRenderer>()](platform::PageCall& call) {
+            return dispatch_command(call, *renderer);
+        },
+        [](std::string_view name) { return find_native_command(name).has_value(); });
 
     observer->mark("context-build");
     auto built = build_context_on_thread();

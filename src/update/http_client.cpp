@@ -3,19 +3,21 @@
 #include <curl/curl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <memory>
 
 #include "common/exception_cause.hpp"
+#include "update/deadline.hpp"
 
 namespace velmora::update {
 namespace {
 
-constexpr long kConnectTimeoutSeconds = 10;
-constexpr long kManifestTimeoutSeconds = 30;
-// A download may take long on a slow line, but one that stalls is given up.
+constexpr long kConnectTimeoutMs = 10'000;
+// A download may take long on a slow line (its deadline says how long), but one that stalls is
+// given up sooner.
 constexpr long kStallBytesPerSecond = 512;
 constexpr long kStallSeconds = 60;
 
@@ -41,10 +43,20 @@ Result<CurlHandle> open_request(const std::string& url, const std::optional<std:
     curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
     if (ca_file) curl_easy_setopt(c, CURLOPT_CAINFO, ca_file->c_str());
     return curl;
 }
+
+// The whole request by the deadline, connecting included.
+void limit_time(CURL* c, const Deadline& deadline) {
+    const long ms = static_cast<long>(std::max<std::chrono::milliseconds::rep>(1, deadline.left().count()));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, ms);
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, std::min(ms, kConnectTimeoutMs));
+}
+
+// Whether a timed-out request ran into its deadline rather than its time to connect.
+bool past(const Deadline& deadline) { return deadline.left().count() <= 50; }
 
 Result<void> finish(CURL* c, CURLcode code, const std::string& write_error) {
     long status = 0;
@@ -147,20 +159,22 @@ bool is_https_url(const std::string& url) {
 
 HttpClient::HttpClient(std::optional<std::string> ca_file) : ca_file_(std::move(ca_file)) {}
 
-Result<std::string> HttpClient::get_text(const std::string& url, std::size_t max_bytes) const {
+Result<std::string> HttpClient::get_text(const std::string& url, std::size_t max_bytes, const Deadline& deadline) const {
     auto curl = open_request(url, ca_file_);
     if (!curl) return fail(curl.error());
     TextSink sink{{}, max_bytes, {}};
-    curl_easy_setopt(curl->get(), CURLOPT_TIMEOUT, kManifestTimeoutSeconds);
+    limit_time(curl->get(), deadline);
     curl_easy_setopt(curl->get(), CURLOPT_WRITEFUNCTION, write_text);
     curl_easy_setopt(curl->get(), CURLOPT_WRITEDATA, &sink);
-    auto done = finish(curl->get(), curl_easy_perform(curl->get()), sink.error);
+    const CURLcode code = curl_easy_perform(curl->get());
+    if (code == CURLE_OPERATION_TIMEDOUT && past(deadline)) return fail("the answer did not come within " + span_text(deadline.span));
+    auto done = finish(curl->get(), code, sink.error);
     if (!done) return fail(done.error());
     return std::move(sink.body);
 }
 
 Result<void> HttpClient::download(const std::string& url, int fd, const ProgressCallback& on_piece,
-                                  std::uint64_t max_bytes) const {
+                                  std::uint64_t max_bytes, const Deadline& deadline) const {
     auto curl = open_request(url, ca_file_);
     if (!curl) return fail(curl.error());
     FileSink sink{fd, &on_piece, curl->get(), max_bytes, 0, {}};
@@ -168,10 +182,13 @@ Result<void> HttpClient::download(const std::string& url, int fd, const Progress
     curl_easy_setopt(curl->get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_bytes));
     curl_easy_setopt(curl->get(), CURLOPT_LOW_SPEED_LIMIT, kStallBytesPerSecond);
     curl_easy_setopt(curl->get(), CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    limit_time(curl->get(), deadline);
     curl_easy_setopt(curl->get(), CURLOPT_WRITEFUNCTION, write_file);
     curl_easy_setopt(curl->get(), CURLOPT_WRITEDATA, &sink);
     const CURLcode code = curl_easy_perform(curl->get());
     if (code == CURLE_FILESIZE_EXCEEDED) return fail(larger_than("download", max_bytes));
+    if (code == CURLE_OPERATION_TIMEDOUT && past(deadline))
+        return fail("the download did not finish within " + span_text(deadline.span));
     return finish(curl->get(), code, sink.error);
 }
 

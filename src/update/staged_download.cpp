@@ -78,7 +78,8 @@ void remove_stale_downloads(const std::filesystem::path& program_file) {
 }
 
 StagedDownload::StagedDownload(StagedDownload&& other) noexcept
-    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), installed_(other.installed_) {
+    : path_(std::move(other.path_)), fd_(std::exchange(other.fd_, -1)), finished_(other.finished_),
+      installed_(other.installed_) {
     other.installed_ = true;  // the moved-from object owns nothing to delete
 }
 
@@ -87,11 +88,25 @@ StagedDownload::~StagedDownload() {
     if (!installed_) ::unlink(path_.c_str());
 }
 
-Result<void> StagedDownload::install_over(const std::filesystem::path& program_file) {
+Result<void> StagedDownload::finish_writing(const std::filesystem::path& program_file) {
     struct stat st {};
     mode_t mode = ::stat(program_file.c_str(), &st) == 0 ? (st.st_mode & 0777) | S_IXUSR : 0755;
     if (::fchmod(fd_, mode) != 0) return fail(os_error("Could not make the update executable"));
     if (::fsync(fd_) != 0) return fail(os_error("Could not write the update to disk"));
+    const int reading = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (reading < 0) return fail(os_error("Could not open the update again"));
+    // The lock moves to the reading descriptor; a copy of the program starting in between finds the
+    // file named as before only if it was left alone.
+    ::close(std::exchange(fd_, reading));
+    ::flock(fd_, LOCK_EX);  // where the file system has no locks, the name alone tells
+    if (!still_named(fd_, path_.string())) return fail("Could not open the update again: it was removed meanwhile");
+    finished_ = true;
+    return {};
+}
+
+Result<void> StagedDownload::install_over(const std::filesystem::path& program_file) {
+    if (!finished_)
+        if (auto finished = finish_writing(program_file); !finished) return finished;
     ::close(std::exchange(fd_, -1));
     if (::rename(path_.c_str(), program_file.c_str()) != 0)
         return fail(os_error("Could not replace " + program_file.string()));

@@ -20,13 +20,17 @@ public:
     int fd() const { return fd_; }
     const std::filesystem::path& path() const { return path_; }
 
-    // Gives the file the program file's permissions and renames it over the program file.
+    // Once the download is verified: gives the file the program file's permissions, puts it on disk
+    // and leaves it open for reading only (a file open for writing cannot be started), still locked.
+    Result<void> finish_writing(const std::filesystem::path& program_file);
+    // Renames the file, finished first if it is not yet, over the program file.
     Result<void> install_over(const std::filesystem::path& program_file);
 
 private:
     StagedDownload(std::filesystem::path path, int fd) : path_(std::move(path)), fd_(fd) {}
     std::filesystem::path path_;
     int fd_ = -1;
+    bool finished_ = false;
     bool installed_ = false;
 };
 

@@ -3,6 +3,8 @@
 #include "update/program_restart.hpp"
 #include "update/in_quotes.hpp"
 #include "update/release_comment.hpp"
+#include "update/release_program.hpp"
+#include "update/deadline.hpp"
 #include "update/staged_download.hpp"
 #include "update/version_order.hpp"
 
@@ -12,16 +14,6 @@ namespace {
 constexpr std::size_t kManifestMaxBytes = 1 << 20;
 
 }  // namespace
-
-std::string_view release_target() {
-#if defined(_WIN32) && defined(__x86_64__)
-    return "windows-x86_64";
-#elif defined(__linux__) && defined(__x86_64__)
-    return "linux-x86_64";
-#else
-#error "no release target for this platform"
-#endif
-}
 
 Result<Updater> Updater::build(UpdaterConfig config) {
     if (config.endpoints.empty()) return fail("Updater does not have any endpoints set.");
@@ -38,9 +30,14 @@ Result<Updater> Updater::build(UpdaterConfig config) {
 
 Result<std::optional<ReleaseOffer>> Updater::check() const {
     std::string cause;
-    // Addresses are tried in order; the first valid manifest decides.
+    // Addresses are tried in order, all of them within the one deadline; the first valid manifest decides.
+    const Deadline deadline = Deadline::in(config_.deadlines.check);
     for (const auto& endpoint : config_.endpoints) {
-        auto body = http_.get_text(endpoint, kManifestMaxBytes);
+        if (deadline.left().count() == 0) {
+            cause = "the answer did not come within " + span_text(deadline.span);
+            break;
+        }
+        auto body = http_.get_text(endpoint, kManifestMaxBytes, deadline);
         if (!body) {
             cause = body.error();
             continue;
@@ -67,7 +64,7 @@ Result<void> Updater::download_and_install(const ReleaseOffer& offer, const Prog
 
     auto staged = StagedDownload::create_beside(config_.program_file);
     if (!staged) return fail(staged.error());
-    if (auto got = http_.download(url, staged->fd(), on_piece, max_download_bytes); !got)
+    if (auto got = http_.download(url, staged->fd(), on_piece, max_download_bytes, Deadline::in(config_.deadlines.download)); !got)
         return fail("Could not download the update: " + got.error());
     on_finished();
 
@@ -77,7 +74,12 @@ Result<void> Updater::download_and_install(const ReleaseOffer& offer, const Prog
     if (auto named = check_release_comment(signature->trusted_comment, offer.version, version_); !named)
         return fail(named.error());
 
-    // On Linux the release is the program file itself.
+    // On Linux the release is the program file itself: it must be one this machine runs, and start,
+    // before it takes the program's place.
+    if (auto kind = check_program_header(staged->fd()); !kind) return fail(kind.error());
+    if (auto finished = staged->finish_writing(config_.program_file); !finished) return fail(finished.error());
+    if (auto started = check_program_starts(staged->path(), release_comment(offer.version), config_.deadlines.start); !started)
+        return fail(started.error());
     return staged->install_over(config_.program_file);
 }
 

@@ -9,6 +9,7 @@
 #include "common/result.hpp"
 #include "update/http_client.hpp"
 #include "update/minisign.hpp"
+#include "update/release_comment.hpp"
 #include "update/release_date.hpp"
 #include "update/release_manifest.hpp"
 #include "update/updater_config.hpp"
@@ -27,9 +28,6 @@ struct ReleaseOffer {
 // The largest release download taken, twenty-odd times the program's size: a server that sends
 // more is refused before it can fill the disk, well before the signature could be checked.
 inline constexpr std::uint64_t max_download_bytes = std::uint64_t{64} << 20;
-
-// The manifest key of the platform this program was built for.
-std::string_view release_target();
 
 class Updater {
 public:

@@ -59,13 +59,20 @@ describe('extras list', () => {
 })
 
 describe('extra forms', () => {
-  it('saves only with all three names and sends is_active as the switch stands', async () => {
+  const said = (language: string) => page.locator(`[data-test="name-${language}"] .v-messages`).innerText()
+
+  it('saves only with all three names, says which is missing, and sends is_active as the switch stands', async () => {
+    const postedBefore = (await requestsTo(stand, 'POST', '/api/v1/extras')).length
     await page.goto(stand.url('/extras/create'))
     await nameField('ru').fill('Музыкант')
     await nameField('uz_latin').fill('Musiqachi')
-    expect(await save().isDisabled()).toBe(true)
+    expect(await said('uz_cyrillic')).toBe('')
+    await save().click()
+    await expect.poll(() => said('uz_cyrillic'), soon).toBe('Обязательное поле')
+    expect([await said('ru'), await said('uz_latin')]).toEqual(['', ''])
+    expect(await requestsTo(stand, 'POST', '/api/v1/extras')).toHaveLength(postedBefore)
     await nameField('uz_cyrillic').fill('Мусиқачи')
-    await expect.poll(() => save().isDisabled(), soon).toBe(false)
+    await expect.poll(() => said('uz_cyrillic'), soon).toBe('')
     await save().click()
     await page.waitForURL(stand.url('/extras'), soon)
     expect((await requestsTo(stand, 'POST', '/api/v1/extras')).at(-1)!.body).toEqual({
@@ -110,6 +117,7 @@ describe('extra forms', () => {
     await page.waitForURL(stand.url('/extras/2/edit'), soon)
     await nameField('ru').waitFor(soon)
     expect(await nameField('ru').inputValue()).toBe('')
+    // Until the extra has arrived there is nothing to save.
     expect(await save().isDisabled()).toBe(true)
     release()
     await expect.poll(() => nameField('ru').inputValue(), soon).toBe('Торт на заказ')

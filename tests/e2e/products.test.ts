@@ -125,17 +125,36 @@ describe('product forms', () => {
     await page.locator('.v-overlay--active .v-list-item', { hasText: label }).first().click()
   }
 
+  const required = 'Обязательное поле'
+  const said = (field: string) => page.locator(`[data-test="${field}"] .v-messages`).innerText()
+
   it('saves only a whole form, a price of 0 included, and sends every field', async () => {
+    const postedBefore = (await requestsTo(stand, 'POST', '/api/v1/products')).length
     await page.goto(stand.url('/products/create'))
+    // Every field but the switches carries the required mark; none says more before a save is tried.
+    for (const field of ['name-ru', 'name-uz_latin', 'name-uz_cyrillic', 'product-price', 'product-netto']) {
+      expect(await page.locator(`[data-test="${field}"] label`).first().innerText()).toMatch(/ \*$/)
+      expect(await said(field)).toBe('')
+    }
+    await save().click()
+    for (const field of ['name-ru', 'name-uz_latin', 'name-uz_cyrillic', 'product-price', 'product-netto']) {
+      await expect.poll(() => said(field), soon).toBe(required)
+    }
     await names('Чучвара', 'Chuchvara', 'Чучвара')
     await chooseUnit('Килограмм')
-    expect(await save().isDisabled()).toBe(true)
+    // A message goes as its field is filled; the one still empty keeps its own.
+    await expect.poll(() => said('name-ru'), soon).toBe('')
+    await expect.poll(() => said('product-netto'), soon).toBe('')
+    await save().click()
+    expect(await said('product-price')).toBe(required)
     await page.locator('[data-test="product-price"] input').fill('12.5')
-    await expect.poll(() => save().isDisabled(), soon).toBe(false)
+    await expect.poll(() => said('product-price'), soon).toBe('')
     await page.locator('[data-test="product-price"] input').fill('')
-    await expect.poll(() => save().isDisabled(), soon).toBe(true)
+    await expect.poll(() => said('product-price'), soon).toBe(required)
     await page.locator('[data-test="product-price"] input').fill('0')
-    await expect.poll(() => save().isDisabled(), soon).toBe(false)
+    await expect.poll(() => said('product-price'), soon).toBe('')
+    expect(await requestsTo(stand, 'POST', '/api/v1/products')).toHaveLength(postedBefore)
+    expect(page.url()).toBe(stand.url('/products/create'))
     await page.locator('[data-test="product-is_kitchen"] input').click()
     await save().click()
     await page.waitForURL(stand.url('/products'), soon)
@@ -180,12 +199,17 @@ describe('product forms', () => {
     await expect.poll(() => page.locator('[data-test="name-ru"] input').inputValue(), soon).toBe('Лагман')
     expect(await page.locator('[data-test="product-price"] input').inputValue()).toBe('32000')
     expect(await page.locator('[data-test="product-netto"]').innerText()).toContain('Порция')
-    expect(await save().isDisabled()).toBe(true)
+    const putBefore = (await requestsTo(stand, 'PUT', '/api/v1/products/3')).length
+    await save().click()
+    await expect.poll(() => said('name-uz_cyrillic'), soon).toBe(required)
+    expect(await said('name-ru')).toBe('')
     await page.unroute(/\/api\/v1\/products\/3$/)
     await page.locator('[data-test="name-uz_cyrillic"] input').fill('Лағмон')
+    await expect.poll(() => said('name-uz_cyrillic'), soon).toBe('')
     await page.locator('[data-test="product-price"] input').fill('34000')
     await save().click()
     await page.waitForURL(stand.url('/products'), soon)
+    expect(await requestsTo(stand, 'PUT', '/api/v1/products/3')).toHaveLength(putBefore + 1)
     expect((await requestsTo(stand, 'PUT', '/api/v1/products/3')).at(-1)!.body).toEqual({
       name: { ru: 'Лагман', uz_latin: "Lag'mon", uz_cyrillic: 'Лағмон' },
       price: 34000,
@@ -202,7 +226,10 @@ describe('product forms', () => {
     await expect.poll(async () => (await requestsTo(stand, 'GET', '/api/v1/products/4')).length, soon).toBe(1)
     await page.locator('[data-test="form-card"]:not(.v-card--loading)').waitFor(soon)
     expect(await page.locator('[data-test="name-ru"] input').inputValue()).toBe('')
-    expect(await save().isDisabled()).toBe(true)
+    const putBefore = (await requestsTo(stand, 'PUT', '/api/v1/products/4')).length
+    await save().click()
+    await expect.poll(() => said('name-ru'), soon).toBe(required)
+    expect(await requestsTo(stand, 'PUT', '/api/v1/products/4')).toHaveLength(putBefore)
   })
 
   it('asks for the units once for the life of the interface', async () => {

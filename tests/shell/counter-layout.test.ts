@@ -1,7 +1,11 @@
-// The counter sale's cart in the real program at its own window sizes: the default 1280 × 800 and
-// the smallest 1024 × 600. Every control of the cart card must lie wholly inside the card and the
-// window, with no sideways scrolling and no amount cut in its field. Checked by the boxes of the
-// elements against the card and against a screenshot of the program's window, not by pixels.
+// The counter sale, the room dialog and the sale edit dialog in the real program at its own window
+// sizes: the default 1280 × 800 and the smallest 1024 × 600. Every control of the cart card lies
+// wholly inside the card and the window, with no sideways scrolling and no amount cut in its field;
+// with one line or forty, the total, the discount and the pay, save and confirm buttons stay on
+// screen and can be pressed where they are drawn, the lines and the product grid scroll on their
+// own and the page itself never scrolls; every control of the cart, of the room's lines and every
+// product card is at least 40 × 40 pixels. Checked by the boxes of the elements against the card,
+// the window and a screenshot of the program's window, not by pixels.
 import { execFileSync } from 'node:child_process'
 import { mkdirSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
@@ -15,9 +19,14 @@ import { CLICK, FILL, REDIRECT_API } from './pageScripts'
 type Service = Awaited<ReturnType<typeof startFakeService>>
 type Box = { test: string; left: number; right: number; top: number; bottom: number; clipped: boolean }
 type Layout = { innerWidth: number; innerHeight: number; ratio: number; card: Box; controls: Box[]; tableScrolls: boolean }
+type InView = { test: string; found: boolean; inWindow: boolean; pressable: boolean }
+type Page = { documentScrolls: boolean; mainScrolls: boolean; scrolls: Record<string, boolean>; shown: InView[] }
+type Target = { test: string; width: number; height: number }
 
 // A weighed product and one by the piece, named as the seed names them in each language.
 const PRODUCTS: Record<string, [string, string]> = { ru: ['Шашлык', 'Плов'], uz_latin: ['shashlik', 'Palov'] }
+const BREAD = 6
+const MANY = 40
 
 const SIZES = [
   { width: 1280, height: 800 },
@@ -45,6 +54,65 @@ const MEASURE = `
   }
 `
 
+// Whether the page or its main area scrolls, or, for a dialog, whether its body (arguments[2])
+// holds more than it shows; which areas scroll (arguments[1]); and for each element that must stay
+// in view (arguments[0]) whether it lies inside the window and is what a press at its centre
+// reaches (not cut off by a scrolling area, not under anything).
+const IN_VIEW = `
+  const [selectors, scrollers, body] = arguments
+  const scrolls = (el) => !!el && el.scrollHeight > el.clientHeight + 1
+  const main = body ? document.querySelector(body) : document.querySelector('main')
+  const shown = selectors.map((selector) => {
+    const el = [...document.querySelectorAll(selector)].find((e) => e.getClientRects().length > 0)
+    if (!el) return { test: selector, found: false, inWindow: false, pressable: false }
+    const r = el.getBoundingClientRect()
+    const inWindow = r.left >= 0 && r.top >= 0 && r.right <= innerWidth + 0.5 && r.bottom <= innerHeight + 0.5
+    const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2)
+    return { test: selector, found: true, inWindow, pressable: !!hit && (el.contains(hit) || hit.contains(el)) }
+  })
+  return {
+    documentScrolls: scrolls(document.scrollingElement),
+    mainScrolls: scrolls(main),
+    scrolls: Object.fromEntries(scrollers.map((s) => [s, scrolls(document.querySelector(s))])),
+    shown,
+  }
+`
+
+// No overlay is coming or going (the kit's transitions), and as many scrims show as dialogs are
+// meant to be open (arguments[0]): a fading scrim would take the presses measured.
+const SETTLED = `
+  return !document.querySelector('[class*="-enter-active"], [class*="-leave-active"]') &&
+    document.querySelectorAll('.v-overlay__scrim').length === arguments[0]
+`
+
+// Every control inside the containers of arguments[0] that a finger presses, with its size: the
+// buttons, the fields (the kit's field box, which takes the press) and the product cards.
+const TARGETS = `
+  const controls = arguments[0].flatMap((selector) => [...document.querySelectorAll(selector)])
+    .flatMap((area) => [...area.querySelectorAll('button, .v-field, .product-grid__card')])
+  return [...new Set(controls)]
+    .filter((el) => el.getClientRects().length > 0)
+    .map((el) => {
+      const r = el.getBoundingClientRect()
+      return { test: el.getAttribute('data-test') || el.closest('[data-test]')?.getAttribute('data-test') || el.className, width: r.width, height: r.height }
+    })
+`
+
+// Picks a product (arguments[0], a part of its card's text) arguments[1] times through its card and the quantity dialog.
+const PICK = `
+  const [name, times, done] = arguments
+  const until = (test) => new Promise((resolve) => { const tick = () => (test() ? resolve() : setTimeout(tick, 20)); tick() })
+  ;(async () => {
+    for (let i = 0; i < times; i++) {
+      ;[...document.querySelectorAll('[data-test="product-card"]')].find((c) => c.textContent.includes(name)).click()
+      await until(() => document.querySelector('[data-test="quantity-add"]'))
+      document.querySelector('[data-test="quantity-add"]').click()
+      await until(() => !document.querySelector('[data-test="quantity-dialog"]'))
+    }
+    done(true)
+  })().catch((error) => done(String(error)))
+`
+
 /** Width and height of a PNG, from its header. */
 const pngSize = (png: Buffer) => ({ width: png.readUInt32BE(16), height: png.readUInt32BE(20) })
 
@@ -57,6 +125,21 @@ describe('the counter sale at the program\'s own window sizes', () => {
   let program: Program
 
   const waitFor = (selector: string) => program.waitFor(`return !!document.querySelector(${JSON.stringify(selector)})`, 30_000)
+  const count = (selector: string) => program.execute<number>(`return document.querySelectorAll(arguments[0]).length`, selector)
+
+  async function api(method: string, path: string, body?: unknown) {
+    const login = await fetch(`${service.url}/api/v1/auth/login`, {
+      method: 'POST',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ username: SEEDED.admin.username, password: SEEDED.admin.password }),
+    }).then((r) => r.json())
+    const answer = await fetch(`${service.url}/api${path}`, {
+      method,
+      headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${login.token}` },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    })
+    return answer.json()
+  }
 
   async function pick(name: string, grams?: string) {
     await program.execute(
@@ -69,24 +152,45 @@ describe('the counter sale at the program\'s own window sizes', () => {
     await program.waitFor(`return !document.querySelector('[data-test="quantity-dialog"]')`)
   }
 
-  /** Signs the cashier in with the interface in `locale` and fills a cart: a weighed line, a line by the piece, an extra. */
-  async function counterIn(locale: string) {
-    // Signed out, in that language, on a fresh page.
-    await program.execute(`localStorage.clear(); localStorage.setItem('locale', arguments[0]); window.__left = true; location.assign('/login')`, locale)
+  /** Adds lines of `name` until the cart has `lines` of them, ten a script at most. */
+  async function pickUntil(name: string, lines: number) {
+    for (let have = await count('[data-test="cart-line"]'); have < lines; have = await count('[data-test="cart-line"]')) {
+      expect(await program.executeAsync(PICK, name, Math.min(10, lines - have))).toBe(true)
+    }
+  }
+
+  /** Signs `user` in with the interface in `locale`, on a fresh page, and waits for the dashboard. */
+  async function signIn(locale: string, user: keyof typeof SEEDED = 'cashier') {
+    await program.execute(`localStorage.clear(); sessionStorage.clear(); localStorage.setItem('locale', arguments[0]); window.__left = true; location.assign('/login')`, locale)
     await program.waitFor(`return !window.__left && !!document.querySelector('[data-test="login-username"] input')`, 30_000)
     await program.execute(REDIRECT_API, service.url)
-    await program.execute(FILL, '[data-test="login-username"] input', SEEDED.cashier.username)
-    await program.execute(FILL, '[data-test="login-password"] input', SEEDED.cashier.password)
+    await program.execute(FILL, '[data-test="login-username"] input', SEEDED[user].username)
+    await program.execute(FILL, '[data-test="login-password"] input', SEEDED[user].password)
     await program.execute(CLICK, '[data-test="login-submit"]')
     await waitFor('[data-test="dashboard-user"]')
+  }
+
+  /** The counter, opened through the menu and the sale list. */
+  async function openCounter() {
     await program.execute(CLICK, '[data-test="menu-/sales"]')
     await waitFor('[data-test="sales-create"]')
     await program.execute(CLICK, '[data-test="sales-create"]')
     await waitFor('[data-test="product-card"]')
+  }
+
+  /** Signs the cashier in with the interface in `locale` and fills a cart: a weighed line and a line by the piece. */
+  async function counterIn(locale: string) {
+    await signIn(locale)
+    await openCounter()
     const [weighed, pieces] = PRODUCTS[locale]
     await pick(weighed, '1250')
     await pick(pieces)
     await program.waitFor(`return document.querySelectorAll('[data-test="cart-line"]').length === 2`)
+  }
+
+  async function resize(size: { width: number; height: number }) {
+    await program.setWindowRect(size)
+    await program.waitFor(`return innerWidth === ${size.width} && innerHeight === ${size.height}`)
   }
 
   async function check(name: string) {
@@ -112,6 +216,30 @@ describe('the counter sale at the program\'s own window sizes', () => {
     expect(layout.controls.filter((c) => c.clipped).map((c) => c.test), `${name}: text cut in its field`).toEqual([])
   }
 
+  /**
+   * The page (or the dialog's `body`) does not scroll, the `scrolling` areas do, and each of
+   * `shown` can be seen and pressed where it is.
+   */
+  async function inView(name: string, shown: string[], scrolling: string[], body: string | null = null) {
+    const deadline = Date.now() + 10_000
+    while (!(await program.execute<boolean>(SETTLED, body ? 1 : 0)) && Date.now() < deadline) await new Promise((r) => setTimeout(r, 100))
+    const page = await program.execute<Page>(IN_VIEW, shown, scrolling, body)
+    mkdirSync(ARTIFACTS_DIR, { recursive: true })
+    writeFileSync(join(ARTIFACTS_DIR, `in-view-${name}.png`), windowShot(await program.windowRect()))
+    expect({ document: page.documentScrolls, main: page.mainScrolls }, `${name}: the page scrolls`).toEqual({ document: false, main: false })
+    expect(page.scrolls, `${name}: areas that scroll on their own`).toEqual(Object.fromEntries(scrolling.map((s) => [s, true])))
+    const hidden = page.shown.filter((s) => !s.found || !s.inWindow || !s.pressable)
+    expect(hidden, `${name}: out of view or covered`).toEqual([])
+  }
+
+  /** Every control a finger presses in `areas` is at least 40 × 40 pixels. */
+  async function fingerSized(name: string, areas: string[]) {
+    const targets = await program.execute<Target[]>(TARGETS, areas)
+    expect(targets.length, `${name}: controls measured`).toBeGreaterThan(0)
+    const small = targets.filter((c) => c.width < 39.5 || c.height < 39.5).map((c) => `${c.test} ${Math.round(c.width)}×${Math.round(c.height)}`)
+    expect(small, `${name}: smaller than 40 × 40`).toEqual([])
+  }
+
   beforeAll(async () => {
     service = await startFakeService()
     program = await startProgram({})
@@ -124,8 +252,7 @@ describe('the counter sale at the program\'s own window sizes', () => {
   it.each(['ru', 'uz_latin'])('every control of the cart card is fully visible, the cart in %s', async (locale) => {
     await counterIn(locale)
     for (const size of SIZES) {
-      await program.setWindowRect(size)
-      await program.waitFor(`return innerWidth === ${size.width} && innerHeight === ${size.height}`)
+      await resize(size)
       await check(`${locale}-${size.width}x${size.height}`)
       await program.execute(CLICK, '[data-test="pay-now"]')
       await waitFor('[data-test="payment-add"]')
@@ -134,6 +261,80 @@ describe('the counter sale at the program\'s own window sizes', () => {
       await check(`${locale}-${size.width}x${size.height}-paying`)
       await program.execute(CLICK, '[data-test="payment-close"]')
       await waitFor('[data-test="pay-now"]')
+    }
+  })
+
+  it('with one line and with forty the counter keeps its total, discount and buttons in view, and its controls finger-sized', async () => {
+    // A restaurant-sized catalogue, so that the grid has more cards than room at both sizes.
+    await fetch(`${service.url}/__control/products`, { method: 'POST', body: JSON.stringify({ sellable: 60, unsellable: 0 }) })
+    await signIn('ru')
+    await openCounter()
+    const buttons = ['[data-test="discount"]', '[data-test="cart-total"]', '[data-test="print-cart"]', '[data-test="create-order"]', '[data-test="pay-now"]']
+    const paying = ['[data-test="discount"]', '[data-test="cart-total"]', '[data-test="payment-confirm"]']
+    for (const lines of [1, MANY]) {
+      await pickUntil('Лепёшка', lines)
+      for (const size of SIZES) {
+        await resize(size)
+        const name = `counter-${lines}-${size.width}x${size.height}`
+        // The grid always holds more cards than it shows; the cart's lines outgrow it with forty.
+        const cartScrolls = lines === MANY ? ['[data-test="cart-scroll"]'] : []
+        await inView(name, buttons, ['.product-grid', ...cartScrolls])
+        await fingerSized(name, ['[data-test="cart"]', '.product-grid'])
+        await program.execute(CLICK, '[data-test="pay-now"]')
+        await waitFor('[data-test="payment-add"]')
+        await program.execute(CLICK, '[data-test="payment-add"]')
+        await program.waitFor(`return document.querySelectorAll('[data-test="payment-row"]').length === 2`)
+        await inView(`${name}-paying`, paying, ['.product-grid'])
+        await fingerSized(`${name}-paying`, ['[data-test="cart"]'])
+        await program.execute(CLICK, '[data-test="payment-close"]')
+        await waitFor('[data-test="pay-now"]')
+      }
+    }
+  })
+
+  it('with one line and with forty the room dialog keeps its total and checkout in view, the sale edit its total, discount and save', async () => {
+    // Room 1 opened with one line, room 4 with forty; a pending sale of each size.
+    for (const [room, lines] of [[1, 1], [4, MANY]]) {
+      await api('POST', `/v1/room-orders/${room}/open`, {})
+      for (let i = 0; i < lines; i++) await api('POST', '/v1/room-orders', { room_id: room, product_id: BREAD, quantity: 1 })
+    }
+    const sales = []
+    for (const lines of [1, MANY]) {
+      const items = Array.from({ length: lines }, () => ({ product_id: BREAD, quantity: 1 }))
+      sales.push((await api('POST', '/v1/sales', { sale_type: 'takeaway', items, extras: [], payments: [], discount: 0 })).sale.id)
+    }
+    await signIn('ru', 'admin')
+    for (const [room, lines] of [[1, 1], [4, MANY]]) {
+      for (const size of SIZES) {
+        await resize(size)
+        await program.execute(CLICK, '[data-test="menu-/room-orders"]')
+        await waitFor(`[data-test="room-card"][data-room="${room}"]`)
+        await program.execute(CLICK, `[data-test="room-card"][data-room="${room}"]`)
+        await waitFor('[data-test="room-dialog"] [data-test="product-card"]')
+        await program.waitFor(`return document.querySelectorAll('[data-test="room-line"]').length === ${lines}`)
+        const name = `room-${lines}-${size.width}x${size.height}`
+        const scrolling = lines === MANY ? ['[data-test="room-lines-scroll"]'] : []
+        await inView(name, ['[data-test="amount-total"]', '[data-test="room-checkout"]'], scrolling, '[data-test="room-dialog"] .split-dialog__body')
+        await fingerSized(name, ['[data-test="room-order-table"]', '[data-test="room-extras"]', '[data-test="room-dialog"] .product-grid'])
+        await program.execute(CLICK, '[data-test="room-dialog-close"]')
+        await program.waitFor(`return !document.querySelector('[data-test="room-dialog"]')`)
+      }
+    }
+    for (const [index, lines] of [1, MANY].entries()) {
+      for (const size of SIZES) {
+        await resize(size)
+        // Through the interface's router: a full load would drop the page's way to this run's service.
+        await program.execute(`document.querySelector('#app').__vue_app__.config.globalProperties.$router.push('/sales/' + arguments[0])`, sales[index])
+        await waitFor('[data-test="sale-edit"]')
+        await program.execute(CLICK, '[data-test="sale-edit"]')
+        await waitFor('[data-test="edit-dialog"] [data-test="product-card"]')
+        await program.waitFor(`return document.querySelectorAll('[data-test="edit-dialog"] [data-test="cart-line"]').length === ${lines}`)
+        const name = `edit-${lines}-${size.width}x${size.height}`
+        const scrolling = lines === MANY ? ['[data-test="edit-lines-scroll"]'] : []
+        await inView(name, ['[data-test="edit-discount"]', '[data-test="edit-total"]', '[data-test="edit-save"]'], scrolling, '[data-test="edit-dialog"] .split-dialog__body')
+        await fingerSized(name, ['[data-test="edit-dialog"] [data-test="cart-lines"]', '[data-test="edit-dialog"] .product-grid'])
+        await program.execute(CLICK, '[data-test="edit-close"]')
+      }
     }
   })
 })

@@ -3,6 +3,7 @@ import { effectScope, nextTick, watch } from 'vue'
 import { AxiosError } from 'axios'
 import { useDebounce } from '@/composables/useDebounce'
 import { useFormErrors } from '@/composables/useFormErrors'
+import { escapeCloses } from '@/composables/dialogEscape'
 
 describe('useDebounce', () => {
   beforeEach(() => vi.useFakeTimers())
@@ -74,5 +75,46 @@ describe('useFormErrors', () => {
     form.handleApiError(failure)
     expect(form.errors.value).toEqual({})
     expect(form.generalError.value).toBe(general)
+  })
+})
+
+describe('escapeCloses', () => {
+  // A card with a plain field and a field whose choice list is showing; a window listener stands
+  // for the kit's, which a handled Escape must not reach.
+  function card() {
+    document.body.innerHTML = `
+      <div id="card"><input id="plain"><div class="v-select v-select--active-menu"><input id="listed"></div></div>`
+    const reachedWindow = vi.fn()
+    window.addEventListener('keydown', reachedWindow)
+    return { reachedWindow, done: () => window.removeEventListener('keydown', reachedWindow) }
+  }
+  const press = (id: string, key: string, onCard: (event: KeyboardEvent) => void) => {
+    const target = document.getElementById(id)!
+    document.getElementById('card')!.addEventListener('keydown', onCard, { once: true })
+    target.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true }))
+  }
+
+  it.each([
+    { name: 'Escape in a field of the card closes, and goes no further', id: 'plain', key: 'Escape', held: false, closed: 1, further: 0 },
+    { name: 'Escape while the request runs keeps the dialog, and goes no further', id: 'plain', key: 'Escape', held: true, closed: 0, further: 0 },
+    { name: 'Escape in a field whose choice list shows is the list\'s', id: 'listed', key: 'Escape', held: false, closed: 0, further: 1 },
+    { name: 'another key is not the dialog\'s', id: 'plain', key: 'Enter', held: false, closed: 0, further: 1 },
+  ])('$name', ({ id, key, held, closed, further }) => {
+    const { reachedWindow, done } = card()
+    const close = vi.fn()
+    press(id, key, escapeCloses(close, () => held).onCard)
+    done()
+    expect([close.mock.calls.length, reachedWindow.mock.calls.length]).toEqual([closed, further])
+  })
+
+  it('from the kit, Escape closes unless the request runs', () => {
+    let held = true
+    const close = vi.fn()
+    const { onDialog } = escapeCloses(close, () => held)
+    onDialog(new KeyboardEvent('keydown', { key: 'Escape' }))
+    held = false
+    onDialog(new KeyboardEvent('keydown', { key: 'Tab' }))
+    onDialog(new KeyboardEvent('keydown', { key: 'Escape' }))
+    expect(close).toHaveBeenCalledTimes(1)
   })
 })

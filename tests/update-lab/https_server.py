@@ -9,7 +9,8 @@ Besides the files:
   /redirect-http/PATH  a redirect to PATH on the plain-HTTP port, which serves the real file;
   /truncated/PATH      the length of PATH announced, half of it sent, the connection closed;
   /announced-huge/N    a length of N bytes announced, nothing sent;
-  /endless/            bytes without end and without a length, until the client hangs up.
+  /endless/            bytes without end and without a length, until the client hangs up;
+  /trickle/PATH        PATH's length announced, then its bytes at about 600 a second.
 """
 import functools
 import http.server
@@ -49,6 +50,21 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_response(200)
             self.send_header("Content-Length", self.path[len("/announced-huge/"):])
             self.end_headers()
+            self.close_connection = True
+            return
+        elif self.path.startswith("/trickle/"):
+            with open(os.path.join(self.directory, self.path[len("/trickle/"):]), "rb") as f:
+                data = f.read()
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            try:
+                for at in range(0, len(data), 60):
+                    self.wfile.write(data[at : at + 60])
+                    self.wfile.flush()
+                    time.sleep(0.1)
+            except (BrokenPipeError, ConnectionResetError, ssl.SSLError, OSError):
+                pass
             self.close_connection = True
             return
         elif self.path.startswith("/endless/"):

@@ -13,9 +13,32 @@ export const runnerPath = join(root, 'build-test/tests/native/update/velmora_upd
 
 // The old program: what the install replaces.
 export const OLD_PROGRAM = '#!/bin/sh\necho old\n'
-// A release that proves the restart: it writes the arguments it was started with beside itself.
-export const releaseProgram = (version: string) =>
-  `#!/bin/sh\n# velmora ${version}\nprintf '%s\\n' "$@" > "$(dirname "$0")/restarted.txt"\n`
+
+// How a release answers the start check before it is installed.
+export type StartCheck = 'answers' | 'fails' | 'runs on' | 'answers as another'
+const CHECKS: Record<StartCheck, number> = { answers: 0, fails: 1, 'runs on': 2, 'answers as another': 3 }
+const built = new Map<string, Buffer>()
+let buildFolder: string | undefined
+
+// A release of this machine's kind (an x86-64 program built from release.c) that proves the
+// restart: it writes the arguments it was started with beside itself.
+export function releaseProgram(version: string, check: StartCheck = 'answers'): Buffer {
+  const name = `velmora ${version} linux-x86_64`
+  const id = `${name}/${check}`
+  let program = built.get(id)
+  if (!program) {
+    if (!buildFolder) {
+      const folder = mkdtempSync(join(tmpdir(), 'velmora-update-releases-'))
+      buildFolder = folder
+      process.once('exit', () => rmSync(folder, { recursive: true, force: true }))
+    }
+    const out = join(buildFolder, `release-${built.size}`)
+    execFileSync('cc', ['-O1', '-o', out, `-DNAME=${JSON.stringify(name)}`, `-DCHECK=${CHECKS[check]}`, join(here, 'release.c')])
+    program = readFileSync(out)
+    built.set(id, program)
+  }
+  return program
+}
 
 export interface RunResult {
   code: number | null
@@ -92,11 +115,12 @@ export class UpdateLab {
   }
 
   // Publishes a release file under `path`, signed as the release recipe signs it ("velmora
-  // <version>" as the trusted comment), and returns the text of its .minisig file.
-  publishRelease(path: string, bytes: string, key: Key, options: { legacy?: boolean; version?: string } = {}): string {
+  // <version> <platform>" as the trusted comment), and returns the text of its .minisig file.
+  publishRelease(path: string, bytes: string | Buffer, key: Key,
+    options: { legacy?: boolean; version?: string; platform?: string } = {}): string {
     const file = join(this.site, path)
     writeFileSync(file, bytes)
-    const comment = `velmora ${options.version ?? '1.3.0'}`
+    const comment = `velmora ${options.version ?? '1.3.0'} ${options.platform ?? 'linux-x86_64'}`
     execFileSync('minisign', ['-S', ...(options.legacy ? ['-l'] : []), '-s', key.secret, '-m', file, '-x', `${file}.minisig`, '-t', comment], {
       stdio: 'ignore',
     })
@@ -117,8 +141,8 @@ export class UpdateLab {
   }
 
   // Runs one flow of the in-process runner against this lab; `wrap` is a command line that runs it
-  // (the runner and the flow are appended).
-  run(flow: string, settings: { endpoint: string; key: Key; program: string }, wrap: string[] = []): Promise<RunResult> {
+  // (the runner and the flow are appended). `deadlines`: "check,download,start" in milliseconds.
+  run(flow: string, settings: { endpoint: string; key: Key; program: string; deadlines?: string }, wrap: string[] = []): Promise<RunResult> {
     const [command, ...args] = [...wrap, runnerPath, flow]
     const child = spawn(command, args, {
       env: {
@@ -127,6 +151,7 @@ export class UpdateLab {
         VELMORA_TEST_UPDATE_PUBKEY: settings.key.setting,
         VELMORA_TEST_UPDATE_CAINFO: this.cert,
         VELMORA_TEST_UPDATE_PROGRAM: join(settings.program, 'velmora'),
+        ...(settings.deadlines ? { VELMORA_TEST_UPDATE_DEADLINES: settings.deadlines } : {}),
       },
       stdio: ['ignore', 'pipe', 'pipe'],
     })

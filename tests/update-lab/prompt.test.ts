@@ -142,7 +142,7 @@ it('checks, refuses a badly signed release, then installs and starts the new pro
 
   const restarted = await waitForFile(join(folder, 'restarted.txt'), 30_000)
   expect(restarted?.split('\n')).toContain('--automation')
-  expect(readFileSync(join(folder, 'velmora'), 'utf8')).toBe(releaseProgram('1.3.0'))
+  expect(readFileSync(join(folder, 'velmora')).equals(releaseProgram('1.3.0'))).toBe(true)
   const gone = Date.now() + 10_000
   while (program.processes().includes(shell!) && Date.now() < gone) await new Promise((r) => setTimeout(r, 100))
   expect(program.processes()).not.toContain(shell)

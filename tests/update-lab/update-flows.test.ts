@@ -10,8 +10,8 @@ const lab = new UpdateLab()
 let key: Key
 let otherKey: Key
 const release = releaseProgram('1.3.0')
-// Larger than the file-size limit the full-disk case runs under.
-const bigRelease = `${release}# ${'x'.repeat(64 * 1024)}\n`
+// Larger than the file-size limit the full-disk case runs under (an ELF file ignores what follows it).
+const bigRelease = Buffer.concat([release, Buffer.alloc(64 * 1024, 'x')])
 const FILE_SIZE_LIMIT = 16 * 1024
 // The most bytes a download may hold (the README's bound).
 const DOWNLOAD_BOUND = 64 * 1024 * 1024
@@ -39,12 +39,27 @@ beforeAll(async () => {
   const foreign = lab.publishRelease('velmora-1.3.0-other-key', release, otherKey)
   // Signed, then one byte changed.
   const tamperedSignature = lab.publishRelease('velmora-1.3.0-tampered', release, key)
-  writeFileSync(join(lab.site, 'velmora-1.3.0-tampered'), release.replace('1.3.0', '1.3.1'))
+  const tampered = Buffer.from(release)
+  tampered[tampered.length - 1] ^= 1
+  writeFileSync(join(lab.site, 'velmora-1.3.0-tampered'), tampered)
   // The relabel attack's download: the 64 bytes BLAKE2b-512(release).
   writeFileSync(join(lab.site, 'velmora-1.3.0-hash'), createHash('blake2b512').update(release).digest())
   const big = lab.publishRelease('velmora-1.3.0-big', bigRelease, key)
   // A genuine older release, its signature naming its own version.
   const older = lab.publishRelease('velmora-1.0.0', releaseProgram('1.0.0'), key, { version: '1.0.0' })
+  // Genuinely signed files that must not replace the program: the Windows package, signed for its
+  // platform; a shell script, an aarch64 program and programs that do not start as they must, each
+  // signed for this one.
+  const windows = lab.publishRelease('velmora-1.3.0.msi', Buffer.concat([Buffer.from('MZ\x90\0'), Buffer.alloc(300 * 1024, 1)]), key,
+    { platform: 'windows-x86_64' })
+  const script = lab.publishRelease('velmora-1.3.0-script', '#!/bin/sh\necho velmora 1.3.0 linux-x86_64\n', key)
+  const aarch64 = Buffer.from(release)
+  aarch64.writeUInt16LE(183, 18) // e_machine: EM_AARCH64
+  const arm = lab.publishRelease('velmora-1.3.0-aarch64', aarch64, key)
+  const failing = lab.publishRelease('velmora-1.3.0-failing', releaseProgram('1.3.0', 'fails'), key)
+  const hanging = lab.publishRelease('velmora-1.3.0-hanging', releaseProgram('1.3.0', 'runs on'), key)
+  const misnamed = lab.publishRelease('velmora-1.3.0-misnamed', releaseProgram('1.3.0', 'answers as another'), key)
+  const trickled = lab.publishRelease('velmora-1.3.0-trickled', release, key)
 
   const newer = (file: string, signature: string, extra: object = {}) => ({
     version: '1.3.0',
@@ -70,6 +85,15 @@ beforeAll(async () => {
   lab.publishManifest('huge-announced/latest.json', newer(`announced-huge/${DOWNLOAD_BOUND + 1}`, good))
   lab.publishManifest('huge-unannounced/latest.json', newer('endless/', good))
   lab.publishManifest('slow/latest.json', newer('slow/velmora-1.3.0', slow))
+  lab.publishManifest('windows-package/latest.json', newer('velmora-1.3.0.msi', windows))
+  lab.publishManifest('script/latest.json', newer('velmora-1.3.0-script', script))
+  lab.publishManifest('aarch64/latest.json', newer('velmora-1.3.0-aarch64', arm))
+  lab.publishManifest('failing/latest.json', newer('velmora-1.3.0-failing', failing))
+  lab.publishManifest('hanging/latest.json', newer('velmora-1.3.0-hanging', hanging))
+  lab.publishManifest('misnamed/latest.json', newer('velmora-1.3.0-misnamed', misnamed))
+  lab.publishManifest('trickled-download/latest.json', newer('trickle/velmora-1.3.0-trickled', trickled))
+  // A manifest that takes some 5 s to arrive.
+  lab.publishManifest('trickled-manifest/latest.json', newer('velmora-1.3.0', good, { notes: 'x'.repeat(3000) }))
   lab.publishManifest('bare/latest.json', { version: '1.3.0', platforms: { 'linux-x86_64': { url: lab.url('velmora-1.3.0'), signature: good } } })
   lab.publishManifest('current/latest.json', { version: '1.2.2', notes: 'x', platforms: {} })
   lab.publishManifest('prerelease/latest.json', { version: '1.2.2-rc.2', platforms: {} })
@@ -82,7 +106,7 @@ beforeAll(async () => {
 
 afterAll(() => lab.stop())
 
-const settings = (endpoint: string) => ({ endpoint, key, program: lab.programFolder() })
+const settings = (endpoint: string, deadlines?: string) => ({ endpoint, key, program: lab.programFolder(), deadlines })
 const answer = (text: string) => `=> ${text}`
 
 describe('checking', () => {
@@ -120,10 +144,14 @@ describe('failed checks', async () => {
     ['404', async () => lab.url('nowhere/latest.json'), `${check}the server answered with status 404`],
     ['a server that does not listen', async () => `https://127.0.0.1:${await closedPort()}/latest.json`, `${check}Couldn't connect to server`],
     ['no entry for this target', async () => lab.url('windows-only/latest.json'), 'Release 1.3.0 has no download for linux-x86_64'],
+    ['a manifest still arriving at the check deadline', async () => lab.url('trickle/trickled-manifest/latest.json'),
+      `${check}the answer did not come within 2 seconds`],
   ]
   it.each(cases)('%s: every flow reports the service text', async (_, endpoint, error) => {
     const url = await endpoint()
-    const [check, install, startup] = await Promise.all(['check', 'install', 'startup'].map((f) => lab.run(f, settings(url))))
+    // A check deadline of 2 s; the download's and the start's as released.
+    const deadlines = '2000,600000,10000'
+    const [check, install, startup] = await Promise.all(['check', 'install', 'startup'].map((f) => lab.run(f, settings(url, deadlines))))
     expect(check.stderr).toEqual([`Failed to check for updates: ${error}`])
     expect(check.stdout).toEqual([answer(`rejected Failed to check: ${error}`)])
     expect(install.stderr).toEqual([])
@@ -154,7 +182,7 @@ describe('installing', () => {
     const run = await lab.run(flow, s)
     expect(run).toEqual({ code: 0, stdout: lines, stderr: [] })
     expect(await waitForFile(join(s.program, 'restarted.txt'))).toBe(`${flow}\n`)
-    expect(readFileSync(join(s.program, 'velmora'), 'utf8') === content).toBe(true)
+    expect(readFileSync(join(s.program, 'velmora')).equals(content)).toBe(true)
     expect(statSync(join(s.program, 'velmora')).mode & 0o777).toBe(0o755)
     expect(entries(s.program)).toEqual(['restarted.txt', 'velmora'])
   })
@@ -166,6 +194,7 @@ describe('installing', () => {
     offered?: string // the version the manifest offers, 1.3.0 unless given
     wrap?: () => string[] // runs the runner under this command line
     prepare?: (program: string) => void
+    deadlines?: string // "check,download,start" in ms, for the runner
   }
   // The program file must come out of every refusal byte for byte as it was.
   const refused: [string, Refusal][] = [
@@ -187,9 +216,41 @@ describe('installing', () => {
     ['a truncated body', { manifest: 'truncated-download', error: () => 'Could not download the update: Transferred a partial file', downloaded: false }],
     ['a genuine older release offered as newer', {
       manifest: 'rollback',
-      error: () => 'The update is signed as "velmora 1.0.0", not as the offered release "velmora 9.9.9"',
+      error: () => 'The update is signed as "velmora 1.0.0 linux-x86_64", not as the offered release "velmora 9.9.9 linux-x86_64"',
       downloaded: true,
       offered: '9.9.9',
+    }],
+    ['the genuine Windows package put under this platform', {
+      manifest: 'windows-package',
+      error: () => 'The update is signed as "velmora 1.3.0 windows-x86_64", not as the offered release "velmora 1.3.0 linux-x86_64"',
+      downloaded: true,
+    }],
+    ...(['script', 'aarch64'] as const).map((manifest): [string, Refusal] => [`a signed ${manifest} that is no program of this machine`, {
+      manifest,
+      error: () => 'The update is not a program for linux-x86_64: its file does not begin with the header of an x86-64 ELF executable',
+      downloaded: true,
+    }]),
+    ['a program that fails its start check', {
+      manifest: 'failing',
+      error: () => 'The update did not start on this machine: it ended with exit status 3 when started with --self-check',
+      downloaded: true,
+    }],
+    ['a program that answers its start check as another release', {
+      manifest: 'misnamed',
+      error: () => 'The update answered --self-check with "velmora 1.0.0 linux-x86_64", not with "velmora 1.3.0 linux-x86_64"',
+      downloaded: true,
+    }],
+    ['a program still running at the start deadline', {
+      manifest: 'hanging',
+      error: () => 'The update did not start on this machine: it did not answer --self-check within 1 second',
+      downloaded: true,
+      deadlines: '30000,600000,1000',
+    }],
+    ['a download still arriving at its deadline', {
+      manifest: 'trickled-download',
+      error: () => 'Could not download the update: the download did not finish within 2 seconds',
+      downloaded: false,
+      deadlines: '30000,2000,10000',
     }],
     ['a body announced larger than the bound', {
       manifest: 'huge-announced',
@@ -220,7 +281,7 @@ describe('installing', () => {
   ]
   it.each(refused)('refuses %s: nothing is installed and the download is gone', async (_, refusal) => {
     const endpoint = lab.url(`${refusal.manifest}/latest.json`)
-    const [forInstall, forStartup] = [settings(endpoint), settings(endpoint)]
+    const [forInstall, forStartup] = [settings(endpoint, refusal.deadlines), settings(endpoint, refusal.deadlines)]
     for (const s of [forInstall, forStartup]) refusal.prepare?.(s.program)
     const wrap = refusal.wrap?.() ?? []
     const [install, startup] = await Promise.all([lab.run('install', forInstall, wrap), lab.run('startup', forStartup, wrap)])
@@ -257,6 +318,21 @@ describe('installing', () => {
     } finally {
       holder.kill()
     }
+  })
+
+  it('frees the install slot when a download runs past its deadline', async () => {
+    const s = settings(lab.url('trickled-download/latest.json'), '30000,1500,10000')
+    const run = await lab.run('install-in-turn', s)
+    const late = 'Could not download the update: the download did not finish within 1500 ms'
+    expect(run.stdout).toEqual([
+      'Downloading and installing update...',
+      answer(`rejected Download failed: ${late}`),
+      'Downloading and installing update...',
+      answer(`rejected Download failed: ${late}`),
+    ])
+    expect(run.stderr).toEqual([`Failed to download update: ${late}`, `Failed to download update: ${late}`])
+    expect(readFileSync(join(s.program, 'velmora'), 'utf8')).toBe(OLD_PROGRAM)
+    expect(entries(s.program)).toEqual(['velmora'])
   })
 
   it('starts one installer when two installs are asked for at once', async () => {

@@ -14,7 +14,8 @@ export interface FormSaveOptions {
 }
 
 /**
- * Saving an administration form: errors cleared first, one request at a time (Enter and the
+ * Saving an administration form: a form that cannot be saved yet is not sent, and `attempted`
+ * then tells its fields to say what is missing; errors cleared first, one request at a time (Enter and the
  * button cannot post twice), the service's field errors or message kept beside the form. An
  * answer that says it did not succeed is a refusal like a failed call: its message shows in the
  * form's box and as a toast, and the form stays as typed.
@@ -22,10 +23,20 @@ export interface FormSaveOptions {
 export function useFormSave(options: FormSaveOptions) {
   const formErrors = useFormErrors()
   const saving = ref(false)
+  const attempted = ref(false)
+
+  function clearErrors(): void {
+    formErrors.clearErrors()
+    attempted.value = false
+  }
 
   async function save(): Promise<void> {
-    if (!options.canSave() || saving.value || options.waiting?.()) return
-    formErrors.clearErrors()
+    if (saving.value || options.waiting?.()) return
+    if (!options.canSave()) {
+      attempted.value = true
+      return
+    }
+    clearErrors()
     saving.value = true
     try {
       const answer = await options.submit()
@@ -40,5 +51,5 @@ export function useFormSave(options: FormSaveOptions) {
     }
   }
 
-  return { ...formErrors, saving, save }
+  return { ...formErrors, clearErrors, saving, attempted, save }
 }

@@ -422,6 +422,10 @@ export default {
     atMost: 'Не больше {max}',
     wholeNumber: 'Введите целое число',
     atLeastOne: 'Не меньше 1',
+    required: 'Обязательное поле',
+    choosePaymentType: 'Выберите тип оплаты',
+    aboveZero: 'Должно быть больше 0',
+    phoneDigits: 'Не меньше 9 цифр',
   },
   languages: {
     ru: 'Русский',

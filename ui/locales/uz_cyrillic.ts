@@ -424,6 +424,10 @@ export default {
     atMost: '{max} дан кўп бўлмасин',
     wholeNumber: 'Бутун сон киритинг',
     atLeastOne: 'Камида 1',
+    required: 'Мажбурий майдон',
+    choosePaymentType: 'Тўлов турини танланг',
+    aboveZero: '0 дан катта бўлсин',
+    phoneDigits: 'Камида 9 та рақам',
   },
   languages: {
     ru: 'Русча',

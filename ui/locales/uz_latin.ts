@@ -424,6 +424,10 @@ export default {
     atMost: "{max} dan ko'p bo'lmasin",
     wholeNumber: 'Butun son kiriting',
     atLeastOne: 'Kamida 1',
+    required: 'Majburiy maydon',
+    choosePaymentType: "To'lov turini tanlang",
+    aboveZero: "0 dan katta bo'lsin",
+    phoneDigits: 'Kamida 9 ta raqam',
   },
   languages: {
     ru: 'Ruscha',

@@ -18,4 +18,7 @@ struct MonoRaster {
 // A dot prints where the grey value is strictly below `threshold`.
 MonoRaster pack_raster(const ReceiptCanvas& canvas, std::uint8_t threshold);
 
+// One row of `width` grey values into (width + 7) / 8 bytes at `out`; dots past the width stay 0.
+void pack_row(const std::uint8_t* grey, std::uint32_t width, std::uint8_t threshold, std::uint8_t* out);
+
 }  // namespace velmora::printer

@@ -1,6 +1,7 @@
 #include "printer/rendering/font_face.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -43,7 +44,16 @@ Result<FontFace> FontFace::load(FT_LibraryRec_* library, std::span<const std::ui
         FT_Done_Face(face);
         return fail("Failed to load font: no usable horizontal header");
     }
-    return FontFace(library, face, line_units, std::min<long>(face->bbox.xMin, 0));
+    return FontFace(library, face, line_units, std::min<long>(face->bbox.xMin, 0), std::min<long>(face->bbox.yMin, 0),
+                    std::max<long>(face->bbox.yMax, 0));
+}
+
+std::int32_t FontFace::rows_above(float size) const {
+    return static_cast<std::int32_t>(std::ceil(scale_for(size) * static_cast<float>(max_y_units_))) + 2;
+}
+
+std::int32_t FontFace::rows_below(float size) const {
+    return static_cast<std::int32_t>(std::ceil(scale_for(size) * static_cast<float>(-min_y_units_))) + 2;
 }
 
 }  // namespace velmora::printer

@@ -32,15 +32,23 @@ public:
     // The leftmost outline point of any glyph, in font units, relative to the glyph's pen
     // position (the head table's xMin; negative where marks reach back over the letter before).
     long min_x_units() const { return min_x_units_; }
+    // The rows a glyph at `size` can reach above and below its baseline, from the head table's
+    // extremes of every glyph, with a dot to spare for rounding.
+    std::int32_t rows_above(float size) const;
+    std::int32_t rows_below(float size) const;
 
 private:
-    FontFace(FT_LibraryRec_* library, FT_FaceRec_* face, int line_units, long min_x_units)
-        : library_(library), face_(face), line_units_(line_units), min_x_units_(min_x_units) {}
+    FontFace(FT_LibraryRec_* library, FT_FaceRec_* face, int line_units, long min_x_units, long min_y_units,
+             long max_y_units)
+        : library_(library), face_(face), line_units_(line_units), min_x_units_(min_x_units),
+          min_y_units_(min_y_units), max_y_units_(max_y_units) {}
 
     FT_LibraryRec_* library_;
     std::unique_ptr<FT_FaceRec_, FreeTypeFaceDeleter> face_;
     int line_units_;
     long min_x_units_;
+    long min_y_units_;
+    long max_y_units_;
 };
 
 Result<FreeTypeLibrary> open_freetype();

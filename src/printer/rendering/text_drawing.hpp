@@ -5,8 +5,9 @@
 #include <limits>
 #include <string_view>
 
+#include "printer/rendering/canvas_band.hpp"
 #include "printer/rendering/font_face.hpp"
-#include "printer/rendering/receipt_canvas.hpp"
+#include "printer/rendering/glyph_cache.hpp"
 
 namespace velmora::printer {
 
@@ -22,12 +23,9 @@ std::uint32_t measure_text(const FontFace& font, std::string_view text, float si
                            std::uint32_t stop_past = std::numeric_limits<std::uint32_t>::max());
 
 // The ink of the first glyph begins at x; the baseline lies on row `baseline`. Stops where nothing
-// more can land on the paper, and before the glyph past max_still_glyphs_per_run.
-void draw_text(ReceiptCanvas& canvas, const FontFace& font, std::string_view text, std::int32_t x,
-               std::int32_t baseline, float size);
-
-// Darkens one canvas pixel of a glyph box by its coverage (0..1, may slightly exceed 1).
-void plot_glyph_coverage(ReceiptCanvas& canvas, std::int32_t box_left, std::int32_t box_top, std::int32_t gx,
-                         std::int32_t gy, float coverage);
+// more can land on the paper, and before the glyph past max_still_glyphs_per_run. The glyphs come
+// from `glyphs`, which keeps what it drew.
+void draw_text(CanvasBand& band, const FontFace& font, std::string_view text, std::int32_t x,
+               std::int32_t baseline, float size, GlyphCache& glyphs);
 
 }  // namespace velmora::printer

@@ -3,15 +3,27 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "colliding_keys.hpp"
+
 using nlohmann::ordered_json;
 using velmora::platform::BytesPayload;
+using velmora::platform::PayloadHashKey;
 using velmora::platform::read_bridge_command;
-using velmora::platform::read_bridge_payload;
+using velmora::platform::with_lone_surrogates_replaced;
 
 namespace {
+
+// Any key of the keyed hash reads the same.
+constexpr PayloadHashKey fixed_key{0x0706050403020100ull, 0x0f0e0d0c0b0a0908ull};
+
+velmora::platform::Payload read_bridge_payload(std::string_view text) {
+    return velmora::platform::read_bridge_payload(text, fixed_key);
+}
 
 // `depth` arrays inside one another, with `inner` in the innermost.
 std::string nested(std::size_t depth, const std::string& inner = "") {
@@ -117,6 +129,60 @@ TEST(BridgeMessage, ReadsTheCommandAndThenItsPayload) {
     ASSERT_EQ(keys.size(), 100'000u);
     EXPECT_EQ(keys.begin().key(), "k0");
     EXPECT_EQ((--keys.end()).key(), "k99999");
+}
+
+TEST(BridgeMessage, KeysThatCollideInTheLibrarysHashAreReadLikeAnyOthers) {
+    const std::vector<std::string> keys = velmora::testing::colliding_keys(20'000);
+    // The shape itself: one std::hash value for all of them.
+    const std::size_t shared = std::hash<std::string_view>{}(keys.front());
+    for (const std::string& key : keys) ASSERT_EQ(std::hash<std::string_view>{}(key), shared);
+    // Each key twice, the second time with its index: every key once, in first order, last value.
+    std::string text = R"({"cmd":"x","args":{)";
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (round || i) text += ',';
+            text += ordered_json(keys[i]).dump();
+            text += ':';
+            text += round ? std::to_string(i) : "null";
+        }
+    }
+    text += "}}";
+    for (const PayloadHashKey& key : {fixed_key, PayloadHashKey{}, velmora::platform::random_payload_hash_key()}) {
+        const auto payload = velmora::platform::read_bridge_payload(text, key);
+        const auto& read = std::get<ordered_json>(payload);
+        ASSERT_EQ(read.size(), keys.size());
+        std::size_t i = 0;
+        for (const auto& [name, value] : read.items()) {
+            ASSERT_EQ(name, keys[i]);
+            ASSERT_EQ(value, i);
+            ++i;
+        }
+    }
+}
+
+TEST(BridgeMessage, ALoneSurrogateReadsAsTheReplacementCharacter) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::optional<std::string> repaired;  // nothing: left as it is
+    };
+    const std::vector<Case> cases = {
+        {"a lone high surrogate", R"({"cmd":"x","args":"a\ud83d b"})", R"({"cmd":"x","args":"a\ufffd b"})"},
+        {"a lone low surrogate", R"({"cmd":"x","args":"\uDE00"})", R"({"cmd":"x","args":"\ufffd"})"},
+        {"two highs, then a pair", R"({"cmd":"x","args":"\ud83d\ud83d\ud83d\ude00"})",
+         R"({"cmd":"x","args":"\ufffd\ufffd\ud83d\ude00"})"},
+        {"a high at the end of the text", R"({"a":"\ud83d)", R"({"a":"\ufffd)"},
+        {"in a key", R"({"cmd":"x","args":{"\udc00":1}})", R"({"cmd":"x","args":{"\ufffd":1}})"},
+        {"a pair", R"({"cmd":"x","args":"\ud83d\ude00"})", std::nullopt},
+        {"an escaped backslash before u", R"({"cmd":"x","args":"\\ud83d"})", std::nullopt},
+        {"other escapes", R"({"cmd":"x","args":"\"\n\u0041\t"})", std::nullopt},
+        {"outside strings", R"({"cmd":"x","args":[1,2]})", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(with_lone_surrogates_replaced(c.text), c.repaired) << c.what;
+    // Read as the page's own text shows it.
+    const std::string repaired = *with_lone_surrogates_replaced(R"({"cmd":"print_receipt","args":{"options":{"text":"\ud83d!"}}})");
+    ASSERT_TRUE(read_bridge_command(repaired).ok());
+    EXPECT_EQ(std::get<ordered_json>(read_bridge_payload(repaired))["options"]["text"], "\uFFFD!");
 }
 
 TEST(BridgeMessage, ReadsABytesPayloadOverArguments) {

@@ -63,5 +63,34 @@ TEST(PrintCopies, StopsAtTheFirstFailingCopy) {
     EXPECT_EQ(spooler.calls, 2u);
 }
 
+TEST(PrintCopies, ACallOfMoreBytesThanTheBoundIsRefusedBeforeAnythingIsSent) {
+    // 1000 blank lines: 34,005 dots, a job of 2,448,386 bytes; 27 of them fit in 64 MiB, 28 do not.
+    const std::string markup(1000, '\n');
+    ReceiptRenderer renderer;
+    struct Call {
+        std::uint32_t copies;
+        std::size_t sent;
+    };
+    for (const Call& call : {Call{27, 27}, Call{28, 0}, Call{0, 0}}) {
+        std::size_t sent = 0;
+        const RawSender count = [&sent](const std::string&, std::span<const std::uint8_t> job) -> Result<void> {
+            EXPECT_EQ(job.size(), 2'448'386u);
+            ++sent;
+            return {};
+        };
+        const Result<std::string> result = print_copies(renderer, {markup, call.copies}, receipt_target(), count);
+        EXPECT_EQ(sent, call.sent) << call.copies;
+        if (call.sent == 0 && call.copies > 0) {
+            ASSERT_FALSE(result.ok());
+            EXPECT_EQ(result.error(), "Failed to print: 28 copies of a 2448386-byte job are more than the 67108864 bytes "
+                                      "one call may send");
+        } else {
+            EXPECT_TRUE(result.ok()) << call.copies;
+        }
+    }
+    // The largest receipt fits four times.
+    EXPECT_LE(4 * print_job_size(72, max_receipt_height, JobKind::receipt), max_print_call_bytes);
+}
+
 }  // namespace
 }  // namespace velmora::printer

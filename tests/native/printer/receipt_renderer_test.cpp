@@ -7,6 +7,7 @@
 #include "canvas_ink.hpp"
 #include "printer/rendering/embedded_assets.hpp"
 #include "printer/rendering/font_face.hpp"
+#include "printer/rendering/glyph_ink.hpp"
 #include "printer/rendering/logo_image.hpp"
 #include "printer/rendering/receipt_renderer.hpp"
 #include "printer/rendering/text_drawing.hpp"
@@ -294,21 +295,29 @@ TEST(Renderer, CyrillicAndUzbekLettersHaveTheirOwnGlyphs) {
     }
 }
 
-TEST(GlyphCoverage, DarkensAddsUpAndSkipsOutside) {
+TEST(GlyphInk, DarkensAddsUpAndSkipsOutside) {
+    EXPECT_EQ(darkening_of(0.5f), 127);
+    EXPECT_EQ(darkening_of(1.02f), 255);
+    EXPECT_EQ(darkening_of(-0.1f), 0);
     ReceiptCanvas canvas{std::vector<std::uint8_t>(576 * 2, 255), 576, 2};
-    plot_glyph_coverage(canvas, 10, 0, 0, 0, 0.5f);  // 255 - 127
+    CanvasBand band = whole_canvas(canvas);
+    // One pixel of half coverage, its box one row above the baseline.
+    const GlyphInk dot{10, 1, 1, 1, {127}};
+    lay_ink(band, dot, 0, 1);  // 255 - 127
     EXPECT_EQ(canvas.at(10, 0), 128);
-    plot_glyph_coverage(canvas, 10, 0, 0, 0, 0.5f);
+    lay_ink(band, dot, 0, 1);
     EXPECT_EQ(canvas.at(10, 0), 1);
-    plot_glyph_coverage(canvas, 10, 0, 0, 0, 0.5f);
+    lay_ink(band, dot, 0, 1);
     EXPECT_EQ(canvas.at(10, 0), 0);  // no wrap below black
-    plot_glyph_coverage(canvas, 0, 0, 1, 1, 1.02f);
-    EXPECT_EQ(canvas.at(1, 1), 0);
+    lay_ink(band, dot, -9, 2);       // moved to (1, 1)
+    EXPECT_EQ(canvas.at(1, 1), 128);
     const std::vector<std::uint8_t> before = canvas.pixels;
-    plot_glyph_coverage(canvas, -1, 0, 0, 0, 1.0f);
-    plot_glyph_coverage(canvas, 576, 0, 0, 0, 1.0f);
-    plot_glyph_coverage(canvas, 0, 2, 0, 0, 1.0f);
-    plot_glyph_coverage(canvas, 0, -3, 0, 1, 1.0f);
+    for (const auto& [right, baseline] : {std::pair{-11, 1}, std::pair{566, 1}, std::pair{0, 3}, std::pair{0, 0}}) lay_ink(band, dot, right, baseline);
+    EXPECT_EQ(canvas.pixels, before);
+    // Outside the band, on the canvas: skipped too.
+    CanvasBand lower = band;
+    lower.top = 1, lower.rows = 1, lower.pixels = canvas.pixels.data() + 576;
+    lay_ink(lower, dot, 0, 1);
     EXPECT_EQ(canvas.pixels, before);
 }
 

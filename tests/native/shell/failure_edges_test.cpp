@@ -1,11 +1,13 @@
 // An exception wherever a page call runs — a command's body, a framework command, a task on a
-// worker — reaches the page as the call's rejection, and the program answers the next call.
+// worker — reaches the page as the call's rejection, and the program answers the next call; a name
+// no command has is declined before the call's arguments are read.
 #include <gtest/gtest.h>
 
 #include <future>
 #include <new>
 #include <stdexcept>
 
+#include "routed_answer.hpp"
 #include "platform/bridge_router.hpp"
 #include "shell/command_dispatch.hpp"
 
@@ -13,20 +15,6 @@ using namespace velmora;
 using nlohmann::ordered_json;
 
 namespace {
-
-class Answer final : public platform::Responder {
-public:
-    std::promise<std::string> promise;  // "resolved …" or "rejected …"
-    void resolve(ordered_json value) override { settle("resolved " + value.dump()); }
-    void reject(std::string text) override { settle("rejected " + text); }
-
-private:
-    void settle(std::string text) {
-        if (!answered_) promise.set_value(std::move(text));
-        answered_ = true;
-    }
-    bool answered_ = false;
-};
 
 // A window whose title cannot be read.
 class BrokenWindow final : public platform::WindowState, public platform::WebView {
@@ -65,14 +53,23 @@ public:
         };
     }
 
-    std::string call(const std::string& command) {
-        auto answer = std::make_shared<Answer>();
+    // With the program's own command table in front of the handler.
+    void know_only_native_commands() {
+        target_.knows = [](std::string_view name) { return shell::find_native_command(name).has_value(); };
+    }
+
+    std::string call(const std::string& command) { return post(R"({"cmd":")" + command + R"(","args":{}})"); }
+
+    std::string post(const std::string& text) {
+        auto answer = std::make_shared<velmora::testing::RoutedAnswer>();
         auto future = answer->promise.get_future();
-        const std::string text = R"({"cmd":")" + command + R"(","args":{}})";
-        platform::route_message(text, platform::CallingWindow{"main", true, &window_, &window_}, target_, answer);
+        platform::route_message(text, platform::CallingWindow{"main", true, &window_, &window_}, target_, answer,
+                                [this] { ++arguments_read; });
         if (future.wait_for(std::chrono::seconds(10)) != std::future_status::ready) return "unanswered";
         return future.get();
     }
+
+    int arguments_read = 0;
 
 private:
     Result<context::AppContext> context_ = context::build_app_context();
@@ -96,5 +93,29 @@ TEST(FailureEdges, AnExceptionBecomesTheRejectionAndTheNextCallIsAnswered) {
          }) {
         EXPECT_EQ(program.call(c.command), c.answer);
         EXPECT_EQ(program.call("get_app_version"), R"(resolved "1.2.2")") << "after " << c.command;
+    }
+}
+
+TEST(PageCalls, ANameNoCommandHasIsDeclinedBeforeItsArgumentsAreRead) {
+    Program program;
+    program.know_only_native_commands();
+    std::string keys;
+    for (int i = 0; i < 1000; ++i) keys += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":[[[[]]]]";
+    struct Case {
+        std::string text;
+        std::string answer;
+        int arguments_read;
+    };
+    for (const Case& c : {
+             Case{R"({"cmd":"x","args":{)" + keys + "}}", "rejected Command x not found", 0},
+             Case{R"({"cmd":"get_app_version ","args":{)" + keys + "}}", "rejected Command get_app_version  not found", 0},
+             Case{R"({"cmd":"get_app_version","args":{)" + keys + "}}", R"(resolved "1.2.2")", 1},
+             // A lone surrogate of the page's JSON.stringify is printed as U+FFFD, not refused.
+             Case{R"({"cmd":"print_receipt","args":{"options":{"text":"Jami \ud83d","copies":0}}})",
+                  R"(resolved "Receipt printed successfully")", 1},
+         }) {
+        program.arguments_read = 0;
+        EXPECT_EQ(program.post(c.text), c.answer);
+        EXPECT_EQ(program.arguments_read, c.arguments_read) << c.answer;
     }
 }

@@ -51,3 +51,16 @@ TEST(StartupFailure, ABrokenContextEndsWithTheContextLineAndNoWindow) {
     EXPECT_EQ(last_line(outcome.standard_error), "error: the generated application context failed during creation");
 #endif
 }
+
+TEST(StartCheck, TheProgramAnswersWithItsReleaseNameAndOpensNothing) {
+    // What the updater starts a new release with before installing it; no display is needed.
+    const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY '" VELMORA_PROGRAM "' --self-check 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string output;
+    char buffer[256];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(output, "velmora 1.2.2 linux-x86_64\n");
+}

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "temp_folder.hpp"
+#include "update/release_program.hpp"
 
 namespace velmora::update {
 namespace {
@@ -48,6 +49,25 @@ TEST(StagedDownload, ReplacesTheProgramFileWithItsPermissions) {
     ASSERT_TRUE(staged->install_over(folder / "velmora").ok());
     EXPECT_EQ(read_file(folder / "velmora"), "new");
     EXPECT_EQ(mode_of(folder / "velmora"), 0750u);
+    EXPECT_EQ(entries(folder.path()), 1u);
+}
+
+TEST(StagedDownload, FinishedItIsReadOnlyAndCanBeStartedBeforeItIsInstalled) {
+    TempFolder folder;
+    write_file(folder / "velmora", "old");
+    ::chmod((folder / "velmora").c_str(), 0750);
+    auto staged = StagedDownload::create_beside(folder / "velmora");
+    ASSERT_TRUE(staged.ok());
+    const std::string script = "#!/bin/sh\necho 'velmora 1.3.0 linux-x86_64'\n";
+    ASSERT_EQ(::write(staged->fd(), script.data(), script.size()), static_cast<ssize_t>(script.size()));
+    ASSERT_TRUE(staged->finish_writing(folder / "velmora").ok());
+    EXPECT_EQ(mode_of(staged->path()), 0750u);
+    EXPECT_LT(::write(staged->fd(), "x", 1), 0);  // no writer left, so it can be started
+    const auto started = check_program_starts(staged->path(), "velmora 1.3.0 linux-x86_64", std::chrono::seconds(5));
+    EXPECT_TRUE(started.ok()) << started.error();
+    EXPECT_EQ(read_file(folder / "velmora"), "old");
+    ASSERT_TRUE(staged->install_over(folder / "velmora").ok());
+    EXPECT_EQ(read_file(folder / "velmora"), script);
     EXPECT_EQ(entries(folder.path()), 1u);
 }
 

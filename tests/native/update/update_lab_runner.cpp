@@ -1,6 +1,6 @@
 // Runs one update flow in-process for the update lab, with the test settings taken from the
 // environment (VELMORA_TEST_UPDATE_*), and prints the command's answer after the flow's own lines:
-//   velmora_update_lab startup|check|install|install-twice
+//   velmora_update_lab startup|check|install|install-twice|install-in-turn
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -23,7 +23,7 @@ void answer(const std::string& text) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fputs("usage: velmora_update_lab startup|check|install|install-twice\n", stderr);
+        std::fputs("usage: velmora_update_lab startup|check|install|install-twice|install-in-turn\n", stderr);
         return 2;
     }
     std::string flow = argv[1];
@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
         std::vector<std::thread> calls;
         for (int i = 0; i < 2; ++i) calls.emplace_back([&] { answer("rejected " + flows.install_update()); });
         for (auto& call : calls) call.join();
+    } else if (flow == "install-in-turn") {
+        // The second asks once the first has failed: it finds the install slot free again.
+        for (int i = 0; i < 2; ++i) answer("rejected " + flows.install_update());
     } else {
         std::fputs(("unknown flow " + flow + "\n").c_str(), stderr);
         return 2;

@@ -12,7 +12,7 @@ constexpr const char* kPubkey =
     "dW50cnVzdGVkIGNvbW1lbnQ6IG1pbmlzaWduIHB1YmxpYyBrZXkgQTQ0MkMyOUYwODkyMjhGOQpSV1Q1S0pJSW44SkNwTlJTWmxnV29BaDF6S0VGcHI5MzdkbjkxTmxkMmF4akYxMFRzdjhzeEtPVQo=";
 
 UpdaterConfig config(std::vector<std::string> endpoints, std::string pubkey = kPubkey) {
-    return UpdaterConfig{std::move(endpoints), std::move(pubkey), "passive", "1.2.2", "/tmp/velmora", {}, {}};
+    return UpdaterConfig{std::move(endpoints), std::move(pubkey), "passive", "1.2.2", "/tmp/velmora", {}, {}, {}};
 }
 
 TEST(UpdaterBuild, RefusesWhatCannotWork) {

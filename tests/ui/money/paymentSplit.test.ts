@@ -10,6 +10,8 @@ import {
   isPaymentValid,
   paymentsToSend,
   readTypedAmount,
+  rowGaps,
+  rowProblems,
   splitFigures,
   splitResult,
   startingRows,
@@ -205,5 +207,30 @@ describe('what is sent equals what is shown', () => {
     const added = addedRow(variant, owed, typed)
     if (variant === 'room') expect(added).toEqual(row(null, null))
     else expect(added.amount).toBe(Math.max(0, splitFigures(owed, typed).rest))
+  })
+
+  // With the debtor known and nothing overpaid, only the rows can hold the confirmation back.
+  const knownDebtor = { f: { clientPhone: '901234567', clientId: 7, clientName: 'Ali' }, lookup: found }
+  const someRows = fc.array(fc.record({ payment_type_id: fc.constantFrom(null, CASH, CARD), amount }), { minLength: 1, maxLength: 3 })
+  test.prop([variants, due, someRows])('a row says what it lacks exactly when the rows hold the confirmation back', (variant, owed, typed) => {
+    fc.pre(splitFigures(owed, typed).balance !== 'over')
+    const valid = isPaymentValid({ variant, due: owed, rows: typed, form: form(knownDebtor.f), lookup: knownDebtor.lookup })
+    const said = rowGaps(variant, owed, typed).some((gap) => gap.type || gap.amount) || rowProblems(typed).some((p) => p !== null && owed > 0)
+    expect(said).toBe(!valid)
+  })
+})
+
+describe('what a row lacks', () => {
+  it.each([
+    { name: 'an added row holding the rest, no type', variant: 'counter', rows: [row(CASH, 30000), row(null, 20000)], gaps: ['', 'type'] },
+    { name: 'an added row holding nothing, no type', variant: 'counter', rows: [row(CASH, 50000), row(null, 0)], gaps: ['', ''] },
+    { name: 'nothing paid: each row lacks what would pay', variant: 'completion', rows: [row(CASH, ''), row(null, null)], gaps: ['amount', 'type'] },
+    { name: 'a room row with an amount, no type', variant: 'room', rows: [row(null, 10000)], gaps: ['type'] },
+    { name: 'a room row with a type, no amount', variant: 'room', rows: [row(CASH, null)], gaps: ['amount'] },
+    { name: 'an empty room row: the whole due may become debt', variant: 'room', rows: [row(null, null)], gaps: [''] },
+  ] as const)('$variant: $name', ({ variant, rows, gaps }) => {
+    const said = rowGaps(variant, 50000, [...rows]).map((gap) => (gap.type ? 'type' : gap.amount ? 'amount' : ''))
+    expect(said).toEqual(gaps)
+    expect(rowGaps(variant, 0, [...rows]).every((gap) => !gap.type && !gap.amount)).toBe(true)
   })
 })

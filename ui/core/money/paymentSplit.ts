@@ -197,6 +197,27 @@ function rowsUsable(rules: VariantRules, rows: PaymentRow[]): boolean {
   return !rows.some((row) => !hasType(row) && rowAmount(row) > 0)
 }
 
+/** What a row lacks that holds the confirmation back: a payment type, or an amount above 0. */
+export type RowGap = { type: boolean; amount: boolean }
+
+/** For each row shown, in row order, what it lacks; the panel says it under the row's fields. */
+export function rowGaps(variant: PaymentSplitVariant, due: number, rows: PaymentRow[]): RowGap[] {
+  const rules = VARIANTS[variant]
+  if (splitFigures(due, rows).due === 0) return rows.map(() => ({ type: false, amount: false }))
+  // With nothing paid yet, every row is the one that could pay.
+  const unpaid = rules.needsPayment && !rows.some(paysSomething)
+  return rows.map((row) => {
+    const reading = readRow(row)
+    // The amount's own message says what is wrong with it.
+    if (reading.kind === 'problem') return { type: false, amount: false }
+    const amount = rowAmount(row)
+    if (rules.rows === 'complete') {
+      return { type: !hasType(row) && reading.kind !== 'empty', amount: hasType(row) && amount <= 0 }
+    }
+    return { type: !hasType(row) && (amount > 0 || unpaid), amount: hasType(row) && amount <= 0 && unpaid }
+  })
+}
+
 export function isPaymentValid({ variant, due, rows, form, lookup }: ValidityInput): boolean {
   const rules = VARIANTS[variant]
   const figures = splitFigures(due, rows)

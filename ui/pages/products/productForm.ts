@@ -37,8 +37,15 @@ export function formPrice(price: number | string): number | null {
 /** Why the typed price cannot be used, for its field's message. */
 export const priceProblem = (price: number | string): AmountProblem | null => typedProblem(readTypedAmount(price))
 
+const unitChosen = (form: ProductForm) => form.netto !== null && form.netto !== ''
+
 export function canSaveProduct(form: ProductForm): boolean {
-  return namesFilled(form.name) && formPrice(form.price) !== null && form.netto !== null && form.netto !== ''
+  return namesFilled(form.name) && formPrice(form.price) !== null && unitChosen(form)
+}
+
+/** The fields left empty besides the names (those say it themselves); a price that is not a number has its own message. */
+export function missingFields(form: ProductForm): { price: boolean; netto: boolean } {
+  return { price: readTypedAmount(form.price).kind === 'empty', netto: !unitChosen(form) }
 }
 
 /** Only a form that `canSaveProduct` allows has a body. */
