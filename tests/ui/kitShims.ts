@@ -12,3 +12,5 @@ globalThis.ResizeObserver ??= class {
   offsetTop: 0,
   offsetLeft: 0,
 })
+// jsdom lays nothing out, so it has no scrolling into view; the payment panel asks for it as it opens.
+Element.prototype.scrollIntoView ??= function scrollIntoView() {}
