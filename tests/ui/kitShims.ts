@@ -1,5 +1,5 @@
-// What jsdom lacks and the kit's components reach for: a size observer, and the visual viewport
-// that overlays listen to. Import it before mounting kit components.
+// What jsdom lacks and the kit's components and ours reach for: a size observer, the visual viewport
+// that overlays listen to, and scrolling an element into view. Import it before mounting kit components.
 globalThis.ResizeObserver ??= class {
   observe() {}
   unobserve() {}
@@ -12,5 +12,5 @@ globalThis.ResizeObserver ??= class {
   offsetTop: 0,
   offsetLeft: 0,
 })
-// jsdom lays nothing out, so it has no scrolling into view; the payment panel asks for it as it opens.
+
 Element.prototype.scrollIntoView ??= function scrollIntoView() {}
