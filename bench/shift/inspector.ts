@@ -9,6 +9,7 @@ type Message = { id?: number; method?: string; params?: Record<string, unknown>;
 export class Inspector {
   private nextId = 0
   private pending = new Map<number, { done: (v: unknown) => void; fail: (e: Error) => void }>()
+  private events = new Map<string, (params: Record<string, unknown>) => void>()
 
   private constructor(private socket: WebSocket, private target: string) {
     socket.addEventListener('message', (event) => this.receive(JSON.parse(String(event.data)) as Message))
@@ -45,7 +46,10 @@ export class Inspector {
   private receive(message: Message) {
     if (message.method !== 'Target.dispatchMessageFromTarget') return
     const inner = JSON.parse(String(message.params?.message)) as Message
-    if (inner.method === 'Heap.snapshotChunk' || inner.method === 'Heap.trackingComplete') return
+    if (inner.method) {
+      this.events.get(inner.method)?.(inner.params ?? {})
+      return
+    }
     const waiting = inner.id === undefined ? undefined : this.pending.get(inner.id)
     if (!waiting) return
     this.pending.delete(inner.id!)
@@ -58,6 +62,18 @@ export class Inspector {
     const message = JSON.stringify({ id, method, params })
     this.socket.send(JSON.stringify({ id, method: 'Target.sendMessageToTarget', params: { targetId: this.target, message } }))
     return new Promise<T>((done, fail) => this.pending.set(id, { done: done as (v: unknown) => void, fail }))
+  }
+
+  /** A script's value, in one round trip; for scripts that return no promise. */
+  async evaluateNow<T = unknown>(expression: string): Promise<T> {
+    type Answer = { result: { value?: T; description?: string }; wasThrown?: boolean }
+    const answer = await this.send<Answer>('Runtime.evaluate', {
+      expression,
+      returnByValue: true,
+      doNotPauseOnExceptionsAndMuteConsole: true,
+    })
+    if (answer.wasThrown) throw new Error(`page script threw: ${answer.result.description}`)
+    return answer.result.value as T
   }
 
   /** A script's value, a promise's once it settles. Throws what the script threw. */
@@ -94,6 +110,25 @@ export class Inspector {
     const answer = await this.send<{ snapshotData: string }>('Heap.snapshot')
     await this.send('Heap.disable')
     return answer.snapshotData
+  }
+
+  /**
+   * The engine's own account of the page's memory (the inspector's memory timeline): MB by category,
+   * "javascript" (the script heap and what its objects own), "jit", "images", "layers", "page" (the
+   * engine's allocators), "other".
+   */
+  async memoryCategories(): Promise<Record<string, number>> {
+    const sample = new Promise<Record<string, number>>((done) => {
+      this.events.set('Memory.trackingUpdate', (params) => {
+        this.events.delete('Memory.trackingUpdate')
+        const event = params.event as { categories: { type: string; size: number }[] }
+        done(Object.fromEntries(event.categories.map((c) => [c.type, c.size / 2 ** 20])))
+      })
+    })
+    await this.send('Memory.startTracking')
+    const categories = await sample
+    await this.send('Memory.stopTracking')
+    return categories
   }
 
   close() {

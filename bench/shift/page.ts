@@ -27,9 +27,12 @@ export class Page {
     await this.program.execute(CLICK, selector)
   }
 
-  /** Every overlay closed and its leave transition over. */
+  /** Every overlay closed and its leave transition over; the toast, which closes on its own time, aside. */
   private settled() {
-    return this.program.waitFor(`return !document.querySelector('.v-overlay--active, .v-overlay .v-overlay__content')`, 30_000)
+    return this.program.waitFor(
+      `return !document.querySelector('.v-overlay--active:not(.v-snackbar), .v-overlay:not(.v-snackbar) .v-overlay__content')`,
+      30_000,
+    )
   }
 
   async signIn() {

@@ -3,7 +3,7 @@
 # counter sales, dialogs and idles, beside plain overlays in the same page (see shift.ts for settings).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-bin=${SHIFT_BINARY:-build-bench/velmora}
+bin=${SHIFT_BINARY:-build-bench/bench/shift/velmora_shift_probe}
 [ -x "$bin" ] || { echo "shift: $bin is missing (run make bench)"; exit 1; }
 if [ -z "${DISPLAY:-}" ]; then
   exec env DBUS_SESSION_BUS_ADDRESS=disabled: xvfb-run -a -s "-screen 0 1920x1080x24" "$0" "$@"

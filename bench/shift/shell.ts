@@ -21,6 +21,8 @@ export interface Shell {
   heapSnapshot?(): Promise<string>
   /** A full collection now; only through the inspector. */
   collect?(): Promise<void>
+  /** The engine's memory by category in MB; only through the inspector. */
+  memoryCategories?(): Promise<Record<string, number>>
   close(): Promise<void>
 }
 
@@ -36,8 +38,8 @@ async function poll(execute: (s: string) => Promise<unknown>, script: string, ti
   }
 }
 
-export async function viaWebDriver(binary: string): Promise<Shell> {
-  const program = await startProgram({ binary: resolve(binary) })
+export async function viaWebDriver(binary: string, env: Record<string, string> = {}): Promise<Shell> {
+  const program = await startProgram({ binary: resolve(binary), env })
   return {
     execute: (script, ...args) => program.execute(script, ...args),
     executeAsync: (script, ...args) => program.executeAsync(script, ...args),
@@ -47,12 +49,13 @@ export async function viaWebDriver(binary: string): Promise<Shell> {
   }
 }
 
-export async function viaInspector(binary: string): Promise<Shell> {
+export async function viaInspector(binary: string, env: Record<string, string> = {}): Promise<Shell> {
   const home = mkdtempSync(join(tmpdir(), 'velmora-shift-'))
   const port = await freePort()
   const program = spawn(resolve(binary), [], {
     env: {
       ...process.env,
+      ...env,
       DBUS_SESSION_BUS_ADDRESS: 'disabled:',
       XDG_DATA_HOME: join(home, 'data'),
       XDG_CACHE_HOME: join(home, 'cache'),
@@ -77,17 +80,30 @@ export async function viaInspector(binary: string): Promise<Shell> {
     throw error
   }
   const call = (script: string, args: unknown[]) => `(function () { ${script}\n}).apply(null, ${JSON.stringify(args)})`
-  const execute = <T>(script: string, ...args: unknown[]) => inspector.evaluate<T>(call(script, args))
+  const execute = <T>(script: string, ...args: unknown[]) => inspector.evaluateNow<T>(call(script, args))
   const executeAsync = <T>(script: string, ...args: unknown[]) =>
     inspector.evaluate<T>(`new Promise((done) => { const args = ${JSON.stringify(args)}; args.push(done); (function () { ${script}\n}).apply(null, args) })`)
   await poll((s) => execute(s), "return document.readyState === 'complete' && location.protocol === 'velmora:'", 30_000)
   return {
     execute,
     executeAsync,
-    waitFor: (script, timeoutMs = 30_000) => poll((s) => execute(s), script, timeoutMs),
+    // Polled in the page: a round trip to the inspector for each look would be most of a step's time.
+    waitFor: (script, timeoutMs = 30_000) =>
+      inspector.evaluate(`new Promise((done, fail) => {
+        const until = Date.now() + ${timeoutMs}
+        const look = () => {
+          let value
+          try { value = (function () { ${script}\n})() } catch {}
+          if (value) done(value)
+          else if (Date.now() > until) fail(new Error(${JSON.stringify(`timed out waiting for: ${script}`)}))
+          else setTimeout(look, 20)
+        }
+        look()
+      })`),
     webPid: () => webProcess(descendants(program.pid!)),
     heapSnapshot: () => inspector.heapSnapshot(),
     collect: () => inspector.collect(),
+    memoryCategories: () => inspector.memoryCategories(),
     close: async () => {
       inspector.close()
       await close()

@@ -9,6 +9,7 @@
 
 #include "platform/main_window.hpp"
 #include "platform/page_origin_scheme.hpp"
+#include "platform/web_view_tuning.hpp"
 
 namespace velmora::platform {
 namespace {
@@ -20,7 +21,7 @@ bool has_argument(int argc, char** argv, const char* wanted) {
 }
 
 // Persistent storage of the page under the user's XDG data and cache folders.
-WebKitWebContext* make_web_context(const context::AppContext& context) {
+WebKitWebContext* make_web_context(const context::AppContext& context, const WebViewTuning& tuning) {
     const std::string& id = context.configuration.identity.identifier;
     gchar* data = g_build_filename(g_get_user_data_dir(), id.c_str(), nullptr);
     gchar* cache = g_build_filename(g_get_user_cache_dir(), id.c_str(), nullptr);
@@ -28,7 +29,7 @@ WebKitWebContext* make_web_context(const context::AppContext& context) {
                                                                         "base-cache-directory", cache, nullptr);
     g_free(data);
     g_free(cache);
-    WebKitWebContext* web_context = webkit_web_context_new_with_website_data_manager(manager);
+    WebKitWebContext* web_context = new_web_context(tuning, manager);
     g_object_unref(manager);
     return web_context;
 }
@@ -106,7 +107,9 @@ Failure ApplicationBuilder::run(context::AppContext context, int argc, char** ar
     const AppHandle app(std::make_shared<AsyncRuntime>(), plugins);
 
     observer_->mark("plugins-ready");
-    WebKitWebContext* web_context = make_web_context(context);
+    WebViewTuning tuning;
+    observer_->tune(tuning);
+    WebKitWebContext* web_context = make_web_context(context, tuning);
     const PageOriginSource page_origin_source{context.assets, observer_.get()};
     register_page_origin(web_context, page_origin_source);
     const bool automation = has_argument(argc, argv, "--automation");
@@ -119,8 +122,8 @@ Failure ApplicationBuilder::run(context::AppContext context, int argc, char** ar
     const PayloadHashKey payload_key = random_payload_hash_key();
     for (const context::WindowSettings& settings : context.configuration.windows) {
         if (!settings.created_at_start) continue;
-        auto window = MainWindow::create(web_context, settings, BridgeTarget{&context, app, handler_, knows_, payload_key},
-                                         automation, *observer_);
+        auto window = MainWindow::create(web_context, tuning, settings,
+                                         BridgeTarget{&context, app, handler_, knows_, payload_key}, automation, *observer_);
         if (!window) return fail("the window " + settings.label + " could not be created: " + window.error());
         windows.push_back(std::move(*window));
     }

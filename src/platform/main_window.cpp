@@ -28,7 +28,8 @@ std::string start_address(const std::string& content) {
 
 }  // namespace
 
-Result<std::unique_ptr<MainWindow>> MainWindow::create(WebKitWebContext* web_context, const context::WindowSettings& settings,
+Result<std::unique_ptr<MainWindow>> MainWindow::create(WebKitWebContext* web_context, const WebViewTuning& tuning,
+                                                       const context::WindowSettings& settings,
                                                        BridgeTarget target, bool automation, StartupObserver& observer) {
     auto self = std::make_unique<MainWindow>(Passkey{});
     self->label_ = settings.label;
@@ -52,8 +53,6 @@ Result<std::unique_ptr<MainWindow>> MainWindow::create(WebKitWebContext* web_con
     WebKitSettings* web_settings = webkit_settings_new();
     webkit_settings_set_enable_developer_extras(web_settings, settings.devtools);
     webkit_settings_set_enable_javascript(web_settings, settings.javascript);
-    WebViewTuning tuning;
-    observer.tune(tuning);
     apply_tuning(tuning, web_settings);
     observer.prepare(content);
 

@@ -20,7 +20,8 @@ class MainWindow final : public WindowState, public WebView {
 
 public:
     explicit MainWindow(Passkey) {}
-    static Result<std::unique_ptr<MainWindow>> create(WebKitWebContext* web_context, const context::WindowSettings& settings,
+    static Result<std::unique_ptr<MainWindow>> create(WebKitWebContext* web_context, const WebViewTuning& tuning,
+                                                      const context::WindowSettings& settings,
                                                       BridgeTarget target, bool automation, StartupObserver& observer);
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;

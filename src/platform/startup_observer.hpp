@@ -15,8 +15,9 @@ public:
     virtual ~StartupObserver() = default;
     // A step of the UI process's start-up, reached now; `detail` (a path, say) completes its name.
     virtual void mark(std::string_view /*step*/, std::string_view /*detail*/ = {}) {}
-    // Before the view is made: the settings that will be applied, and its content manager.
+    // Before the web context is made: the settings that will be applied.
     virtual void tune(WebViewTuning& /*tuning*/) {}
+    // Before the view is made: its content manager.
     virtual void prepare(WebKitUserContentManager* /*content*/) {}
     // Once the view is made.
     virtual void watch(WebKitWebContext* /*web_context*/, WebKitWebView* /*view*/) {}

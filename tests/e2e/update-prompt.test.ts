@@ -192,18 +192,19 @@ describe('inside the shell', () => {
     expect((await calls(page)).filter((c) => c === 'check_for_updates')).toEqual(['check_for_updates'])
   })
 
-  it('a new page starts over: the check entry is back and the version is asked for again', async () => {
+  it('a page change keeps the release found and the version: the layout is not made again', async () => {
     const page = await shellPage({ get_app_version: { ok: true, value: '1.2.2' }, check_for_updates: { ok: true, value: NEWER } })
     await openMenu(page)
     await entry(page, 'check').click()
     await expectToast(page, 'Доступна версия 1.2.3', 'info')
     expect(await menuEntries(page)).toContain('account-update-install')
-    const asked = (await calls(page)).filter((c) => c === 'get_app_version').length
+    const before = await calls(page)
 
     await page.locator('[data-test="menu-/sales"]').click()
     await page.waitForURL(stand.url('/sales'))
-    await eventually(async () => (await calls(page)).filter((c) => c === 'get_app_version').length).toBe(asked + 2)
-    expect(await menuEntries(page)).toEqual(['account-refresh', 'account-update-check', 'account-logout'])
-    await eventually(() => version(page).innerText()).toBe('1.2.2')
+    await page.locator('[data-test="sales-create"]').waitFor()
+    expect(await menuEntries(page)).toEqual(['account-refresh', 'account-update-install', 'account-logout'])
+    expect(await version(page).innerText()).toBe('1.2.2')
+    expect(await calls(page)).toEqual(before)
   })
 })

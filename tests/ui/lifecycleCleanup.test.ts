@@ -9,7 +9,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { createApp, defineComponent, h, nextTick, onMounted, ref, type Component, type Directive, type Ref, type VNode } from 'vue'
 import { createPinia } from 'pinia'
-import { createMemoryHistory, createRouter, RouterView } from 'vue-router'
+import { createMemoryHistory, createRouter, type Router } from 'vue-router'
 import * as components from 'vuetify/components'
 import * as directives from 'vuetify/directives'
 import './kitShims'
@@ -119,7 +119,7 @@ const PAYMENT_TYPES = [{ id: 1, name: 'Наличные', name_translations: { r
 // Long enough for the phone search (SEARCH_MIN_LENGTH in paymentSplit.ts).
 const PHONE = '+998901112233'
 
-type Context = { open: Ref<boolean>; registrations: Registrations }
+type Context = { open: Ref<boolean>; registrations: Registrations; router: Router }
 /** One thing a person does on a mounted case. */
 type Step = (context: Context) => Promise<void>
 
@@ -415,14 +415,47 @@ const PAGE_USE: Record<string, Omit<Case, 'name' | 'render'>> = {
   'any other address': { path: '/nowhere', ready: '[data-test^="dashboard-card-"]' },
 }
 
-// Every page of the route table.
+const addressOf = (route: { path: string }) => route.path.replace(/:\w+/g, '1')
+
+// Every page of the route table, in the application's root view with its layout.
 const PAGES: Case[] = routes.map((route) => ({
   name: `page ${String(route.name ?? 'any other address')}`,
   path: route.path,
-  render: () => h(components.VApp, () => h(RouterView)),
+  render: () => h(App),
   steps: [],
   ...PAGE_USE[String(route.name ?? 'any other address')],
 }))
+
+// The layout stays while a person goes through every signed-in page and uses each; then it is unmounted
+// with the last page.
+const SIGNED_IN = routes.filter((route) => route.meta?.layout === 'default')
+const layoutElement = () => document.querySelector('.default-layout')
+let firstLayout: Element | null = null
+const ROUND: Case = {
+  name: 'the layout through every signed-in page, each used',
+  path: '/',
+  render: () => h(App),
+  ready: '[data-test^="dashboard-card-"]',
+  steps: [
+    async () => {
+      firstLayout = layoutElement()
+    },
+    ...SIGNED_IN.flatMap((route): Step[] => {
+      const use = PAGE_USE[String(route.name)] ?? {}
+      const ready = use.ready
+      return [
+        async ({ router }) => {
+          await router.push(use.path ?? addressOf(route))
+          await answered()
+          if (ready) await until(`${String(route.name)} shown`, () => (typeof ready === 'string' ? !!document.querySelector(ready) : ready()))
+          if (layoutElement() !== firstLayout) throw new Error(`the layout was made anew for ${String(route.name)}`)
+        },
+        // A page's last step may leave its dialog open: the next page change closes it.
+        ...(use.steps ?? []),
+      ]
+    }),
+  ],
+}
 
 /** Components that leave something behind, each in its own way: the spies must find each. */
 const LEAKS: [string, () => () => void][] = [
@@ -459,7 +492,7 @@ const KIT_LIST_THROTTLE = 'vuetify/src/util/throttle.ts'
 async function run(test: Case) {
   const registrations = new Registrations()
   const router = createRouter({ history: createMemoryHistory(), routes })
-  await router.push(test.path ? test.path.replace(/:\w+/g, '1') : '/')
+  await router.push(test.path ? addressOf({ path: test.path }) : '/')
   const open = ref(false)
   const app = createApp({ render: () => test.render(open) })
   app.use(createPinia()).use(router).use(i18n).use(createKit('ru'))
@@ -473,7 +506,7 @@ async function run(test: Case) {
     await answered()
     const ready = test.ready
     if (ready) await until(`${typeof ready === 'string' ? ready : 'the data'} shown`, () => (typeof ready === 'string' ? !!document.querySelector(ready) : ready()))
-    for (const step of test.steps ?? [model(true), model(false)]) await step({ open, registrations })
+    for (const step of test.steps ?? [model(true), model(false)]) await step({ open, registrations, router })
     app.unmount()
     await settle()
     await until('the kit\'s list throttles fired', () => !registrations.pending(KIT_LIST_THROTTLE))
@@ -512,7 +545,7 @@ describe('what a dialog or a page registers is gone once it is closed and unmoun
     document.documentElement.style.removeProperty('overflow-y')
   })
 
-  it.each([...DIALOGS, ...PAGES].map((c) => [c.name, c] as const))('%s', async (_, test) => {
+  it.each([...DIALOGS, ...PAGES, ROUND].map((c) => [c.name, c] as const))('%s', async (_, test) => {
     const left = await run(test)
     expect(left.outstanding, left.outstanding.join('\n')).toEqual([])
     expect(left.rootCustomProperties).toEqual([])

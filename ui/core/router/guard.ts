@@ -5,7 +5,7 @@ declare module 'vue-router' {
     /** Only false opens a route to visitors without a token. */
     requiresAuth: boolean
     permission?: string
-    /** Descriptive only: each page draws its own layout. */
+    /** The layout the root view puts the page in; it stays mounted while this stays "default". */
     layout: 'auth' | 'default'
   }
 }
