@@ -2,7 +2,7 @@
 import type { CompletePendingBody, Sale, SaleExtra, SaleItem, SalePayment, SaleUpdateBody } from '@/core/types/sales'
 import type { Extra, Product } from '@/core/types/catalogue'
 import type { DebtStatus } from '@/core/types/debts'
-import { cartTotals, readAmount, sumMoney, type PaymentSplitResult } from '@/core/money'
+import { cartTotals, compareMoney, readAmount, sumMoney, type PaymentSplitResult } from '@/core/money'
 import { localizedName } from '@/core/localizedName'
 import { readDeliveryNotes, readReceiptDeliveryNotes } from '@/core/records/deliveryNotes'
 import { listOf } from '@/core/records/answers'
@@ -120,6 +120,24 @@ export function updateBody(copy: Cart, notesBefore?: string | null): SaleUpdateB
     discount: cartTotals(copy.lines, copy.extras, copy.form.discount).discount.used,
     ...(notes !== undefined ? { notes } : {}),
   }
+}
+
+/**
+ * Whether the sale holds exactly what an update sent: its lines and extras in order, its discount,
+ * and its notes when they were sent. Read after an answer was lost, to tell a stored edit.
+ */
+export function holdsUpdate(sale: Sale, body: SaleUpdateBody): boolean {
+  const items = saleItems(sale)
+  const extras = saleExtras(sale)
+  const sameAmount = (held: unknown, sent: number) => compareMoney(readAmount(held), sent) === 0
+  return (
+    items.length === body.items.length &&
+    items.every((item, i) => String(item.product_id) === String(body.items[i].product_id) && sameAmount(item.quantity, body.items[i].quantity)) &&
+    extras.length === body.extras.length &&
+    extras.every((line, i) => String(line.extra_id) === String(body.extras[i].extra_id) && sameAmount(line.price, body.extras[i].price)) &&
+    sameAmount(sale.discount ?? 0, body.discount) &&
+    (body.notes === undefined || (sale.notes ?? '').trim() === (body.notes ?? '').trim())
+  )
 }
 
 /** What the kitchen gets after an edit: the lines added now, or null when none of them is cooked. */
