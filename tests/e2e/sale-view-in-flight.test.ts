@@ -1,0 +1,210 @@
+// What was sent is what is stored, cooked and shown: the sale view's edit and completion and the
+// debt repayment, with the service's answer held back while the cashier keeps typing and clicking.
+import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import type { Locator, Page } from 'playwright-core'
+import { SEEDED, adminToken, callService, eventually, holdAnswer, prints, recordPrints, retype, signIn, startStand, type Stand } from './harness'
+
+// Seeded catalogue (ru names): Плов 45000 (kitchen, id 1), Лагман 32000 (kitchen, id 3), Лепёшка 5000 (id 6).
+let stand: Stand
+let page: Page
+let token: string
+
+beforeAll(async () => {
+  stand = await startStand()
+  token = await adminToken(stand)
+  page = await stand.newPage()
+  await recordPrints(page)
+  await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
+})
+afterAll(async () => {
+  await stand?.close()
+})
+
+async function pendingSale(items: { product_id: number; quantity: number }[]): Promise<{ id: number }> {
+  const answer = await callService(stand, token, 'POST', '/v1/sales', { sale_type: 'takeaway', items, extras: [], payments: [], discount: 0 })
+  return answer.sale
+}
+
+const bodiesTo = async (method: string, path: string) =>
+  (await stand.requests()).filter((r) => r.method === method && r.path === `/api${path}`).map((r) => r.body)
+const kitchenTickets = async () => (await prints(page)).filter((c) => c.cmd === 'print_kitchen').map((c) => c.args.options.text)
+const toast = () => page.locator('[data-test="toast"]')
+
+/** The next request to `path` reaches the service, which does the work; its answer never reaches the page. */
+async function loseAnswerAfterWork(path: RegExp) {
+  await page.route(
+    path,
+    async (route) => {
+      const target = new URL(route.request().url())
+      await route.fetch({ url: `${stand.serviceUrl}${target.pathname}${target.search}` })
+      await route.abort('connectionfailed')
+    },
+    { times: 1 },
+  )
+}
+
+/** Clicks and keys of a cashier who goes on working while the answer is on its way. */
+async function pokeAt(field: Locator, keys: string) {
+  await field.click({ force: true })
+  await page.keyboard.type(keys)
+}
+
+async function openEdit(id: number) {
+  await page.goto(stand.url(`/sales/${id}`))
+  await page.locator('[data-test="sale-edit"]').click()
+  const dialog = page.locator('[data-test="edit-dialog"]')
+  await dialog.waitFor()
+  return dialog
+}
+
+async function addProduct(dialog: Locator, name: string) {
+  await dialog.locator('[data-test="product-card"]', { hasText: name }).click()
+  await page.locator('[data-test="quantity-add"]').click()
+  await page.locator('[data-test="quantity-dialog"]').waitFor({ state: 'detached' })
+}
+
+describe('the sale edit while its save is on its way', () => {
+  it('locks the grid, the lines, the discount and the notes; the kitchen gets the line that was sent, once', async () => {
+    const sale = await pendingSale([{ product_id: 6, quantity: 1 }])
+    const dialog = await openEdit(sale.id)
+    await addProduct(dialog, 'Плов')
+    const kitchenBefore = (await kitchenTickets()).length
+
+    const release = await holdAnswer(page, stand, new RegExp(`/api/v1/sales/${sale.id}$`))
+    await dialog.locator('[data-test="edit-save"]').click()
+    const discount = dialog.locator('[data-test="edit-discount"] input')
+    await eventually(() => discount.isDisabled()).toBe(true)
+    const lagman = dialog.locator('[data-test="product-card"]', { hasText: 'Лагман' })
+    for (const control of [
+      lagman,
+      dialog.locator('[data-test="line-plus"]').first(),
+      dialog.locator('[data-test="line-remove"]').first(),
+      dialog.locator('[data-test="edit-notes"] textarea').first(),
+      dialog.locator('[data-test="edit-cancel"]'),
+    ]) {
+      expect(await control.isDisabled()).toBe(true)
+    }
+    // What a hurried cashier does meanwhile: click a card and a +, type into the notes and the
+    // discount, press Enter and Escape.
+    await lagman.click({ force: true })
+    await dialog.locator('[data-test="line-plus"]').last().click({ force: true })
+    await pokeAt(dialog.locator('[data-test="edit-notes"] textarea').first(), 'Manti x 4')
+    await pokeAt(discount, '5000')
+    await page.keyboard.press('Enter')
+    await page.keyboard.press('Escape')
+    expect(await page.locator('[data-test="quantity-dialog"]').count()).toBe(0)
+    expect(await dialog.locator('[data-test="cart-line"]').count()).toBe(2)
+    await release()
+
+    await dialog.waitFor({ state: 'detached' })
+    await eventually(() => toast().innerText()).toBe('Заказ обновлён')
+    expect(await bodiesTo('PUT', `/v1/sales/${sale.id}`)).toEqual([
+      { items: [{ product_id: 6, quantity: 1 }, { product_id: 1, quantity: 1 }], extras: [], discount: 0 },
+    ])
+    const tickets = (await kitchenTickets()).slice(kitchenBefore)
+    expect(tickets).toHaveLength(1)
+    expect(tickets[0]).toContain('#B#Плов x 1')
+    expect(tickets[0]).not.toMatch(/Лагман|Manti/)
+    await eventually(() => page.locator('[data-test="sale-items"]').innerText()).toContain('(2)')
+    expect(await page.locator('[data-test="sale-notes"]').count()).toBe(0)
+  })
+
+  it.each([
+    ['lost after the service stored it: read back, shown as saved, cooked once', true],
+    ['lost before it reached the service: the dialog stays; the retry is cooked once', false],
+  ])('an answer %s', async (_name, afterWork) => {
+    const sale = await pendingSale([{ product_id: 6, quantity: 2 }])
+    const dialog = await openEdit(sale.id)
+    await addProduct(dialog, 'Лагман')
+    const kitchenBefore = (await kitchenTickets()).length
+    if (afterWork) await loseAnswerAfterWork(new RegExp(`/api/v1/sales/${sale.id}$`))
+    else await stand.failNext({ path: `/v1/sales/${sale.id}`, method: 'PUT', noAnswer: true })
+    await dialog.locator('[data-test="edit-save"]').click()
+    if (!afterWork) {
+      await eventually(async () => (await bodiesTo('PUT', `/v1/sales/${sale.id}`)).length).toBe(1)
+      await eventually(() => dialog.locator('[data-test="edit-save"]').isEnabled()).toBe(true)
+      expect(await dialog.locator('[data-test="cart-line"]').count()).toBe(2)
+      expect((await kitchenTickets()).slice(kitchenBefore)).toEqual([])
+      await dialog.locator('[data-test="edit-save"]').click()
+    }
+    await dialog.waitFor({ state: 'detached' })
+    await eventually(() => page.locator('[data-test="sale-items"]').innerText()).toContain('(2)')
+    const sent = await bodiesTo('PUT', `/v1/sales/${sale.id}`)
+    expect(sent.at(-1)).toEqual({ items: [{ product_id: 6, quantity: 2 }, { product_id: 3, quantity: 1 }], extras: [], discount: 0 })
+    expect(sent).toHaveLength(afterWork ? 1 : 2)
+    const tickets = (await kitchenTickets()).slice(kitchenBefore)
+    expect(tickets).toHaveLength(1)
+    expect(tickets[0]).toContain('#B#Лагман x 1')
+  })
+})
+
+describe('the completion while its request is on its way', () => {
+  const amount = () => page.locator('[data-test="payment-amount"] input').first()
+
+  it('locks the panel and the discount; what was confirmed is what is stored', async () => {
+    const sale = await pendingSale([{ product_id: 1, quantity: 1 }])
+    await page.goto(stand.url(`/sales/${sale.id}`))
+    await page.locator('[data-test="sale-complete"]').click()
+    await eventually(() => amount().inputValue()).toBe('45000')
+    const release = await holdAnswer(page, stand, new RegExp(`/api/v1/sales/${sale.id}/complete-pending$`))
+    await page.locator('[data-test="payment-confirm"]').click()
+    const discount = page.locator('[data-test="completion-discount"] input')
+    await eventually(() => discount.isDisabled()).toBe(true)
+    expect([await amount().isDisabled(), await page.locator('[data-test="payment-add"]').isDisabled()]).toEqual([true, true])
+    await pokeAt(amount(), '9')
+    await pokeAt(discount, '5000')
+    await page.keyboard.press('Enter')
+    await page.keyboard.press('Escape')
+    expect(await page.locator('[data-test="payment-split"]').isVisible()).toBe(true)
+    await release()
+
+    await eventually(() => page.locator('[data-test="sale-status"]').innerText()).toBe('Завершена')
+    await eventually(() => toast().innerText()).toBe('Продажа завершена')
+    expect(await bodiesTo('POST', `/v1/sales/${sale.id}/complete-pending`)).toEqual([{ payments: [{ payment_type_id: 1, amount: 45000 }], discount: 0 }])
+    await page.locator('[data-test="payment-split"]').waitFor({ state: 'detached' })
+    expect(await page.locator('[data-test="sale-payments-total"]').innerText()).toBe('45\u00a0000 сум')
+  })
+
+  it('an answer lost after the service completed the sale: the dialog lets go, the view shows it completed, nothing is sent twice', async () => {
+    const sale = await pendingSale([{ product_id: 6, quantity: 3 }])
+    await page.goto(stand.url(`/sales/${sale.id}`))
+    await page.locator('[data-test="sale-complete"]').click()
+    await eventually(() => amount().inputValue()).toBe('15000')
+    await loseAnswerAfterWork(new RegExp(`/api/v1/sales/${sale.id}/complete-pending$`))
+    await page.locator('[data-test="payment-confirm"]').click()
+    await eventually(() => page.locator('[data-test="sale-status"]').innerText()).toBe('Завершена')
+    await page.locator('[data-test="payment-split"]').waitFor({ state: 'detached' })
+    expect(await bodiesTo('POST', `/v1/sales/${sale.id}/complete-pending`)).toHaveLength(1)
+    expect(await page.locator('[data-test="sale-complete"]').count()).toBe(0)
+    expect(await toast().allInnerTexts()).not.toContain('Продажа завершена')
+  })
+})
+
+describe('the repayment while it is on its way', () => {
+  it('locks its fields: the amount, type and notes that were confirmed are the ones paid and shown', async () => {
+    await page.goto(stand.url('/debts/1'))
+    await page.locator('[data-test="debt-pay"]').click()
+    const dialog = page.locator('[data-test="repayment-dialog"]')
+    await dialog.waitFor()
+    const amount = dialog.locator('[data-test="repayment-amount"] input')
+    const notes = dialog.locator('[data-test="repayment-notes"] input')
+    await retype(amount, '20000')
+    await dialog.locator('[data-test="repayment-type"]').click()
+    await page.locator('.v-overlay--active .v-list-item', { hasText: 'Наличные' }).first().click()
+    await retype(notes, 'первый')
+
+    const release = await holdAnswer(page, stand, /\/api\/v1\/debts\/1\/pay$/)
+    await dialog.locator('[data-test="repayment-pay"]').click()
+    await eventually(() => amount.isDisabled()).toBe(true)
+    expect([await notes.isDisabled(), await dialog.locator('[data-test="repayment-cancel"]').isDisabled()]).toEqual([true, true])
+    await pokeAt(amount, '5')
+    await pokeAt(notes, ' и второй')
+    await page.keyboard.press('Enter')
+    await release()
+
+    await dialog.waitFor({ state: 'hidden' })
+    await eventually(() => toast().innerText()).toBe('Платёж принят')
+    expect(await bodiesTo('POST', '/v1/debts/1/pay')).toEqual([{ amount: 20000, payment_type_id: 1, notes: 'первый' }])
+    await eventually(async () => (await page.locator('[data-test="debt-remaining"]').innerText()).replace(/\s+/g, ' ')).toBe('30 000 сум')
+  })
+})
