@@ -3,7 +3,7 @@
 // answer or its failure; whatever follows the answer (what is held, cooked, printed or told)
 // reads that snapshot and the answer, never the live screen, which may have moved on meanwhile.
 import { readonly, ref, toRaw } from 'vue'
-import { logApiFailure, type ApiResponse } from '@/core/api/client'
+import { failureStatus, logApiFailure, type ApiResponse } from '@/core/api/client'
 import { reportRefusal } from '@/composables/refusal'
 
 /**
@@ -18,6 +18,15 @@ export function snapshotOf<T>(value: T): T {
     ? raw.map((item) => snapshotOf(item))
     : Object.fromEntries(Object.entries(raw).map(([key, item]) => [key, snapshotOf(item)]))
   return Object.freeze(copy) as T
+}
+
+/**
+ * A failure after which the work may have been done all the same: no answer came, or the service
+ * broke on its way. What the service holds then tells, never a second send of the same.
+ */
+export function mayHaveBeenDone(failure: unknown): boolean {
+  const status = failureStatus(failure)
+  return status === undefined || status >= 500
 }
 
 export function useInFlight() {

@@ -4,6 +4,7 @@ import {
   canSaveClient,
   clientBody,
   clientFormFor,
+  holdsRepayment,
   repaymentBody,
   repaymentFormFor,
   type RepaymentForm,
@@ -112,5 +113,31 @@ describe('debt view figures', () => {
     expect(debtForRoute(held, 4)).toBe(held)
     expect(debtForRoute(held, 5)).toBeNull()
     expect(debtForRoute(null, 4)).toBeNull()
+  })
+})
+
+describe('reading back a debt after its repayment lost its answer', () => {
+  const cash = { id: 1, name: 'Наличные' } as NonNullable<import('@/core/types/debts').DebtPayment['payment_type']>
+  const card = { id: 2, name: 'Карта' } as typeof cash
+  const paid = (id: number, amount: string, type = cash, notes: string | null = null) => ({ id, created_at: '', amount, payment_type: type, notes })
+  const before = { id: 1, amount: '100000.00', paid_amount: '20000.00', remaining: '80000.00', payments: [paid(1, '20000.00')] } as unknown as Debt
+  const sent = { amount: 30000, payment_type_id: 1, notes: 'второй' }
+  it.each<[string, Partial<Debt>, boolean]>([
+    ['a new payment of that amount, type and notes', { paid_amount: '50000.00', payments: [paid(1, '20000.00'), paid(2, '30000.00', cash, 'второй')] }, true],
+    ['no new payment', {}, false],
+    ['a new payment of another amount', { payments: [paid(1, '20000.00'), paid(2, '29000.00', cash, 'второй')] }, false],
+    ['a new payment of another type', { payments: [paid(1, '20000.00'), paid(2, '30000.00', card, 'второй')] }, false],
+    ['the old payment only, even of that amount', { payments: [paid(1, '30000.00', cash, 'второй')] }, false],
+  ])('%s → %s', (_name, patch, holds) => {
+    expect(holdsRepayment(before, { ...before, ...patch }, sent)).toBe(holds)
+  })
+
+  it.each([
+    ['50000.00', true],
+    ['20000.00', false],
+    ['80000.00', false],
+  ])('a debt shown without its payments: paid now %s → %s', (paidNow, holds) => {
+    const row = { ...before, payments: undefined }
+    expect(holdsRepayment(row, { ...row, paid_amount: paidNow }, sent)).toBe(holds)
   })
 })

@@ -6,6 +6,7 @@ import {
   editCopy,
   editKitchenTicket,
   hasLines,
+  holdsUpdate,
   itemQuantityText,
   lineProduct,
   paymentsTotal,
@@ -281,5 +282,29 @@ describe('the completion of a pending sale', () => {
       debt_notes: 'до пятницы',
     })
     expect(completionBody({ payments, debtMode: false, debtAmount: 0, debtFields }, 5000)).toEqual({ payments, discount: 5000 })
+  })
+})
+
+describe('reading back a sale after its update lost its answer', () => {
+  const body = { items: [{ product_id: 1, quantity: 1 }, { product_id: 6, quantity: 2 }], extras: [{ extra_id: 1, price: 10000 }], discount: 5000 }
+  const stored = sale({
+    items: [item(11, plov, '1.000'), item(12, bread, 2)],
+    extras: [{ id: 3, extra_id: 1, extra_name: 'Караоке', price: '10000.00', created_at: '' }],
+    discount: '5000.00',
+    notes: 'Без лука',
+  })
+  it.each<[string, Partial<Sale>, object, boolean]>([
+    ['holds every line, extra and the discount as sent (amounts as decimal texts)', {}, {}, true],
+    ['notes sent are compared trimmed', {}, { notes: ' Без лука ' }, true],
+    ['notes not sent are not compared', { notes: 'Другое' }, {}, true],
+    ['notes cleared by null match a sale without notes', { notes: null }, { notes: null }, true],
+    ['the old notes', {}, { notes: 'Острое' }, false],
+    ['a line fewer', { items: [item(11, plov, 1)] }, {}, false],
+    ['another quantity', { items: [item(11, plov, 1), item(12, bread, 3)] }, {}, false],
+    ['the lines in another order', { items: [item(12, bread, 2), item(11, plov, 1)] }, {}, false],
+    ['no extra', { extras: [] }, {}, false],
+    ['another discount', { discount: '0.00' }, {}, false],
+  ])('%s', (_name, patch, sent, holds) => {
+    expect(holdsUpdate({ ...stored, ...patch }, { ...body, ...sent })).toBe(holds)
   })
 })

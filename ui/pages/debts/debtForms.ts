@@ -1,7 +1,8 @@
 // The repayment and client forms of the debt pages: what they start with, when they may be sent, what they send.
 import type { Client, ClientUpdateBody, Debt, DebtPayBody } from '@/core/types/debts'
+import { listOf } from '@/core/records/answers'
 import type { EnteredAmount } from '@/core/types/money'
-import { compareMoney, readAmount, readTypedAmount, typedAmountValue, typedProblem, type AmountProblem } from '@/core/money'
+import { compareMoney, readAmount, readTypedAmount, subtractMoney, typedAmountValue, typedProblem, type AmountProblem } from '@/core/money'
 import { optionalEdits } from '@/core/records/requestBodies'
 
 export interface RepaymentForm {
@@ -31,6 +32,25 @@ export const repaymentBody = (form: RepaymentForm): DebtPayBody => ({
   payment_type_id: form.payment_type_id as number,
   notes: form.notes,
 })
+
+/**
+ * Whether the debt read back after a lost answer holds the repayment that was sent: a payment it
+ * did not have before, of that amount, type and notes; for a debt shown without its payments, a
+ * paid sum grown by exactly that amount.
+ */
+export function holdsRepayment(before: Debt, now: Debt, sent: DebtPayBody): boolean {
+  const known = listOf(before.payments)
+  const payments = listOf(now.payments)
+  if (!known || !payments) return compareMoney(subtractMoney(readAmount(now.paid_amount), readAmount(before.paid_amount)), sent.amount) === 0
+  const seen = new Set(known.map((payment) => String(payment.id)))
+  return payments.some(
+    (payment) =>
+      !seen.has(String(payment.id)) &&
+      compareMoney(readAmount(payment.amount), sent.amount) === 0 &&
+      String(payment.payment_type?.id ?? (payment as { payment_type_id?: number }).payment_type_id) === String(sent.payment_type_id) &&
+      (payment.notes ?? '').trim() === (sent.notes ?? '').trim(),
+  )
+}
 
 export interface ClientForm {
   name: string

@@ -2,7 +2,7 @@
 // answer was lost, kitchen ticket for the lines added now).
 import { computed, reactive } from 'vue'
 import { t } from '@/core/i18n'
-import { failureStatus, logApiFailure } from '@/core/api/client'
+import { logApiFailure } from '@/core/api/client'
 import { recordOf } from '@/core/records/answers'
 import { useAppStore } from '@/core/stores/app'
 import { useSalesStore } from '@/core/stores/sales'
@@ -13,7 +13,7 @@ import { amountProblem, cartTotals } from '@/core/money'
 import { buildKitchenTicket } from '@/core/receipt'
 import { reportRefusal } from '@/composables/refusal'
 import { useDiscountClamp } from '@/composables/useDiscountClamp'
-import { useInFlight } from '@/composables/useInFlight'
+import { mayHaveBeenDone, useInFlight } from '@/composables/useInFlight'
 import { copyHasLines, editCopy, editKitchenTicket, holdsUpdate, isPending, updateBody, type EditCopy, type EditLine } from './saleView'
 
 export interface SaleEditHost {
@@ -119,9 +119,7 @@ export function useSaleEdit(host: SaleEditHost) {
           }
         } catch (failure) {
           logApiFailure('Edit sale error:', failure)
-          // No answer, or the service broke on its way: it may have stored the edit all the same.
-          const status = failureStatus(failure)
-          uncertain = status === undefined || status >= 500
+          uncertain = mayHaveBeenDone(failure)
         }
         return readBack(sent, uncertain)
       },
