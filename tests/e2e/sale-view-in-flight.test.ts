@@ -207,4 +207,22 @@ describe('the repayment while it is on its way', () => {
     expect(await bodiesTo('POST', '/v1/debts/1/pay')).toEqual([{ amount: 20000, payment_type_id: 1, notes: 'первый' }])
     await eventually(async () => (await page.locator('[data-test="debt-remaining"]').innerText()).replace(/\s+/g, ' ')).toBe('30 000 сум')
   })
+
+  it('an answer lost after the service took it: read back, shown as taken, not sent again', async () => {
+    await page.goto(stand.url('/debts/1'))
+    await eventually(async () => (await page.locator('[data-test="debt-remaining"]').innerText()).replace(/\s+/g, ' ')).toBe('30 000 сум')
+    await page.locator('[data-test="debt-pay"]').click()
+    const dialog = page.locator('[data-test="repayment-dialog"]')
+    await dialog.waitFor()
+    await retype(dialog.locator('[data-test="repayment-amount"] input'), '10000')
+    await dialog.locator('[data-test="repayment-type"]').click()
+    await page.locator('.v-overlay--active .v-list-item', { hasText: 'Наличные' }).first().click()
+    const before = (await bodiesTo('POST', '/v1/debts/1/pay')).length
+    await loseAnswerAfterWork(/\/api\/v1\/debts\/1\/pay$/)
+    await dialog.locator('[data-test="repayment-pay"]').click()
+    await dialog.waitFor({ state: 'hidden' })
+    await eventually(() => toast().innerText()).toBe('Платёж принят')
+    expect((await bodiesTo('POST', '/v1/debts/1/pay')).slice(before)).toEqual([{ amount: 10000, payment_type_id: 1 }])
+    await eventually(async () => (await page.locator('[data-test="debt-remaining"]').innerText()).replace(/\s+/g, ' ')).toBe('20 000 сум')
+  })
 })
