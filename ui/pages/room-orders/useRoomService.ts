@@ -292,7 +292,7 @@ export function useRoomService(printer: RoomPrinter) {
   /** The room dialog's retry after a reload failed. */
   async function reloadRoom() {
     const room = current.value
-    if (!room || sending.value) return
+    if (!room || !allowed.value.reload) return
     await send(() => ({ roomId: room.id }), (sent) => reloadAfter(sent.roomId))
   }
 
