@@ -24,8 +24,8 @@ import type { PaymentSplitResult } from '@/core/money'
 import {
   hasLines,
   kitchenLines,
-  orderLines,
   kitchenTicketData,
+  orderLines,
   preBillData,
   roomAfterChange,
 } from './roomService'
