@@ -310,6 +310,7 @@ export default {
     includingServiceFee: "xizmat bilan {amount} so'm",
     unitPrice: 'Birlik narxi',
     emptyHint: "Faol xonalar yo'q",
+    staleRoom: "Xona yangilanmadi ({reason}). Ekranda yozib qo'yilgan narsa ko'rinmasligi mumkin, shuning uchun xona yangilanmaguncha hisob-kitob, chop etish, oshxona va buyurtmalarni o'zgartirish mumkin emas.",
     messages: {
       roomOpened: 'Xona ochildi',
       roomClosed: 'Xona yopildi',

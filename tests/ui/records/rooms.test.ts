@@ -115,7 +115,7 @@ describe('room board store', () => {
     ['addOrder', '/v1/room-orders/2', '/v1/room-orders', (s: RoomStore) => s.addOrder(2, 4, 1), (room: Room) => expect(room.orders).toHaveLength(3),
       (text: string) => ({ boardError: null, roomErrors: { 2: text } })],
     ['checkout', '/v1/room-orders', '/v1/room-orders/2/checkout', (s: RoomStore) => s.checkout(2, [{ payment_type_id: 1, amount: 347000 }]),
-      (room: Room) => expect(room.status).toBe('available'), (text: string) => ({ boardError: text, roomErrors: {} })],
+      (room: Room) => expect(room.status).toBe('available'), (text: string) => ({ boardError: text, roomErrors: { 2: text } })],
   ])('%s whose reload fails', (_, reloadPath, changePath, act, stored, stale) => {
     it.each(failedReloads)('with %s still succeeds, and says the board may be stale', async (__, status, body, text) => {
       const store = await boardStore()

@@ -149,10 +149,17 @@ describe('lines of an occupied room', () => {
     expect(useRoomOrdersStore().roomErrors).toEqual({ 2: 'reload failed' })
     expect(toast().message).toBe('Самса (1 шт)')
     expect(consoleError.mock.calls.map((call) => call[0])).not.toContain('Add order error:')
+    // Its due and lines may lack what was just stored: no money action until it is reloaded.
+    expect(room.allowed.value).toEqual({ lines: false, kitchen: false, preBill: false, checkout: false, close: false, reload: true })
+    room.startCheckout()
+    await room.printPreBill()
+    await room.changeLine(before!.orders[0], 5)
+    expect([room.dialogs.checkout, prints, await service.requests(`/v1/room-orders/${before!.orders[0].id}`, 'PUT')]).toEqual([false, [], []])
 
     await room.reloadRoom()
     expect(room.current.value?.orders).toHaveLength(3)
     expect(useRoomOrdersStore().staleBoard).toBeNull()
+    expect(room.allowed.value).toMatchObject({ lines: true, checkout: true, preBill: true, kitchen: true, reload: false })
     expect(await service.requests('/v1/room-orders', 'POST')).toHaveLength(1)
   })
 

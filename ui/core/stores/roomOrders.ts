@@ -96,7 +96,10 @@ export const useRoomOrdersStore = defineStore('roomOrders', {
         () => roomOrdersApi.checkout(roomId, checkoutBody(payments, discount, notes, debt)),
         async () => {
           const problem = await reloadProblem(() => this.fetchRooms(), ({ rooms }) => listOf(rooms) !== null)
-          if (problem !== null) this.boardError = this.error = problem
+          if (problem === null) return
+          // The board still shows the settled room with its lines: it must not be settled again from there.
+          this.boardError = this.error = problem
+          this.roomErrors[String(roomId)] = problem
         },
         () => {
           this.selectedRoom = null

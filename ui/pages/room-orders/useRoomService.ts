@@ -2,7 +2,7 @@
 import { computed, reactive, ref } from 'vue'
 import { i18n, t } from '@/core/i18n'
 import { formatMoney } from '@/core/format'
-import { logApiFailure, type ApiResponse } from '@/core/api/client'
+import { failureStatus, logApiFailure, type ApiResponse } from '@/core/api/client'
 import type { Extra, Product } from '@/core/types/catalogue'
 import type { Room, RoomOrder } from '@/core/types/rooms'
 import type { SaleExtra } from '@/core/types/sales'
@@ -13,10 +13,11 @@ import { useExtrasStore } from '@/core/stores/extras'
 import { usePaymentTypesStore } from '@/core/stores/paymentTypes'
 import { useProductsStore } from '@/core/stores/products'
 import { useRoomOrdersStore } from '@/core/stores/roomOrders'
-import { isStorableQuantity, readAmount, readDiscount } from '@/core/money'
+import { isStorableQuantity, readAmount, readDiscount, steppedQuantity } from '@/core/money'
 import type { EnteredAmount } from '@/core/types/money'
 import { recordOf } from '@/core/records/answers'
 import { reportRefusal } from '@/composables/refusal'
+import { useInFlight } from '@/composables/useInFlight'
 import { buildKitchenTicket, buildRoomReceipt } from '@/core/receipt'
 import { pickedText } from '@/components/cart'
 import type { PaymentSplitResult } from '@/core/money'
@@ -24,6 +25,7 @@ import {
   hasLines,
   kitchenLines,
   kitchenTicketData,
+  orderLines,
   preBillData,
   roomAfterChange,
 } from './roomService'
@@ -63,29 +65,60 @@ export function useRoomService(printer: RoomPrinter) {
   const discount = ref<EnteredAmount>(null)
   // The checkout's discount is used as typed: a larger one than the room's subtotal leaves 0 to pay.
   const checkoutDiscount = computed(() => readDiscount(discount.value, readAmount(current.value?.subtotal), false))
-  // One change at a time: a second click while the first is on its way must not post it again.
-  const changing = ref(false)
+  // One request at a time: what it sends is taken when it is confirmed, and every input that fed
+  // it stays locked until it is answered or has failed.
+  const { sending, send } = useInFlight()
+
+  /** Why the room the dialogs show may not be what the service holds, or null when it is. */
+  const staleText = computed(() => (current.value ? (roomOrders.roomErrors[String(current.value.id)] ?? null) : null))
+
+  /**
+   * What the room dialogs offer now. A stale room, or one with a request on its way, offers
+   * nothing that moves money or goods: its due, its lines and its kitchen ticket would be built
+   * from what the service may no longer hold. The reload is what a stale room offers instead.
+   */
+  const allowed = computed(() => {
+    const room = current.value
+    const settled = room !== null && staleText.value === null && !sending.value
+    const anything = hasLines(room)
+    return {
+      lines: settled,
+      kitchen: settled && orderLines(room).length > 0,
+      preBill: settled && anything,
+      checkout: settled && anything,
+      close: settled && !anything,
+      reload: staleText.value !== null && !sending.value,
+    }
+  })
 
   const success = (key: string, params?: Record<string, unknown>) => app.showToast(t(key, params), 'success')
 
   /**
-   * Runs a change; true once it was stored and its follow-up ran. A failure goes to the console
-   * only (the HTTP client has told the user); a refusal shows the service's message.
+   * Sends one change of a room, built once from what the screen showed when it was confirmed;
+   * true once it was stored and its follow-up ran. A failure goes to the console only (the HTTP
+   * client has told the user); a refusal shows the service's message. When no answer came the
+   * service may have stored the change anyway: the room is reloaded, and stays marked stale
+   * until a reload brings it.
    */
-  async function change<R>(consoleText: string, action: () => Promise<R>, done: (answer: R) => void | Promise<void>): Promise<boolean> {
-    if (changing.value) return false
-    changing.value = true
-    try {
-      const answer = await action()
-      if (reportRefusal(answer as ApiResponse)) return false
-      await done(answer)
-      return true
-    } catch (failure) {
-      logApiFailure(consoleText, failure)
-      return false
-    } finally {
-      changing.value = false
-    }
+  async function change<S extends { roomId: number }, R>(
+    consoleText: string,
+    snapshot: () => S,
+    action: (sent: S) => Promise<R>,
+    done: (answer: R, sent: S) => void | Promise<void>,
+  ): Promise<boolean> {
+    const stored = await send(snapshot, async (sent) => {
+      try {
+        const answer = await action(sent)
+        if (reportRefusal(answer as ApiResponse)) return false
+        await done(answer, sent)
+        return true
+      } catch (failure) {
+        logApiFailure(consoleText, failure)
+        if (failureStatus(failure) === undefined) await reloadAfter(sent.roomId)
+        return false
+      }
+    })
+    return stored === true
   }
 
   const boardRoom = (id: number, fallback: Room) => roomOrders.rooms.find((room) => String(room.id) === String(id)) ?? fallback
@@ -94,6 +127,21 @@ export function useRoomService(printer: RoomPrinter) {
   }
   const forgetRoom = () => {
     current.value = null
+  }
+
+  /**
+   * Reloads a room to show what the service holds; a failure marks it stale (the HTTP client has
+   * shown it). A room the service no longer holds occupied (settled or closed meanwhile) has
+   * nothing left to serve: its dialogs close.
+   */
+  async function reloadAfter(roomId: number) {
+    await roomOrders.reloadRoom(roomId)
+    followSelected()
+    const room = current.value
+    if (!dialogs.room || !room || String(room.id) !== String(roomId) || staleText.value !== null) return
+    if (room.status === 'occupied') return
+    dialogs.checkout = dialogs.kitchen = dialogs.closeRoom = dialogs.room = false
+    forgetRoom()
   }
 
   function load(): Promise<unknown> {
@@ -131,21 +179,29 @@ export function useRoomService(printer: RoomPrinter) {
     dialogs.book = true
   }
 
+  const noteOf = (text: string) => (text.trim() === '' ? null : text)
+
   /** Shared by the open dialog and a booked client's arrival. */
   function openCurrent(consoleText: string, note: string | null, dialog?: RoomDialog) {
     const room = current.value
     if (!room) return Promise.resolve()
-    return change(consoleText, () => roomOrders.openRoom(room.id, note), (answer) => {
-      success('roomOrders.messages.roomOpened')
-      if (dialog) dialogs[dialog] = false
-      current.value = boardRoom(room.id, recordOf(answer.room) ?? room)
-      dialogs.room = true
-    })
+    return change(
+      consoleText,
+      () => ({ roomId: room.id, note }),
+      (sent) => roomOrders.openRoom(sent.roomId, sent.note),
+      (answer, sent) => {
+        success('roomOrders.messages.roomOpened')
+        if (dialog) dialogs[dialog] = false
+        current.value = boardRoom(sent.roomId, recordOf(answer.room) ?? room)
+        dialogs.room = true
+      },
+    )
   }
 
-  const confirmOpen = () => openCurrent('Open room error:', openNote.value.trim() === '' ? null : openNote.value, 'open')
+  const confirmOpen = () => openCurrent('Open room error:', noteOf(openNote.value), 'open')
 
   function clientArrived(room: Room) {
+    if (sending.value) return Promise.resolve()
     current.value = room
     return openCurrent('Client arrived error:', null)
   }
@@ -153,12 +209,16 @@ export function useRoomService(printer: RoomPrinter) {
   function confirmBook() {
     const room = current.value
     if (!room) return Promise.resolve()
-    const note = bookNote.value.trim() === '' ? null : bookNote.value
-    return change('Book room error:', () => roomOrders.bookRoom(room.id, note), () => {
-      success('roomOrders.messages.roomBooked')
-      dialogs.book = false
-      forgetRoom()
-    })
+    return change(
+      'Book room error:',
+      () => ({ roomId: room.id, note: noteOf(bookNote.value) }),
+      (sent) => roomOrders.bookRoom(sent.roomId, sent.note),
+      () => {
+        success('roomOrders.messages.roomBooked')
+        dialogs.book = false
+        forgetRoom()
+      },
+    )
   }
 
   function askCancelBooking(room: Room) {
@@ -169,73 +229,106 @@ export function useRoomService(printer: RoomPrinter) {
   function confirmCancelBooking() {
     const room = current.value
     if (!room) return Promise.resolve()
-    return change('Cancel booking error:', () => roomOrders.cancelBooking(room.id), () => {
-      success('roomOrders.messages.bookingCancelled')
-      dialogs.cancelBooking = false
-      forgetRoom()
-    })
+    return change(
+      'Cancel booking error:',
+      () => ({ roomId: room.id }),
+      (sent) => roomOrders.cancelBooking(sent.roomId),
+      () => {
+        success('roomOrders.messages.bookingCancelled')
+        dialogs.cancelBooking = false
+        forgetRoom()
+      },
+    )
   }
 
-  // Lines of an occupied room.
+  // Lines of an occupied room: each change names the quantity the dialog showed when it was pressed.
 
   function addLine({ product, quantity }: { product: Product; quantity: number }) {
     const room = current.value
-    if (!room || !isStorableQuantity(quantity)) return Promise.resolve(false)
-    return change('Add order error:', () => roomOrders.addOrder(room.id, product.id, quantity), () => {
-      followSelected()
-      app.showToast(pickedText(product, quantity, t), 'success', 1500)
-    })
+    if (!room || !allowed.value.lines || !isStorableQuantity(quantity)) return Promise.resolve(false)
+    return change(
+      'Add order error:',
+      () => ({ roomId: room.id, product, quantity }),
+      (sent) => roomOrders.addOrder(sent.roomId, sent.product.id, sent.quantity),
+      (_, sent) => {
+        followSelected()
+        app.showToast(pickedText(sent.product, sent.quantity, t), 'success', 1500)
+      },
+    )
   }
 
+  /** A typed quantity: the line is changed to it. */
   function changeLine(line: RoomOrder, quantity: number) {
     const room = current.value
-    if (!room || !isStorableQuantity(quantity)) return Promise.resolve()
-    return change('Update order error:', () => roomOrders.updateOrder(line.id, quantity, room.id), followSelected)
+    if (!room || !allowed.value.lines || !isStorableQuantity(quantity)) return Promise.resolve()
+    return change(
+      'Update order error:',
+      () => ({ roomId: room.id, lineId: line.id, quantity }),
+      (sent) => roomOrders.updateOrder(sent.lineId, sent.quantity, sent.roomId),
+      followSelected,
+    )
+  }
+
+  /** The minus and plus buttons: one step from the quantity the line shows. */
+  function stepLine(line: RoomOrder, step: 1 | -1) {
+    const next = steppedQuantity(line.quantity, step)
+    return next === null ? Promise.resolve() : changeLine(line, next)
   }
 
   function deleteLine(line: RoomOrder) {
     const room = current.value
-    if (!room) return Promise.resolve()
-    return change('Delete order error:', () => roomOrders.deleteOrder(line.id, room.id), () => {
-      success('roomOrders.messages.orderDeleted')
-      followSelected()
-    })
-  }
-
-  /** The extra line was stored by then: a failed reload is the reload's, not the addition's. */
-  async function reloadCurrent(room: Room) {
-    // A failure was shown by the HTTP client; the dialog keeps the room it had and says it may be stale.
-    await roomOrders.reloadRoom(room.id)
-    followSelected()
+    if (!room || !allowed.value.lines) return Promise.resolve()
+    return change(
+      'Delete order error:',
+      () => ({ roomId: room.id, lineId: line.id }),
+      (sent) => roomOrders.deleteOrder(sent.lineId, sent.roomId),
+      () => {
+        success('roomOrders.messages.orderDeleted')
+        followSelected()
+      },
+    )
   }
 
   /** The room dialog's retry after a reload failed. */
-  function reloadRoom() {
+  async function reloadRoom() {
     const room = current.value
-    return room ? reloadCurrent(room) : Promise.resolve()
+    if (!room || !allowed.value.reload) return
+    await send(() => ({ roomId: room.id }), (sent) => reloadAfter(sent.roomId))
   }
 
+  // The extra line was stored by then: a failed reload is the reload's, not the addition's.
   function addExtra({ extra, price }: { extra: Extra; price: number }) {
     const room = current.value
-    if (!room || !(price > 0)) return Promise.resolve(false)
-    return change('Add extra error:', () => extras.addExtraToRoom(room.id, extra.id, price), async () => {
-      success('extras.messages.added')
-      await reloadCurrent(room)
-    })
+    if (!room || !allowed.value.lines || !(price > 0)) return Promise.resolve(false)
+    return change(
+      'Add extra error:',
+      () => ({ roomId: room.id, extraId: extra.id, price }),
+      (sent) => extras.addExtraToRoom(sent.roomId, sent.extraId, sent.price),
+      async (_, sent) => {
+        success('extras.messages.added')
+        await reloadAfter(sent.roomId)
+      },
+    )
   }
 
   function removeExtra(line: SaleExtra) {
     const room = current.value
-    if (!room) return Promise.resolve()
-    return change('Delete extra error:', () => extras.removeExtraFromRoom(room.id, line.id), async () => {
-      success('extras.messages.removed')
-      await reloadCurrent(room)
-    })
+    if (!room || !allowed.value.lines) return Promise.resolve()
+    return change(
+      'Delete extra error:',
+      () => ({ roomId: room.id, lineId: line.id }),
+      (sent) => extras.removeExtraFromRoom(sent.roomId, sent.lineId),
+      async (_, sent) => {
+        success('extras.messages.removed')
+        await reloadAfter(sent.roomId)
+      },
+    )
   }
 
-  // Kitchen ticket and pre-bill.
+  // Kitchen ticket and pre-bill: each built once from the room as shown when it was pressed.
 
   function startKitchen() {
+    if (!allowed.value.kitchen) return
     if (kitchenLines(current.value).length === 0) {
       app.showToast(t('printer.noKitchenItems'), 'warning')
       return
@@ -256,39 +349,53 @@ export function useRoomService(printer: RoomPrinter) {
 
   function sendKitchen() {
     const room = current.value
-    if (!room || kitchenSelection.value.length === 0) return
-    void printer.printKitchen(buildKitchenTicket(kitchenTicketData(room, kitchenSelection.value)), { copies: 1 })
-    dialogs.kitchen = false
-    success('printer.sentToKitchen')
+    if (!room || !allowed.value.kitchen || kitchenSelection.value.length === 0) return Promise.resolve()
+    // Said at once, whatever the printer does; the printer reports its failures to the console.
+    return send(
+      () => kitchenTicketData(room, kitchenSelection.value),
+      (ticket) => {
+        dialogs.kitchen = false
+        success('printer.sentToKitchen')
+        return printer.printKitchen(buildKitchenTicket(ticket), { copies: 1 })
+      },
+    )
   }
 
-  function printPreBill() {
+  async function printPreBill() {
     const room = current.value
-    if (!room || !hasLines(room)) return Promise.resolve(false)
-    const data = preBillData(room, new Date(), auth.user?.name, String(i18n.global.locale.value))
-    return printer.printReceipt(buildRoomReceipt(data), { copies: 1 })
+    if (!room || !allowed.value.preBill) return false
+    const printed = await send(
+      () => preBillData(room, new Date(), auth.user?.name, String(i18n.global.locale.value)),
+      (bill) => printer.printReceipt(buildRoomReceipt(bill), { copies: 1 }),
+    )
+    return printed === true
   }
 
   // Closing and settling.
 
   function askCloseRoom() {
-    if (hasLines(current.value)) return
+    if (!allowed.value.close) return
     dialogs.closeRoom = true
   }
 
   function confirmCloseRoom() {
     const room = current.value
-    if (!room) return Promise.resolve()
-    return change('Close room error:', () => roomOrders.closeRoom(room.id), () => {
-      success('roomOrders.messages.roomClosed')
-      dialogs.closeRoom = false
-      dialogs.room = false
-      forgetRoom()
-    })
+    if (!room || !allowed.value.close) return Promise.resolve()
+    return change(
+      'Close room error:',
+      () => ({ roomId: room.id }),
+      (sent) => roomOrders.closeRoom(sent.roomId),
+      () => {
+        success('roomOrders.messages.roomClosed')
+        dialogs.closeRoom = false
+        dialogs.room = false
+        forgetRoom()
+      },
+    )
   }
 
   function startCheckout() {
-    if (!current.value || !hasLines(current.value)) return
+    if (!allowed.value.checkout) return
     discount.value = null
     dialogs.checkout = true
   }
@@ -296,11 +403,17 @@ export function useRoomService(printer: RoomPrinter) {
   function confirmCheckout(result: PaymentSplitResult) {
     const room = current.value
     const reading = checkoutDiscount.value
-    if (!room || reading.problem !== null) return Promise.resolve()
-    const off = reading.used
+    if (!room || !allowed.value.checkout || reading.problem !== null) return Promise.resolve()
     return change(
       'Checkout error:',
-      () => roomOrders.checkout(room.id, result.payments, off > 0 ? off : undefined, result.notes, result.debt),
+      () => ({
+        roomId: room.id,
+        payments: result.payments,
+        discount: reading.used > 0 ? reading.used : undefined,
+        notes: result.notes,
+        debt: result.debt,
+      }),
+      (sent) => roomOrders.checkout(sent.roomId, sent.payments, sent.discount, sent.notes, sent.debt),
       (answer) => {
         const owed = answer.debt && typeof answer.debt === 'object' ? readAmount(answer.debt.amount) : 0
         if (owed > 0) success('roomOrders.messages.checkoutWithDebt', { amount: formatMoney(owed) })
@@ -325,7 +438,9 @@ export function useRoomService(printer: RoomPrinter) {
     kitchenSelection,
     discount,
     checkoutDiscount,
-    changing,
+    sending,
+    staleText,
+    allowed,
     load,
     refresh,
     clickCard,
@@ -338,6 +453,7 @@ export function useRoomService(printer: RoomPrinter) {
     confirmCancelBooking,
     addLine,
     changeLine,
+    stepLine,
     deleteLine,
     addExtra,
     removeExtra,

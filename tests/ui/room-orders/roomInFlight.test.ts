@@ -1,0 +1,400 @@
+// A room served while its requests are on their way: whatever is pressed meanwhile and however
+// each answer ends, what is sent is what the dialog showed, what the kitchen gets is what the
+// service holds, and a room that may show something else offers no money action, only the reload.
+import { afterEach, beforeEach, expect, vi } from 'vitest'
+import { fc, test } from '@fast-check/vitest'
+import { createPinia, setActivePinia } from 'pinia'
+import type { Product } from '@/core/types/catalogue'
+import type { Room, RoomOrder } from '@/core/types/rooms'
+import type { SaleExtra } from '@/core/types/sales'
+import { useRoomOrdersStore, checkoutBody } from '@/core/stores/roomOrders'
+import { useExtrasStore } from '@/core/stores/extras'
+import { useCashboxStore } from '@/core/stores/cashbox'
+import { buildKitchenTicket, buildRoomReceipt } from '@/core/receipt'
+import { checkoutDue, readDiscount } from '@/core/money'
+import { i18n } from '@/core/i18n'
+import { useRoomService } from '@/pages/room-orders/useRoomService'
+import { kitchenLines, kitchenTicketData, preBillData } from '@/pages/room-orders/roomService'
+
+type Fate = 'given' | 'refused' | 'invalid' | 'lostBefore' | 'lostAfter'
+
+// The service in memory, strict as the real one. Every request waits until the test settles it.
+const service = vi.hoisted(() => {
+  type Pending = { work: () => unknown; resolve: (answer: unknown) => void; reject: (failure: unknown) => void }
+  const state = {
+    room: null as unknown as Record<string, any>,
+    products: [] as Array<Record<string, any>>,
+    extras: [] as Array<Record<string, any>>,
+    nextId: 100,
+    pending: [] as Pending[],
+    /** every request as it arrived: what and with which body */
+    log: [] as Array<{ call: string; body?: unknown }>,
+  }
+  const refuse = (status: number, message: string) =>
+    Object.assign(new Error(String(status)), { isAxiosError: true, response: { status, data: { message } } })
+  const copy = <T>(value: T): T => JSON.parse(JSON.stringify(value))
+  const occupied = () => {
+    if (state.room.status !== 'occupied') throw refuse(422, 'The room is not occupied.')
+  }
+  // Integer sums only: the fee is the whole thousands, rounded down, of the percentage of the products.
+  function totals() {
+    const room = state.room
+    for (const line of room.orders) {
+      const cost = line.product.is_weighed ? Math.round((line.product.price * line.quantity) / 1000) : line.product.price * line.quantity
+      line.total = cost
+    }
+    room.orders_total = room.orders.reduce((sum: number, line: { total: number }) => sum + line.total, 0)
+    room.extras_total = room.extras.reduce((sum: number, line: { price: number }) => sum + line.price, 0)
+    room.subtotal = room.orders_total + room.extras_total
+    room.service_fee = Math.floor((room.orders_total * room.service_fee_percent) / 100 / 1000) * 1000
+    room.total = room.subtotal + room.service_fee
+  }
+  const line = (id: number) => {
+    const found = state.room.orders.find((l: { id: number }) => l.id === id)
+    if (!found) throw refuse(404, 'No such line.')
+    return found
+  }
+  const quantity = (q: unknown) => {
+    if (!Number.isInteger(q) || (q as number) < 1) throw refuse(422, 'The quantity must be at least 1.')
+    return q as number
+  }
+  function request(call: string, body: unknown, work: () => unknown): Promise<any> {
+    state.log.push(body === undefined ? { call } : { call, body: copy(body) })
+    return new Promise((resolve, reject) => state.pending.push({ work, resolve, reject }))
+  }
+  const ok = (payload: Record<string, unknown> = {}) => ({ success: true, ...payload })
+  const roomOrdersApi = {
+    getRooms: () => request('GET board', undefined, () => ok({ rooms: [copy(state.room)] })),
+    getRoom: (id: number) => request(`GET ${id}`, undefined, () => ok({ room: copy(state.room) })),
+    addOrder: (roomId: number, productId: number, q: number) =>
+      request('POST line', { room_id: roomId, product_id: productId, quantity: q }, () => {
+        occupied()
+        const product = state.products.find((p) => p.id === productId)!
+        state.room.orders.push({ id: state.nextId++, product: copy(product), product_name: product.name, quantity: quantity(q), price: product.price, total: 0 })
+        totals()
+        return ok()
+      }),
+    updateOrder: (lineId: number, q: number) =>
+      request(`PUT ${lineId}`, { quantity: q }, () => {
+        occupied()
+        line(lineId).quantity = quantity(q)
+        totals()
+        return ok()
+      }),
+    deleteOrder: (lineId: number) =>
+      request(`DELETE ${lineId}`, undefined, () => {
+        occupied()
+        state.room.orders.splice(state.room.orders.indexOf(line(lineId)), 1)
+        totals()
+        return ok()
+      }),
+    checkout: (roomId: number, body: { payments: Array<{ amount: number }>; discount?: number }) =>
+      request(`POST ${roomId}/checkout`, body, () => {
+        occupied()
+        const paid = body.payments.reduce((sum, p) => sum + p.amount, 0)
+        if (body.payments.some((p) => !(p.amount > 0))) throw refuse(422, 'A payment must be above 0.')
+        if (paid < Math.max(0, state.room.total - (body.discount ?? 0))) throw refuse(422, 'Not covered.')
+        Object.assign(state.room, { status: 'available', orders: [], extras: [] })
+        totals()
+        return ok()
+      }),
+  }
+  const extrasApi = {
+    addToRoom: (roomId: number, extraId: number, price: number) =>
+      request(`POST ${roomId}/extras`, { extra_id: extraId, price }, () => {
+        occupied()
+        if (!(price > 0) || state.room.extras.some((l: { extra_id: number }) => l.extra_id === extraId)) throw refuse(422, 'Refused.')
+        const extra = state.extras.find((e) => e.id === extraId)!
+        state.room.extras.push({ id: state.nextId++, extra_id: extraId, extra_name: extra.name, price, created_at: '' })
+        totals()
+        return ok()
+      }),
+    removeFromRoom: (roomId: number, lineId: number) =>
+      request(`DELETE ${roomId}/extras/${lineId}`, undefined, () => {
+        occupied()
+        const at = state.room.extras.findIndex((l: { id: number }) => l.id === lineId)
+        if (at === -1) throw refuse(404, 'No such line.')
+        state.room.extras.splice(at, 1)
+        totals()
+        return ok()
+      }),
+  }
+  /** Ends the oldest request waiting. */
+  function settle(fate: string) {
+    const { work, resolve, reject } = state.pending.shift()!
+    const lost = Object.assign(new Error('Network Error'), { isAxiosError: true })
+    if (fate === 'lostBefore') return reject(lost)
+    if (fate === 'refused') return resolve({ success: false, message: 'Refused' })
+    if (fate === 'invalid') return reject(refuse(422, 'Invalid'))
+    let answer: unknown
+    try {
+      answer = work()
+    } catch (failure) {
+      return reject(failure)
+    }
+    if (fate === 'lostAfter') return reject(lost)
+    resolve(answer)
+  }
+  return { state, roomOrdersApi, extrasApi, settle, totals }
+})
+
+vi.mock('@/core/api/roomOrders', () => ({ roomOrdersApi: service.roomOrdersApi }))
+vi.mock('@/core/api/extras', async (original) => {
+  const real = (await original()) as { extrasApi: object }
+  return { ...real, extrasApi: { ...real.extrasApi, ...service.extrasApi } }
+})
+
+const names = (ru: string) => ({ ru, uz_latin: ru, uz_cyrillic: ru })
+const product = (id: number, name: string, price: number, patch: Partial<Product> = {}): Product => ({
+  id,
+  name,
+  name_translations: names(name),
+  price,
+  netto: 'pcs',
+  is_weighed: false,
+  is_sale: true,
+  is_kitchen: true,
+  is_active: true,
+  ...patch,
+})
+const PRODUCTS = [
+  product(1, 'Плов', 45000),
+  product(2, 'Шашлык', 180000, { netto: 'g', is_weighed: true }),
+  product(3, 'Лепёшка', 5000, { is_kitchen: false }),
+]
+const EXTRAS = [
+  { id: 1, name: 'Караоке', name_translations: names('Караоке'), price: 0, is_active: true },
+  { id: 2, name: 'Торт', name_translations: names('Торт'), price: 0, is_active: true },
+]
+
+function seedRoom() {
+  const [plov, shashlik] = PRODUCTS
+  service.state.room = {
+    id: 2,
+    name: 'Зал 2',
+    name_translations: names('Зал 2'),
+    status: 'occupied',
+    status_label: 'Занята',
+    note: 'Стол у окна',
+    orders: [
+      { id: 11, product: { ...plov }, product_name: plov.name, quantity: 1, price: plov.price, total: 0 },
+      { id: 12, product: { ...shashlik }, product_name: shashlik.name, quantity: 750, price: shashlik.price, total: 0 },
+    ],
+    extras: [{ id: 21, extra_id: 2, extra_name: 'Торт', price: 50000, created_at: '' }],
+    service_fee_percent: 10,
+  }
+  service.totals()
+}
+
+type Kind = 'plus' | 'minus' | 'type' | 'add' | 'delete' | 'addExtra' | 'removeExtra' | 'kitchen' | 'preBill' | 'checkout' | 'reload' | 'reopen' | 'discount'
+type Press = { kind: Kind; pick: number; grams: number }
+
+const press = fc.record({
+  // The reload thrice as often: a stale room is left only through it.
+  kind: fc.constantFrom<Kind>('plus', 'minus', 'type', 'add', 'delete', 'addExtra', 'removeExtra', 'kitchen', 'preBill', 'checkout', 'reload', 'reload', 'reload', 'reopen', 'discount'),
+  pick: fc.nat(15),
+  grams: fc.integer({ min: 1, max: 5000 }),
+})
+const fates = fc.array(fc.constantFrom<Fate>('given', 'refused', 'invalid', 'lostBefore', 'lostAfter'), { maxLength: 40 })
+
+let printed: Array<{ kind: 'kitchen' | 'receipt'; text: string }>
+
+beforeEach(() => {
+  vi.useFakeTimers({ toFake: ['Date'] })
+  vi.setSystemTime(new Date(2025, 2, 14, 19, 35))
+  vi.spyOn(console, 'error').mockImplementation(() => undefined)
+})
+afterEach(() => {
+  vi.useRealTimers()
+  vi.restoreAllMocks()
+})
+
+/** What the dialog shows of a room, side by side with what the service holds. */
+const view = (room: Pick<Room, 'orders' | 'extras' | 'total' | 'status'>) => ({
+  status: room.status,
+  orders: room.orders.map((l: RoomOrder) => [l.id, l.quantity]),
+  extras: (room.extras ?? []).map((l: SaleExtra) => [l.id, l.extra_id]),
+  total: Number(room.total),
+})
+const held = () => service.state.room as unknown as Room
+const tick = () => new Promise((resolve) => setTimeout(resolve, 0))
+
+test.prop([fc.array(press, { minLength: 1, maxLength: 14 }), fc.array(fc.array(press, { maxLength: 3 }), { maxLength: 40 }), fates], { numRuns: 200 })(
+  'sends what was shown, cooks what is held, and a stale room offers only the reload',
+  async (presses, meanwhile, given) => {
+    setActivePinia(createPinia())
+    Object.assign(service.state, { products: PRODUCTS, extras: EXTRAS, nextId: 100, pending: [], log: [] })
+    seedRoom()
+    printed = []
+    const store = useRoomOrdersStore()
+    store.rooms = [JSON.parse(JSON.stringify(held()))]
+    useExtrasStore().extras = EXTRAS as never
+    vi.spyOn(useCashboxStore(), 'fetchBalance').mockResolvedValue({ success: true } as never)
+    const page = useRoomService({
+      printKitchen: async (text) => (printed.push({ kind: 'kitchen', text }), true),
+      printReceipt: async (text) => (printed.push({ kind: 'receipt', text }), true),
+    })
+    page.clickCard(store.rooms[0])
+    const answers = [...given]
+    const edits = [...meanwhile]
+    // What the test expects to have been sent and printed, in order.
+    const sent: Array<{ call: string; body?: unknown }> = []
+    const prints: typeof printed = []
+
+    const lineOf = (pick: number, weighed: boolean) => {
+      const lines = (page.current.value?.orders ?? []).filter((l) => (l.product?.is_weighed === true) === weighed)
+      return lines.length ? lines[pick % lines.length] : null
+    }
+
+    /** Presses as a person would; gives what it should send (nothing when the dialog does not offer it). */
+    function act({ kind, pick, grams }: Press): Promise<unknown> {
+      const room = page.current.value
+      const allowed = page.allowed.value
+      const offer = (yes: boolean, call: string, body?: unknown) => {
+        if (yes) sent.push(body === undefined ? { call } : { call, body })
+      }
+      if (kind === 'reopen') {
+        page.closeRoomDialog()
+        const card = store.rooms.find((r) => r.id === 2)!
+        page.clickCard(card)
+        return Promise.resolve()
+      }
+      if (!room || !page.dialogs.room) return Promise.resolve()
+      switch (kind) {
+        case 'plus':
+        case 'minus': {
+          const line = lineOf(pick, false)
+          if (!line) return Promise.resolve()
+          const next = line.quantity + (kind === 'plus' ? 1 : -1)
+          offer(allowed.lines && next >= 1, `PUT ${line.id}`, { quantity: next })
+          return page.stepLine(line, kind === 'plus' ? 1 : -1)
+        }
+        case 'type': {
+          const line = lineOf(pick, true)
+          if (!line) return Promise.resolve()
+          offer(allowed.lines, `PUT ${line.id}`, { quantity: grams })
+          return page.changeLine(line, grams)
+        }
+        case 'add': {
+          const chosen = PRODUCTS[pick % PRODUCTS.length]
+          const quantity = chosen.is_weighed ? grams : (pick % 3) + 1
+          offer(allowed.lines, 'POST line', { room_id: 2, product_id: chosen.id, quantity })
+          return page.addLine({ product: chosen, quantity })
+        }
+        case 'delete': {
+          const lines = room.orders
+          if (!lines.length) return Promise.resolve()
+          const line = lines[pick % lines.length]
+          offer(allowed.lines, `DELETE ${line.id}`)
+          return page.deleteLine(line)
+        }
+        case 'addExtra': {
+          const free = EXTRAS.filter((e) => !(room.extras ?? []).some((l) => l.extra_id === e.id))
+          if (!free.length) return Promise.resolve()
+          const extra = free[pick % free.length]
+          offer(allowed.lines, 'POST 2/extras', { extra_id: extra.id, price: 1000 * (pick + 1) })
+          return page.addExtra({ extra: extra as never, price: 1000 * (pick + 1) })
+        }
+        case 'removeExtra': {
+          const lines = room.extras ?? []
+          if (!lines.length) return Promise.resolve()
+          const line = lines[pick % lines.length]
+          offer(allowed.lines, `DELETE 2/extras/${line.id}`)
+          return page.removeExtra(line)
+        }
+        case 'kitchen': {
+          page.startKitchen()
+          if (!page.dialogs.kitchen) {
+            expect(allowed.kitchen && kitchenLines(room).length > 0).toBe(false)
+            return Promise.resolve()
+          }
+          kitchenLines(room).forEach((line, i) => (pick >> i) & 1 && page.toggleKitchen(line.id))
+          if (page.kitchenSelection.value.length === 0) page.selectAllKitchen(true)
+          // The kitchen cooks what the service holds, chosen as the dialog shows it.
+          const ticket = buildKitchenTicket(kitchenTicketData(held(), page.kitchenSelection.value))
+          prints.push({ kind: 'kitchen', text: ticket })
+          return page.sendKitchen()
+        }
+        case 'preBill': {
+          if (allowed.preBill) prints.push({ kind: 'receipt', text: buildRoomReceipt(preBillData(held(), new Date(), undefined, String(i18n.global.locale.value))) })
+          return page.printPreBill()
+        }
+        case 'checkout': {
+          page.startCheckout()
+          if (!page.dialogs.checkout) {
+            expect(allowed.checkout).toBe(false)
+            return Promise.resolve()
+          }
+          if (allowed.checkout) page.discount.value = pick % 4 === 0 ? pick * 1000 : null
+          const off = readDiscount(page.discount.value, Number(room.subtotal), false).used
+          const due = checkoutDue(room, off)
+          // The due the cashier is shown is the one the service will charge.
+          if (allowed.checkout) expect(due).toBe(checkoutDue(held(), off))
+          const payments = due > 0 ? [{ payment_type_id: 1, amount: due }] : []
+          offer(allowed.checkout, 'POST 2/checkout', checkoutBody(payments, off))
+          return page.confirmCheckout({ payments, debtMode: false, debtAmount: 0 })
+        }
+        case 'discount':
+          page.discount.value = grams
+          return Promise.resolve()
+        case 'reload':
+          offer(allowed.reload, 'GET 2')
+          return page.reloadRoom()
+      }
+    }
+
+    /** Presses made while a request is on its way, the room dialog closed and opened again among them. */
+    function meanwhilePresses() {
+      const counts = () => ({ requests: service.state.log.length, printed: printed.length, offered: sent.length, prints: prints.length })
+      const before = counts()
+      expect(page.sending.value).toBe(true)
+      expect(Object.values(page.allowed.value).some(Boolean)).toBe(false)
+      for (const p of edits.shift() ?? []) void act(p)
+      // Nothing is offered, sent or printed while another request is on its way.
+      expect(counts()).toEqual(before)
+    }
+
+    /** Runs one press to its end: each request it makes waits, presses are made meanwhile, then it ends as fated. */
+    async function run(started: Promise<unknown>) {
+      let ended = false
+      void started.finally(() => (ended = true))
+      for (let turns = 0; turns < 50; turns++) {
+        await tick()
+        if (service.state.pending.length) {
+          meanwhilePresses()
+          service.settle(answers.shift() ?? 'given')
+          continue
+        }
+        if (ended) return
+      }
+      throw new Error('a press never ended')
+    }
+
+    for (const p of presses) {
+      const requestsBefore = service.state.log.length
+      const offered = sent.length
+      await run(act(p))
+      // Exactly the changes the dialog offered, each with the body it showed; reloads follow answers.
+      expect(service.state.log.filter((r) => !r.call.startsWith('GET'))).toEqual(sent.filter((r) => !r.call.startsWith('GET')))
+      if (p.kind === 'reload') {
+        const asked = service.state.log.slice(requestsBefore).map((r) => r.call)
+        expect(asked).toEqual(sent.length > offered ? ['GET 2'] : [])
+      }
+      expect(printed).toEqual(prints)
+
+      expect(page.sending.value).toBe(false)
+      const room = page.current.value
+      if (!room || !page.dialogs.room) continue
+      const allowed = page.allowed.value
+      // Never a dead end: a stale room offers the reload.
+      expect(Object.values(allowed).some(Boolean)).toBe(true)
+      if (page.staleText.value !== null) {
+        expect(allowed).toEqual({ lines: false, kitchen: false, preBill: false, checkout: false, close: false, reload: true })
+      } else {
+        // Whatever the dialog offers, it offers on the room the service holds.
+        expect(view(room)).toEqual(view(held()))
+        expect(allowed.reload).toBe(false)
+      }
+    }
+  },
+)
