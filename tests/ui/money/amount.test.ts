@@ -71,17 +71,22 @@ describe('typed amounts', () => {
     { typed: '1e400', reading: { kind: 'problem', problem: 'tooLarge' } },
     { typed: MAX_AMOUNT + 1, reading: { kind: 'problem', problem: 'tooLarge' } },
     { typed: String(MAX_AMOUNT), reading: { kind: 'amount', value: MAX_AMOUNT } },
+    // above the bound and finer than shown: the bound is what the field says
+    { typed: `${MAX_AMOUNT}.0001`, reading: { kind: 'problem', problem: 'tooLarge' } },
+    { typed: `${MAX_AMOUNT - 1}.9991`, reading: { kind: 'problem', problem: 'tooFine' } },
   ])('$typed → $reading', ({ typed, reading }) => {
     expect(readTypedAmount(typed)).toEqual(reading)
   })
 
-  // Whatever is typed, a usable amount is exactly one with at most three decimals.
+  // Whatever is typed, a usable amount is exactly one with at most three decimals. A finer one
+  // at the bound is also above it, and its field says so first: fewer decimals would not help.
   test.prop([fc.integer({ min: 0, max: toMills(MAX_AMOUNT) }), fc.integer({ min: 0, max: 3 })])(
     'an amount of whole thousandths is taken as typed, one finer is refused',
     (mills, extraZeros) => {
       const text = (mills / 1000).toFixed(3) + '0'.repeat(extraZeros)
       expect(readTypedAmount(text)).toEqual({ kind: 'amount', value: mills / 1000 })
-      expect(readTypedAmount(text + '1')).toEqual({ kind: 'problem', problem: 'tooFine' })
+      const finer = mills < toMills(MAX_AMOUNT) ? 'tooFine' : 'tooLarge'
+      expect(readTypedAmount(text + '1')).toEqual({ kind: 'problem', problem: finer })
     },
   )
 })
