@@ -29,6 +29,9 @@ describe('reading service amounts', () => {
     ['1,5', 0],
     ['0x10', 0],
     ['Infinity', 0],
+    // finite, but its thousandths are not: shown as 0, so counted as 0
+    ['5e305', 0],
+    [1e306, 0],
     ['-250.5', -250.5],
     // counted with the three decimals it is shown with
     ['0.0004', 0],

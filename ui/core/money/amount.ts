@@ -52,12 +52,11 @@ function decimalsOf(text: string): number {
  * and counts is read here once.
  */
 export function readAmount(value: unknown): number {
-  if (typeof value === 'number') return Number.isFinite(value) ? roundMoney(value) : 0
-  if (typeof value === 'string') {
-    const parsed = parseDecimal(value)
-    return parsed === null ? 0 : roundMoney(parsed)
-  }
-  return 0
+  const number = typeof value === 'number' ? value : typeof value === 'string' ? parseDecimal(value) : null
+  if (number === null || !Number.isFinite(number)) return 0
+  // Beyond some 1e305 the thousandths are no finite number: as unreadable as any other text.
+  const amount = roundMoney(number)
+  return Number.isFinite(amount) ? amount : 0
 }
 
 export type AmountProblem = 'notANumber' | 'negative' | 'tooLarge' | 'tooFine'
