@@ -12,8 +12,12 @@ const STATUS_LABELS = {
   occupied: { ru: 'Занята', uz_latin: 'Band', uz_cyrillic: 'Банд' },
 }
 
-/** The fee the service charges: whole thousands (of sum), rounded down, of the percentage of the product lines. */
-export const serviceFee = (ordersTotal, percent) => Math.floor((ordersTotal * percent) / 100 / 1_000_000) * 1_000_000
+/** The fee the service charges: whole thousands of sum, rounded down, of the percentage of the product lines. */
+export function serviceFee(ordersTotal, percent) {
+  // Hundredths of thousandths, whole, so the rounding down is exact.
+  const share = ordersTotal * percent
+  return (share - (share % 100_000_000)) / 100
+}
 
 function orderLine(db, room, order) {
   const product = db.products.find((p) => sameId(p.id, order.product_id))
