@@ -74,9 +74,18 @@ describe('typed amounts', () => {
     { typed: '1e400', reading: { kind: 'problem', problem: 'tooLarge' } },
     { typed: MAX_AMOUNT + 1, reading: { kind: 'problem', problem: 'tooLarge' } },
     { typed: String(MAX_AMOUNT), reading: { kind: 'amount', value: MAX_AMOUNT } },
-    // above the bound and finer than shown: the bound is what the field says
+    // above the bound and finer than shown: the bound is what the field says, told by the digits
+    // typed, not by the double they round to
     { typed: `${MAX_AMOUNT}.0001`, reading: { kind: 'problem', problem: 'tooLarge' } },
+    { typed: `${MAX_AMOUNT}.00001`, reading: { kind: 'problem', problem: 'tooLarge' } },
+    { typed: `${MAX_AMOUNT}.000`, reading: { kind: 'amount', value: MAX_AMOUNT } },
+    { typed: '0999999999999.0', reading: { kind: 'amount', value: MAX_AMOUNT } },
+    { typed: '9.99999999999e11', reading: { kind: 'amount', value: MAX_AMOUNT } },
+    { typed: '1e12', reading: { kind: 'problem', problem: 'tooLarge' } },
+    { typed: '0.000000000001e24', reading: { kind: 'problem', problem: 'tooLarge' } },
+    { typed: '0.0000000000001e24', reading: { kind: 'amount', value: 100_000_000_000 } },
     { typed: `${MAX_AMOUNT - 1}.9991`, reading: { kind: 'problem', problem: 'tooFine' } },
+    { typed: `${MAX_AMOUNT - 1}.99999999`, reading: { kind: 'problem', problem: 'tooFine' } },
   ])('$typed → $reading', ({ typed, reading }) => {
     expect(readTypedAmount(typed)).toEqual(reading)
   })
