@@ -282,6 +282,18 @@ describe('stand-in service: changes as the real service takes them', () => {
       expect([room.orders_total, room.subtotal, room.service_fee, room.total]).toEqual([271818.101, 321818.101, 27000, 348818.101])
     })
 
+    it('completes a sale left pending whose payments cover it, to the thousandth', async () => {
+      await fresh()
+      const made = await fetch(`${service.url}/__control/pending-sale`, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${token}` },
+        body: JSON.stringify({ ...sale, items: await example(), payments: cash(6876.842) }),
+      }).then((r) => r.json())
+      expect(made.sale.status).toBe('pending')
+      const answer = await call('POST', `/v1/sales/${made.sale.id}/complete`)
+      expect([answer.status, answer.body.sale.status]).toEqual([200, 'completed'])
+    })
+
     // Sale 3 is pending with 64 000 due; room 2 is occupied with 347 000 due.
     it.each([
       { what: 'a completion of a sale with nothing paid', make: async () => ({ path: '/v1/sales/3/complete' }) },
