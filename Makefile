@@ -14,7 +14,7 @@ test: VELMORA_UPDATE_ENDPOINT = https://127.0.0.1:9/latest.json
 CMAKE_SETTINGS = -DVELMORA_DIST_DIR=$(CURDIR)/dist -DVELMORA_UPDATE_ENDPOINT=$(VELMORA_UPDATE_ENDPOINT) \
 	-DVELMORA_UPDATE_PUBKEY=$(VELMORA_UPDATE_PUBKEY)
 
-.PHONY: demo deps build ui native native-test windows-check run demo test typecheck test-native test-ui test-e2e test-system bench bench-loop fuzz clean
+.PHONY: demo deps build ui native native-test windows-check run demo test typecheck test-native test-ui test-e2e test-system property-seeds bench bench-loop fuzz clean
 
 deps:
 	@tools/deps.sh
@@ -56,6 +56,10 @@ test-ui:
 
 test-e2e:
 	npx vitest run --config vitest.e2e.config.ts
+
+# Every property test file under 20 fresh seeds, each printed so a failure replays; not in `make test`.
+property-seeds:
+	@tools/property-seeds.sh
 
 test-system:
 	DBUS_SESSION_BUS_ADDRESS=disabled: xvfb-run -a -s "-screen 0 1920x1080x24" npx vitest run --config vitest.system.config.ts

@@ -222,6 +222,137 @@ describe('stand-in service: changes as the real service takes them', () => {
     expect((await call('GET', `/v1/roles/${answer.body.role.id}`)).body.role.translate).toEqual(translate)
   })
 
+  // Amounts are counted in whole thousandths, as the service stores them: no binary drift in a sum.
+  describe('money', () => {
+    const weighed = async (price: number) =>
+      (await call('POST', '/v1/products', { name: names, price, netto: 'kg', is_sale: true, is_kitchen: false, is_active: true })).body.product.id
+    /** Lines of weighed products, each [price a kilogram, grams]. */
+    const weighedLines = async (lines: Array<[number, number]>) => {
+      const items = []
+      for (const [price, quantity] of lines) items.push({ product_id: await weighed(price), quantity })
+      return items
+    }
+    // 18 001 × 101 g + 12 345 × 200 g + 7 777 × 333 g: 1818.101 + 2469 + 2589.741 = 6876.842 due.
+    const example = () => weighedLines([[18001, 101], [12345, 200], [7777, 333]])
+    const cash = (amount: number) => [{ payment_type_id: 1, amount }]
+
+    it('answers a pending sale of weighed lines with its exact due, and completes it paid exactly that', async () => {
+      await fresh()
+      const pending = (await call('POST', '/v1/sales', { ...sale, items: await example() })).body.sale
+      expect(pending.items.map((line: { total: string }) => line.total)).toEqual(['1818.101', '2469.00', '2589.741'])
+      expect([pending.status, pending.total]).toEqual(['pending', '6876.842'])
+      const answer = await call('POST', `/v1/sales/${pending.id}/complete-pending`, { payments: cash(6876.842), discount: 0 })
+      expect(answer.status).toBe(200)
+      expect([answer.body.sale.status, answer.body.sale.payments[0].amount]).toEqual(['completed', '6876.842'])
+    })
+
+    it.each([
+      { what: 'paid exactly at once', payments: cash(6876.842), status: 'completed', owed: '0.00' },
+      { what: 'paid in rows that add up exactly', payments: [{ payment_type_id: 1, amount: 0.1 }, { payment_type_id: 2, amount: 6876.742 }], status: 'completed', owed: '0.00' },
+      { what: 'paid in part, the rest left as debt', payments: cash(1000.001), debt: { client_id: 1 }, status: 'completed', owed: '5876.841' },
+      { what: 'paid a thousandth short, without debt', payments: cash(6876.841), status: 'pending', owed: '0.00' },
+    ])('a create of the weighed sale $what leaves it $status, owing $owed', async ({ payments, debt, status, owed }) => {
+      await fresh()
+      const answer = await call('POST', '/v1/sales', { ...sale, items: await example(), payments, ...(debt ? { debt } : {}) })
+      expect(answer.status).toBe(200)
+      expect([answer.body.sale.status, answer.body.sale.debt_remaining]).toEqual([status, owed])
+    })
+
+    it.each([
+      [18001.101, '18001.101'],
+      [18001.5, '18001.50'],
+      [18001, '18001.00'],
+    ])('answers a price stored as %d with the places it was stored with: %s', async (price, shown) => {
+      await fresh()
+      expect((await call('GET', `/v1/products/${await weighed(price)}`)).body.product.price).toBe(shown)
+    })
+
+    it('rounds a weighed line to the thousandth, as the interface counts it', async () => {
+      await fresh()
+      const answer = await call('POST', '/v1/sales', { ...sale, items: await weighedLines([[12345.678, 7]]) })
+      expect(answer.body.sale.items[0].total).toBe('86.42')
+    })
+
+    it('answers the room board with numbers and its lines with texts, to the thousandth', async () => {
+      await fresh()
+      const [line] = await weighedLines([[18001, 101]])
+      expect((await call('POST', '/v1/room-orders', { room_id: 2, ...line })).status).toBe(200)
+      const room = (await call('GET', '/v1/room-orders/2')).body.room
+      expect(room.orders.at(-1)).toMatchObject({ price: '18001.00', total: '1818.101' })
+      expect([room.orders_total, room.subtotal, room.service_fee, room.total]).toEqual([271818.101, 321818.101, 27000, 348818.101])
+    })
+
+    it('completes a sale left pending whose payments cover it, to the thousandth', async () => {
+      await fresh()
+      const made = await fetch(`${service.url}/__control/pending-sale`, {
+        method: 'POST',
+        headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${token}` },
+        body: JSON.stringify({ ...sale, items: await example(), payments: cash(6876.842) }),
+      }).then((r) => r.json())
+      expect(made.sale.status).toBe('pending')
+      const answer = await call('POST', `/v1/sales/${made.sale.id}/complete`)
+      expect([answer.status, answer.body.sale.status]).toEqual([200, 'completed'])
+    })
+
+    // Sale 3 is pending with 64 000 due; room 2 is occupied with 347 000 due.
+    it.each([
+      { what: 'a completion of a sale with nothing paid', make: async () => ({ path: '/v1/sales/3/complete' }) },
+      {
+        what: 'a completion of a sale paid a thousandth short',
+        make: async () => {
+          const made = (await call('POST', '/v1/sales', { ...sale, items: await weighedLines([[18001, 101]]), payments: cash(1818.1) })).body.sale
+          expect(made.status).toBe('pending')
+          return { path: `/v1/sales/${made.id}/complete` }
+        },
+      },
+      { what: 'a completion with payments a thousandth short', make: async () => ({ path: '/v1/sales/3/complete-pending', body: { payments: cash(63999.999), discount: 0 } }) },
+      { what: 'a checkout a thousandth short', make: async () => ({ path: checkout, body: { payments: cash(346999.999), discount: 0 } }) },
+    ])('refuses $what with 422, saying why, and records nothing', async ({ make }) => {
+      await fresh()
+      const { path, body } = (await make()) as { path: string; body?: unknown }
+      const before = await readAll(board)
+      const answer = await call('POST', path, body)
+      expect(answer.status).toBe(422)
+      expect(JSON.stringify(answer.body)).toMatch(/do not cover the total/)
+      expect(await readAll(board)).toEqual(before)
+    })
+  })
+
+  // Bodies the interface never sends: amounts of 0 or below where a payment is meant, quantities
+  // of 0 or below, discounts below 0, amounts finer than a thousandth or beyond the bound.
+  const roomLine = '/v1/room-orders/1'
+  it.each([
+    ['a sale paid 0', 'POST', '/v1/sales', { ...sale, payments: [{ payment_type_id: 1, amount: 0 }] }, 'payments.0.amount'],
+    ['a sale paid below 0', 'POST', '/v1/sales', { ...sale, payments: [{ payment_type_id: 1, amount: -5000 }] }, 'payments.0.amount'],
+    ['a sale paid less than a thousandth', 'POST', '/v1/sales', { ...sale, payments: [{ payment_type_id: 1, amount: 0.0004 }] }, 'payments.0.amount'],
+    ['a sale paid beyond the bound', 'POST', '/v1/sales', { ...sale, payments: [{ payment_type_id: 1, amount: 1e12 }] }, 'payments.0.amount'],
+    ['a sale line of 0', 'POST', '/v1/sales', { ...sale, items: [{ product_id: 1, quantity: 0 }] }, 'items.0.quantity'],
+    ['a sale line below 0', 'POST', '/v1/sales', { ...sale, items: [{ product_id: 1, quantity: -2 }] }, 'items.0.quantity'],
+    ['a weighed sale line beyond a tonne', 'POST', '/v1/sales', { ...sale, items: [{ product_id: 2, quantity: 1_000_001 }] }, 'items.0.quantity'],
+    ['a sale discount below 0', 'POST', '/v1/sales', { ...sale, discount: -1 }, 'discount'],
+    ['a sale discount finer than a thousandth', 'POST', '/v1/sales', { ...sale, discount: 0.0001 }, 'discount'],
+    ['a sale extra priced below 0', 'POST', '/v1/sales', { ...sale, extras: [{ extra_id: 1, price: -1 }] }, 'extras.0.price'],
+    ['a sale edit with a line of 0', 'PUT', '/v1/sales/3', { items: [{ product_id: 3, quantity: 0 }], extras: [], discount: 0 }, 'items.0.quantity'],
+    ['a sale edit with a discount below 0', 'PUT', '/v1/sales/3', { items: [{ product_id: 3, quantity: 2 }], extras: [], discount: -100 }, 'discount'],
+    ['a completion paid 0', 'POST', '/v1/sales/3/complete-pending', { payments: [{ payment_type_id: 1, amount: 0 }], discount: 0 }, 'payments.0.amount'],
+    ['a completion with a discount below 0', 'POST', '/v1/sales/3/complete-pending', { payments: [{ payment_type_id: 1, amount: 64000 }], discount: -1 }, 'discount'],
+    ['a room line of 0', 'POST', '/v1/room-orders', { room_id: 2, product_id: 1, quantity: 0 }, 'quantity'],
+    ['a room line below 0', 'POST', '/v1/room-orders', { room_id: 2, product_id: 1, quantity: -1 }, 'quantity'],
+    ['a room line changed to 0', 'PUT', roomLine, { quantity: 0 }, 'quantity'],
+    ['a room line changed below 0', 'PUT', roomLine, { quantity: -3 }, 'quantity'],
+    ['a checkout paid 0', 'POST', checkout, { payments: [{ payment_type_id: 1, amount: 0 }], debt: { client_id: 1 } }, 'payments.0.amount'],
+    ['a checkout with a discount below 0', 'POST', checkout, { payments: [{ payment_type_id: 1, amount: 347000 }], discount: -1 }, 'discount'],
+    ['a repayment of 0', 'POST', '/v1/debts/1/pay', { amount: 0, payment_type_id: 1 }, 'amount'],
+    ['a repayment below 0', 'POST', '/v1/debts/1/pay', { amount: -1000, payment_type_id: 1 }, 'amount'],
+    ['a repayment finer than a thousandth', 'POST', '/v1/debts/1/pay', { amount: 1000.0001, payment_type_id: 1 }, 'amount'],
+    ['an expense of 0', 'POST', '/v1/cashbox', { type: 'expense', payments: [{ payment_type_id: 1, amount: 0 }], comment: 'Хлеб' }, 'payments.0.amount'],
+    ['an expense below 0', 'POST', '/v1/cashbox', { type: 'expense', payments: [{ payment_type_id: 1, amount: -1000 }], comment: 'Хлеб' }, 'payments.0.amount'],
+    ['an expense whose rows of one type take more than it holds', 'POST', '/v1/cashbox',
+      { type: 'expense', payments: [{ payment_type_id: 1, amount: 500000 }, { payment_type_id: 1, amount: 500000 }], comment: 'Хлеб' }, 'payments.1.amount'],
+  ])('refuses %s with a field text and records nothing', async (_, method, path, body, field) => {
+    await expectRefused(method, path, body, field, board)
+  })
+
   it('refuses a body that is no JSON object', async () => {
     const answer = await call('PUT', '/v1/clients/2', ['Дилноза'])
     expect([answer.status, answer.body.success]).toEqual([422, false])

@@ -57,6 +57,18 @@ async function salePosts(): Promise<RecordedRequest[]> {
   return (await requestsNow()).filter((r) => r.method === 'POST' && r.path === '/api/v1/sales')
 }
 
+/** One Плов paid in cash, made by the service and left pending, as it may leave a sale it was paid for. */
+async function heldByService(token: string) {
+  const response = await fetch(`${stand.serviceUrl}/__control/pending-sale`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${token}` },
+    body: JSON.stringify({
+      sale_type: 'takeaway', items: [{ product_id: 1, quantity: 1 }], extras: [], payments: [{ payment_type_id: 1, amount: 45000 }], discount: 0,
+    }),
+  })
+  return response.json()
+}
+
 async function typePhone(phone: string) {
   await page.locator('[data-test="debt-phone"] input').pressSequentially(phone)
 }
@@ -261,11 +273,7 @@ describe('counter sale', () => {
       headers: { 'Content-Type': 'application/json' },
       body: JSON.stringify({ username: SEEDED.cashier.username, password: SEEDED.cashier.password }),
     }).then((r) => r.json())
-    const pendingSale = await fetch(`${stand.serviceUrl}/api/v1/sales`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${login.token}` },
-      body: JSON.stringify({ sale_type: 'takeaway', items: [{ product_id: 1, quantity: 1 }], extras: [], payments: [], discount: 0 }),
-    }).then((r) => r.json())
+    const pendingSale = await heldByService(login.token)
     const id = pendingSale.sale.id
     await stand.failNext({ path: '/v1/sales', method: 'POST', status: 200, body: pendingSale })
     await stand.failNext({ path: `/v1/sales/${id}/complete`, method: 'POST', status: 500, body: { message: 'Kassa band' } })
@@ -311,9 +319,7 @@ describe('counter sale', () => {
   ])('a completion whose answer was lost and that $name', async ({ meanwhile, settled }) => {
     await openCounter()
     const token = await adminToken(stand)
-    const held = await callService(stand, token, 'POST', '/v1/sales', {
-      sale_type: 'takeaway', items: [{ product_id: 1, quantity: 1 }], extras: [], payments: [], discount: 0,
-    })
+    const held = await heldByService(token)
     const id = held.sale.id
     await stand.failNext({ path: '/v1/sales', method: 'POST', status: 200, body: held })
     await stand.failNext({ path: `/v1/sales/${id}/complete`, method: 'POST', noAnswer: true })

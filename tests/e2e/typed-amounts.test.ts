@@ -77,6 +77,16 @@ async function pendingSale(items: Array<{ product_id: number; quantity: number }
   return answer.sale as { id: number }
 }
 
+/** A sale the service made with its payment in cash and left pending, as it may: it decides the status. */
+async function paidPendingSale(items: Array<{ product_id: number; quantity: number }>, amount: number) {
+  const response = await fetch(`${stand.serviceUrl}/__control/pending-sale`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${await adminToken(stand)}` },
+    body: JSON.stringify({ sale_type: 'takeaway', items, extras: [], payments: [{ payment_type_id: 1, amount }], discount: 0 }),
+  })
+  return (await response.json()).sale as { id: number }
+}
+
 async function openSale(p: Page, id: number) {
   await p.goto(stand.url(`/sales/${id}`))
   await at(p, 'sale-info').waitFor()
@@ -338,8 +348,8 @@ describe('quantities are whole and bounded', () => {
 describe('a held sale survives leaving the counter', () => {
   it('back to the list and to the counter again: the same cart, frozen, and the same sale completed; one sale, one kitchen ticket', async () => {
     const p = await fresh()
-    // The service creates the sale but leaves it pending; its completion fails once.
-    const held = await pendingSale([{ product_id: 1, quantity: 1 }])
+    // The service creates the sale, paid, but leaves it pending; its completion fails once.
+    const held = await paidPendingSale([{ product_id: 1, quantity: 1 }], 45000)
     await stand.failNext({ path: '/v1/sales', method: 'POST', status: 200, body: { success: true, sale: held } })
     await stand.failNext({ path: `/v1/sales/${held.id}/complete`, method: 'POST', status: 500, body: { message: 'Kassa band' } })
     await counter(p)

@@ -1,5 +1,5 @@
 // A restaurant's catalogue at full size, added on request (POST /__control/products).
-import { newId } from './resources/shared/fields.js'
+import { mills, newId } from './resources/shared/fields.js'
 
 // Weighed goods carry a chip on the grid; every fourth generated product is one.
 const UNITS = ['portion', 'pcs', 'kg', 'pcs']
@@ -25,7 +25,7 @@ export function addProducts(db, { sellable = 0, unsellable = 0 } = {}) {
     db.products.push({
       id: newId(db, 'products', db.products),
       name: { ru: `Блюдо ${n}`, uz_latin: `Taom ${n}`, uz_cyrillic: `Таом ${n}` },
-      price: netto === 'kg' ? 60000 + (n % 20) * 5000 : 3000 + (n % 40) * 1000,
+      price: mills(netto === 'kg' ? 60000 + (n % 20) * 5000 : 3000 + (n % 40) * 1000),
       netto,
       is_sale: !(shelve && shelved % 2 === 1),
       is_kitchen: n % 3 !== 0,

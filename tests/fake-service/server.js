@@ -23,7 +23,9 @@
  * Test control (not under /api): POST /__control/fail {path, method?, status?, body?, noAnswer?}
  * makes the next answer to that path fail; POST /__control/reset drops the injected failures,
  * the request log and reseeds; GET /__control/requests lists the requests received;
- * POST /__control/products {sellable, unsellable?} adds a full-size catalogue (catalogueFill.js).
+ * POST /__control/products {sellable, unsellable?} adds a full-size catalogue (catalogueFill.js);
+ * POST /__control/pending-sale {a sale's create body}, with a user's token, makes the sale with its
+ * payments and leaves it pending, as the restaurant's service may (its completion then takes it).
  */
 import http from 'node:http'
 import { readdir } from 'node:fs/promises'
@@ -134,6 +136,15 @@ export async function startFakeService({ port = 0, host = '127.0.0.1', log = fal
         throw error instanceof HttpError ? error : new HttpError(400, { success: false, message: error.message })
       }
       sendJson(res, 200, { success: true, added }, cors)
+    } else if (req.method === 'POST' && url.pathname === '/__control/pending-sale') {
+      // A create, payments and all, whose sale the service leaves pending: it decides the status.
+      const answer = await router.handle({
+        method: 'POST', url: new URL('/api/v1/sales', url), body: await readBody(req), headers: req.headers, db: state.db,
+      })
+      const sale = state.db.sales.find((row) => row.id === answer.sale.id)
+      Object.assign(sale, { status: 'pending', completed_at: null })
+      Object.assign(answer.sale, { status: 'pending', completed_at: null })
+      sendJson(res, 200, answer, cors)
     } else if (req.method === 'GET' && url.pathname === '/__control/requests') {
       sendJson(res, 200, { success: true, requests: state.requests }, cors)
     } else {

@@ -1,5 +1,5 @@
 import { httpError, invalid } from '../envelope.js'
-import { fieldErrors, includeSet, languageOf, money, pick, rejectInvalid, sameId, sortedList, trimmedOrNull, withinDays } from './shared/fields.js'
+import { amountMills, fieldErrors, includeSet, languageOf, money, pick, rejectInvalid, sameId, sortedList, trimmedOrNull, withinDays } from './shared/fields.js'
 import { presentPaymentType, presentUserRef } from './shared/catalogue.js'
 import { balanceOf, recordMovement } from './shared/ledger.js'
 import { permissionsOf } from '../sessions.js'
@@ -48,20 +48,27 @@ function takeOut(db, body, user, lang) {
   if (body.type === 'expense' && !trimmedOrNull(body.comment)) errors.comment = ['The comment field is required.']
   const payments = Array.isArray(body.payments) ? body.payments : []
   if (payments.length === 0) errors.payments = ['The payments field is required.']
-  payments.forEach((entry, i) => {
+  // Rows of one type together may not take more than it holds.
+  const taken = new Map()
+  const amounts = payments.map((entry, i) => {
     const type = db.paymentTypes.find((t) => sameId(t.id, entry?.payment_type_id))
     if (!type) errors[`payments.${i}.payment_type_id`] = ['The selected payment type is invalid.']
     else if (body.type === 'expense' && !type.allow_expense) errors[`payments.${i}.payment_type_id`] = ['This payment type cannot be used for expenses.']
-    if (!(typeof entry?.amount === 'number' && entry.amount > 0)) errors[`payments.${i}.amount`] = ['The amount must be greater than 0.']
-    else if (type && entry.amount > balanceOf(db.cash, type.id)) errors[`payments.${i}.amount`] = ['Insufficient funds in the cash box.']
+    const key = `payments.${i}.amount`
+    const amount = amountMills(entry?.amount, key, errors, { positive: true })
+    if (type && !errors[key]) {
+      taken.set(type.id, (taken.get(type.id) ?? 0) + amount)
+      if (taken.get(type.id) > balanceOf(db.cash, type.id)) errors[key] = ['Insufficient funds in the cash box.']
+    }
+    return amount
   })
   rejectInvalid(errors)
   const include = new Set(['paymentType', 'user'])
-  return payments.map((entry) =>
+  return payments.map((entry, i) =>
     presentMovement(db, recordMovement(db, {
       type: body.type,
       payment_type_id: entry.payment_type_id,
-      amount: entry.amount,
+      amount: amounts[i],
       comment: trimmedOrNull(body.comment),
       user_id: user.id,
     }), lang, include),

@@ -1,5 +1,5 @@
 import { findById } from '../envelope.js'
-import { contains, fieldErrors, languageOf, money, newId, nowText, rejectInvalid, sameId, sortedList, trimmedOrNull } from './shared/fields.js'
+import { amountMills, contains, fieldErrors, languageOf, money, newId, nowText, rejectInvalid, sameId, sortedList, trimmedOrNull } from './shared/fields.js'
 import { debtStatus, phoneDigits, presentDebt, recordMovement, remainingOf } from './shared/ledger.js'
 
 const SORT_KEYS = {
@@ -57,15 +57,15 @@ export function routes(route) {
   route('POST', '/v1/debts/:id/pay', ({ db, params, body, user, headers }) => {
     const debt = findById(db.debts, params.id)
     const errors = fieldErrors(body, { texts: ['notes'], required: ['amount', 'payment_type_id'] })
-    if (!errors.amount && !(typeof body.amount === 'number' && body.amount > 0)) errors.amount = ['The amount must be greater than 0.']
-    else if (!errors.amount && body.amount > remainingOf(debt)) errors.amount = ['The amount may not be greater than the remaining debt.']
+    const amount = errors.amount ? 0 : amountMills(body.amount, 'amount', errors, { positive: true })
+    if (!errors.amount && amount > remainingOf(debt)) errors.amount = ['The amount may not be greater than the remaining debt.']
     if (!errors.payment_type_id && !db.paymentTypes.some((t) => sameId(t.id, body.payment_type_id))) {
       errors.payment_type_id = ['The selected payment type is invalid.']
     }
     rejectInvalid(errors)
     debt.payments.push({
       id: newId(db, 'debtPayments'),
-      amount: body.amount,
+      amount,
       payment_type_id: body.payment_type_id,
       notes: trimmedOrNull(body.notes),
       user_id: user.id,
@@ -75,7 +75,7 @@ export function routes(route) {
     recordMovement(db, {
       type: 'income',
       payment_type_id: body.payment_type_id,
-      amount: body.amount,
+      amount,
       comment: `Debt #${debt.id}`,
       user_id: user.id,
       sale_id: debt.sale_id,

@@ -1,5 +1,5 @@
 import { findById, invalid } from '../envelope.js'
-import { contains, fieldErrors, flag, languageOf, newId, rejectInvalid, removeById, sortedList } from './shared/fields.js'
+import { amountMills, contains, fieldErrors, flag, languageOf, newId, rejectInvalid, removeById, sortedList } from './shared/fields.js'
 import { nameErrors, namesOf, presentProduct, unitOf } from './shared/catalogue.js'
 
 const TOGGLES = ['is_sale', 'is_kitchen', 'is_active']
@@ -7,7 +7,7 @@ const TOGGLES = ['is_sale', 'is_kitchen', 'is_active']
 function productErrors(db, body, whole) {
   const errors = { ...(whole ? nameErrors(body) : {}), ...fieldErrors(body, { flags: TOGGLES }) }
   if (whole && body.price === undefined) errors.price = ['The price field is required.']
-  if (body.price !== undefined && !(typeof body.price === 'number' && body.price >= 0)) errors.price = ['The price must be a number of at least 0.']
+  if (body.price !== undefined) amountMills(body.price, 'price', errors)
   if (whole && (body.netto === undefined || body.netto === null || body.netto === '')) errors.netto = ['The netto field is required.']
   else if (body.netto !== undefined && !unitOf(db, body.netto)) errors.netto = ['The selected netto is invalid.']
   return errors
@@ -15,7 +15,7 @@ function productErrors(db, body, whole) {
 
 function apply(product, body) {
   if (body.name !== undefined) product.name = namesOf(body.name)
-  if (body.price !== undefined) product.price = body.price
+  if (body.price !== undefined) product.price = amountMills(body.price, 'price', {})
   if (body.netto !== undefined) product.netto = body.netto
   for (const key of TOGGLES) if (body[key] !== undefined) product[key] = body[key]
 }

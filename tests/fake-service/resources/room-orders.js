@@ -1,6 +1,8 @@
 // The room board: rooms opened, booked, given order lines and extras, and settled at checkout.
 import { findById, httpError, invalid, notFound } from '../envelope.js'
-import { fieldErrors, languageOf, missing, newId, nowText, pick, rejectInvalid, removeById, sameId, trimmedOrNull } from './shared/fields.js'
+import {
+  amountMills, fieldErrors, languageOf, missing, money, moneyNumber, newId, nowText, pick, quantityError, rejectInvalid, removeById, sameId, trimmedOrNull,
+} from './shared/fields.js'
 import { isWeighed, presentExtraLine, presentProduct } from './shared/catalogue.js'
 import { NESTED_DEBT_TEXTS, discountOf, extraLines, lineTotal, nestedDebt, newSale, paymentRows, presentDebt, settleSale } from './shared/ledger.js'
 
@@ -10,8 +12,12 @@ const STATUS_LABELS = {
   occupied: { ru: 'Занята', uz_latin: 'Band', uz_cyrillic: 'Банд' },
 }
 
-/** The fee the service charges: whole thousands, rounded down, of the percentage of the product lines. */
-export const serviceFee = (ordersTotal, percent) => Math.floor((ordersTotal * percent) / 100 / 1000) * 1000
+/** The fee the service charges: whole thousands of sum, rounded down, of the percentage of the product lines. */
+export function serviceFee(ordersTotal, percent) {
+  // Hundredths of thousandths, whole, so the rounding down is exact.
+  const share = ordersTotal * percent
+  return (share - (share % 100_000_000)) / 100
+}
 
 function orderLine(db, room, order) {
   const product = db.products.find((p) => sameId(p.id, order.product_id))
@@ -42,17 +48,17 @@ export function presentRoom(db, room, lang) {
         product: product ? presentProduct(db, product, lang) : undefined,
         product_name: product ? pick(product.name, lang) : order.product_name,
         quantity: order.quantity,
-        price: order.price.toFixed(2),
-        total: lineTotal(line).toFixed(2),
+        price: money(order.price),
+        total: money(lineTotal(line)),
       }
     }),
     extras: room.extras.map((line) => presentExtraLine(db, line, lang)),
-    orders_total: totals.ordersTotal,
-    extras_total: totals.extrasTotal,
-    subtotal: totals.subtotal,
+    orders_total: moneyNumber(totals.ordersTotal),
+    extras_total: moneyNumber(totals.extrasTotal),
+    subtotal: moneyNumber(totals.subtotal),
     service_fee_percent: room.service_fee_percent,
-    service_fee: totals.fee,
-    total: totals.total,
+    service_fee: moneyNumber(totals.fee),
+    total: moneyNumber(totals.total),
     occupied_at: room.occupied_at,
   }
 }
@@ -78,10 +84,6 @@ function findOrder(db, lineId) {
     if (order) return { room, order }
   }
   throw notFound()
-}
-
-function quantityError(quantity) {
-  return Number.isInteger(quantity) && quantity >= 1 ? null : ['The quantity must be a whole number of at least 1.']
 }
 
 function checkout(db, room, body, user, headers) {
@@ -203,8 +205,10 @@ export function routes(route) {
 
   route('PUT', '/v1/room-orders/:id/extras/:line', ({ db, params, body }) => {
     const line = findById(boardRoom(db, params.id).extras, params.line)
-    if (!(typeof body.price === 'number' && body.price >= 0)) throw invalid({ price: ['The price must be a number of at least 0.'] })
-    line.price = body.price
+    const errors = {}
+    const price = amountMills(body.price, 'price', errors)
+    rejectInvalid(errors)
+    line.price = price
     return { success: true, message: 'Extra updated' }
   }, { permission: 'create-RoomOrder' })
 

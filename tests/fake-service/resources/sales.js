@@ -1,11 +1,11 @@
-import { findById, httpError, invalid } from '../envelope.js'
+import { findById, httpError } from '../envelope.js'
 import {
-  contains, fieldErrors, includeSet, languageOf, missing, money, nowText, rejectInvalid, removeById, sameId, sortedList, tashkentDay, trimmedOrNull,
+  amountMills, contains, fieldErrors, includeSet, languageOf, missing, money, moneyNumber, nowText, rejectInvalid, removeById, sameId, sortedList, tashkentDay, trimmedOrNull,
   withinDays,
 } from './shared/fields.js'
 import {
   FLAT_DEBT_TEXTS, NESTED_DEBT_TEXTS, discountOf, extraLines, lineTotal, nestedDebt, newSale, paymentRows, presentSale, priceLines, saleTotals,
-  settleSale,
+  settleSale, uncoveredOf,
 } from './shared/ledger.js'
 
 // What a changed sale answers with: everything the sale view reads.
@@ -106,7 +106,7 @@ export function routes(route) {
         rows.set(line.product_id, row)
       }
     }
-    return { success: true, products: [...rows.values()] }
+    return { success: true, products: [...rows.values()].map((row) => ({ ...row, revenue: moneyNumber(row.revenue) })) }
   }, { permission: 'view-Statistics' })
 
   route('GET', '/v1/sales/:id', ({ db, params, query, headers }) => ({
@@ -145,6 +145,7 @@ export function routes(route) {
 
   route('POST', '/v1/sales/:id/complete', ({ db, params, headers }) => {
     const sale = pendingSale(db, params.id)
+    if (uncoveredOf(db, sale) > 0) throw httpError(422, { message: 'The payments and the debt do not cover the total.' })
     sale.status = 'completed'
     sale.completed_at = nowText()
     return answer(db, sale, headers, 'Sale completed')
@@ -191,8 +192,10 @@ export function routes(route) {
   route('PUT', '/v1/sales/:id/extras/:line', ({ db, params, body, headers }) => {
     const sale = pendingSale(db, params.id)
     const line = findById(sale.extras, params.line)
-    if (!(typeof body.price === 'number' && body.price >= 0)) throw invalid({ price: ['The price must be a number of at least 0.'] })
-    line.price = body.price
+    const errors = {}
+    const price = amountMills(body.price, 'price', errors)
+    rejectInvalid(errors)
+    line.price = price
     return answer(db, sale, headers)
   }, { permission: 'update-Sale' })
 

@@ -1,5 +1,5 @@
 // A small restaurant: its catalogue, payment types, rooms, two clients who owe, and today's sales.
-import { newId, nowText } from './shared/fields.js'
+import { mills, newId, nowText } from './shared/fields.js'
 import { extraLines, newSale, priceLines, recordMovement, settleSale } from './shared/ledger.js'
 
 const names = (ru, uz_latin, uz_cyrillic) => ({ ru, uz_latin, uz_cyrillic })
@@ -53,7 +53,9 @@ const CASHIER = { id: 2 }
 
 function catalogue(db) {
   db.units = UNITS.map((unit) => ({ ...unit }))
-  db.products = PRODUCTS.map(([name, price, netto, is_sale, is_kitchen, is_active], i) => ({ id: i + 1, name, price, netto, is_sale, is_kitchen, is_active }))
+  db.products = PRODUCTS.map(([name, price, netto, is_sale, is_kitchen, is_active], i) => ({
+    id: i + 1, name, price: mills(price), netto, is_sale, is_kitchen, is_active,
+  }))
   db.extras = EXTRAS.map(([name, is_active], i) => ({ id: i + 1, name, is_active }))
   db.paymentTypes = PAYMENT_TYPES.map(([name, allow_expense], i) => ({ id: i + 1, name, allow_expense }))
   db.rooms = ROOMS.map(([name, service_fee_percent, is_active], i) => ({
@@ -68,23 +70,25 @@ function catalogue(db) {
   db.cash = []
 }
 
+// A sale as a body would give it: amounts in sum.
 function sale(db, fields, items, payments, debt) {
   const errors = {}
-  const { extras = [], ...rest } = fields
+  const { extras = [], service_fee = 0, ...rest } = fields
   const made = newSale(db, {
     user_id: CASHIER.id,
     items: priceLines(db, items, 'ru', errors),
     extras: extraLines(db, extras, CASHIER.id, errors),
+    service_fee: mills(service_fee),
     ...rest,
   })
-  settleSale(db, CASHIER, made, payments, debt)
+  settleSale(db, CASHIER, made, payments.map((p) => ({ ...p, amount: mills(p.amount) })), debt)
   db.sales.push(made)
   return made
 }
 
 function history(db) {
   // An opening float, so that expenses can be tried at once.
-  recordMovement(db, { type: 'income', payment_type_id: 1, amount: 500000, comment: 'Opening float', user_id: 1 })
+  recordMovement(db, { type: 'income', payment_type_id: 1, amount: mills(500000), comment: 'Opening float', user_id: 1 })
   sale(db, { sale_type: 'takeaway' }, [{ product_id: 1, quantity: 2 }, { product_id: 6, quantity: 2 }], [{ payment_type_id: 1, amount: 100000 }])
   sale(db, { sale_type: 'takeaway' }, [{ product_id: 2, quantity: 500 }, { product_id: 7, quantity: 1 }], [
     { payment_type_id: 1, amount: 50000 },
@@ -101,19 +105,19 @@ function history(db) {
     { product_id: 1, quantity: 4 },
   ], [{ payment_type_id: 2, amount: 107000 }], { capture: { client_id: 2 }, prefix: 'debt.', notes: null })
   const debt = db.debts.find((row) => row.sale_id === room.id)
-  debt.payments.push({ id: newId(db, 'debtPayments'), amount: 40000, payment_type_id: 1, notes: null, user_id: 2, created_at: nowText() })
-  recordMovement(db, { type: 'income', payment_type_id: 1, amount: 40000, comment: `Debt #${debt.id}`, user_id: 2, sale_id: room.id })
-  recordMovement(db, { type: 'expense', payment_type_id: 1, amount: 30000, comment: 'Хлеб для кухни', user_id: 1 })
+  debt.payments.push({ id: newId(db, 'debtPayments'), amount: mills(40000), payment_type_id: 1, notes: null, user_id: 2, created_at: nowText() })
+  recordMovement(db, { type: 'income', payment_type_id: 1, amount: mills(40000), comment: `Debt #${debt.id}`, user_id: 2, sale_id: room.id })
+  recordMovement(db, { type: 'expense', payment_type_id: 1, amount: mills(30000), comment: 'Хлеб для кухни', user_id: 1 })
 }
 
 function board(db) {
   const hall = db.rooms[1]
   Object.assign(hall, { status: 'occupied', note: 'Стол у окна', occupied_at: nowText() })
   hall.orders.push(
-    { id: newId(db, 'roomOrders'), product_id: 1, quantity: 3, price: 45000 },
-    { id: newId(db, 'roomOrders'), product_id: 2, quantity: 750, price: 180000 },
+    { id: newId(db, 'roomOrders'), product_id: 1, quantity: 3, price: mills(45000) },
+    { id: newId(db, 'roomOrders'), product_id: 2, quantity: 750, price: mills(180000) },
   )
-  hall.extras.push({ id: newId(db, 'extraLines'), extra_id: 3, price: 50000, user_id: 2, created_at: nowText() })
+  hall.extras.push({ id: newId(db, 'extraLines'), extra_id: 3, price: mills(50000), user_id: 2, created_at: nowText() })
   Object.assign(db.rooms[2], { status: 'booked', note: 'День рождения, 19:00' })
 }
 

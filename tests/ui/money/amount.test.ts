@@ -29,6 +29,9 @@ describe('reading service amounts', () => {
     ['1,5', 0],
     ['0x10', 0],
     ['Infinity', 0],
+    // finite, but its thousandths are not: shown as 0, so counted as 0
+    ['5e305', 0],
+    [1e306, 0],
     ['-250.5', -250.5],
     // counted with the three decimals it is shown with
     ['0.0004', 0],
@@ -71,17 +74,31 @@ describe('typed amounts', () => {
     { typed: '1e400', reading: { kind: 'problem', problem: 'tooLarge' } },
     { typed: MAX_AMOUNT + 1, reading: { kind: 'problem', problem: 'tooLarge' } },
     { typed: String(MAX_AMOUNT), reading: { kind: 'amount', value: MAX_AMOUNT } },
+    // above the bound and finer than shown: the bound is what the field says, told by the digits
+    // typed, not by the double they round to
+    { typed: `${MAX_AMOUNT}.0001`, reading: { kind: 'problem', problem: 'tooLarge' } },
+    { typed: `${MAX_AMOUNT}.00001`, reading: { kind: 'problem', problem: 'tooLarge' } },
+    { typed: `${MAX_AMOUNT}.000`, reading: { kind: 'amount', value: MAX_AMOUNT } },
+    { typed: '0999999999999.0', reading: { kind: 'amount', value: MAX_AMOUNT } },
+    { typed: '9.99999999999e11', reading: { kind: 'amount', value: MAX_AMOUNT } },
+    { typed: '1e12', reading: { kind: 'problem', problem: 'tooLarge' } },
+    { typed: '0.000000000001e24', reading: { kind: 'problem', problem: 'tooLarge' } },
+    { typed: '0.0000000000001e24', reading: { kind: 'amount', value: 100_000_000_000 } },
+    { typed: `${MAX_AMOUNT - 1}.9991`, reading: { kind: 'problem', problem: 'tooFine' } },
+    { typed: `${MAX_AMOUNT - 1}.99999999`, reading: { kind: 'problem', problem: 'tooFine' } },
   ])('$typed → $reading', ({ typed, reading }) => {
     expect(readTypedAmount(typed)).toEqual(reading)
   })
 
-  // Whatever is typed, a usable amount is exactly one with at most three decimals.
+  // Whatever is typed, a usable amount is exactly one with at most three decimals. A finer one
+  // at the bound is also above it, and its field says so first: fewer decimals would not help.
   test.prop([fc.integer({ min: 0, max: toMills(MAX_AMOUNT) }), fc.integer({ min: 0, max: 3 })])(
     'an amount of whole thousandths is taken as typed, one finer is refused',
     (mills, extraZeros) => {
       const text = (mills / 1000).toFixed(3) + '0'.repeat(extraZeros)
       expect(readTypedAmount(text)).toEqual({ kind: 'amount', value: mills / 1000 })
-      expect(readTypedAmount(text + '1')).toEqual({ kind: 'problem', problem: 'tooFine' })
+      const finer = mills < toMills(MAX_AMOUNT) ? 'tooFine' : 'tooLarge'
+      expect(readTypedAmount(text + '1')).toEqual({ kind: 'problem', problem: finer })
     },
   )
 })

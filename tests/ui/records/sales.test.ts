@@ -86,15 +86,20 @@ describe('sales store', () => {
     expect(JSON.stringify(store.sales)).toBe(listed)
   })
 
+  // The service completes only a sale that nothing is left owed on: here one discounted to nothing.
+  const nothingOwed = () => service.call('POST', '/v1/sales', {
+    sale_type: 'takeaway', items: [{ product_id: 4, quantity: 1 }], extras: [], payments: [], discount: 9000,
+  })
   it.each([
-    ['completeSale', (store: ReturnType<typeof useSalesStore>, id: number) => store.completeSale(id)],
-    ['completePending', (store: ReturnType<typeof useSalesStore>, id: number) =>
+    ['completeSale', nothingOwed, (store: ReturnType<typeof useSalesStore>, id: number) => store.completeSale(id)],
+    ['completePending', async () => undefined, (store: ReturnType<typeof useSalesStore>, id: number) =>
       store.completePending(id, { payments: [{ payment_type_id: 3, amount: 64000 }], discount: 0 })],
-    ['updateSale', (store: ReturnType<typeof useSalesStore>, id: number) =>
+    ['updateSale', async () => undefined, (store: ReturnType<typeof useSalesStore>, id: number) =>
       store.updateSale(id, { items: [{ product_id: 3, quantity: 1 }], extras: [], discount: 2000, notes: 'изменено' })],
-  ])('%s replaces the list entry and the current sale', async (_, act) => {
+  ])('%s replaces the list entry and the current sale', async (_, prepare, act) => {
+    await prepare()
     const store = useSalesStore()
-    await store.fetchSales({ 'filter[status]': 'pending' })
+    await store.fetchSales({ 'filter[status]': 'pending', sort: '-id' })
     const id = store.sales[0].id
     await store.fetchSale(id)
     const answer = await act(store, id)

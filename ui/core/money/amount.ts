@@ -52,12 +52,32 @@ function decimalsOf(text: string): number {
  * and counts is read here once.
  */
 export function readAmount(value: unknown): number {
-  if (typeof value === 'number') return Number.isFinite(value) ? roundMoney(value) : 0
-  if (typeof value === 'string') {
-    const parsed = parseDecimal(value)
-    return parsed === null ? 0 : roundMoney(parsed)
-  }
-  return 0
+  const number = typeof value === 'number' ? value : typeof value === 'string' ? parseDecimal(value) : null
+  if (number === null || !Number.isFinite(number)) return 0
+  // Beyond some 1e305 the thousandths are no finite number: as unreadable as any other text.
+  const amount = roundMoney(number)
+  return Number.isFinite(amount) ? amount : 0
+}
+
+/**
+ * Whether a text of a decimal number that is not negative lies above `MAX_AMOUNT`, decided on its
+ * digits: as a double, "999999999999.00001" is the bound itself.
+ */
+function aboveBound(text: string): boolean {
+  const match = DECIMAL.exec(text)
+  if (!match) return false
+  const whole = match[1] ?? ''
+  let digits = whole + (match[2] ?? match[3] ?? '')
+  // Digits before the point, counted from the first one that is not 0.
+  let point = whole.length + Number(match[4] ?? 0)
+  const zeros = /^0*/.exec(digits)![0].length
+  digits = digits.slice(zeros)
+  point -= zeros
+  if (digits === '') return false
+  const bound = String(MAX_AMOUNT)
+  if (point !== bound.length) return point > bound.length
+  const head = digits.slice(0, point).padEnd(point, '0')
+  return head !== bound ? head > bound : /[1-9]/.test(digits.slice(point))
 }
 
 export type AmountProblem = 'notANumber' | 'negative' | 'tooLarge' | 'tooFine'
@@ -85,7 +105,7 @@ export function readTypedAmount(value: unknown): TypedAmount {
   const amount = parseDecimal(text)
   if (amount === null) return { kind: 'problem', problem: DECIMAL.test(text) ? 'tooLarge' : 'notANumber' }
   if (amount < 0) return { kind: 'problem', problem: 'negative' }
-  if (amount > MAX_AMOUNT) return { kind: 'problem', problem: 'tooLarge' }
+  if (aboveBound(text)) return { kind: 'problem', problem: 'tooLarge' }
   if (decimalsOf(text) > MONEY_DECIMALS) return { kind: 'problem', problem: 'tooFine' }
   // 0 typed as -0 is 0.
   return { kind: 'amount', value: amount + 0 }

@@ -7,12 +7,56 @@ export { languageOf }
 /** Name in the request's language, falling back to Russian. */
 export const pick = (names, lang) => (names && (names[lang] || names.ru)) || ''
 
-export const money = (amount) => Number(amount).toFixed(2)
+// Money is stored as the service stores it, in decimals of three places: here as whole
+// thousandths, so that sums and comparisons are exact.
 
-export function num(value) {
-  const parsed = typeof value === 'number' ? value : Number.parseFloat(String(value ?? ''))
-  return Number.isFinite(parsed) ? parsed : 0
+/** The largest amount the service stores, and the largest quantity of a line (a tonne in grams). */
+export const MAX_AMOUNT = 999_999_999_999
+export const MAX_QUANTITY = 1_000_000
+
+/** Thousandths of an amount given in the code (the seed); a body's amounts go through `amountMills`. */
+export const mills = (amount) => Math.round(amount * 1000) + 0
+
+/** Decimals a JSON number needs, trailing zeros not counted (1.5 → 1, 5e-4 → 4). */
+function decimalsOf(value) {
+  const [mantissa, exponent = '0'] = String(value).toLowerCase().split('e')
+  return Math.max(0, (mantissa.split('.')[1] ?? '').length - Number(exponent))
 }
+
+/**
+ * The thousandths of a body's amount, or its field text under `key` in `errors` (and 0): a JSON
+ * number, at least 0 (above 0 when `positive`), at most `MAX_AMOUNT`, with at most three decimals.
+ */
+export function amountMills(value, key, errors, { positive = false } = {}) {
+  const name = key.split('.').at(-1)
+  let problem = null
+  if (typeof value !== 'number' || !Number.isFinite(value) || value < 0 || (positive && value === 0)) {
+    problem = positive ? `The ${name} must be greater than 0.` : `The ${name} must be a number of at least 0.`
+  } else if (value > MAX_AMOUNT) problem = `The ${name} may not be greater than ${MAX_AMOUNT}.`
+  else if (decimalsOf(value) > 3) problem = `The ${name} must have at most 3 decimal places.`
+  if (problem) {
+    errors[key] = [problem]
+    return 0
+  }
+  return mills(value)
+}
+
+/** Field text of a line quantity: whole, at least 1, at most `MAX_QUANTITY`; null when it is one. */
+export function quantityError(quantity) {
+  if (!(Number.isInteger(quantity) && quantity >= 1)) return ['The quantity must be a whole number of at least 1.']
+  return quantity > MAX_QUANTITY ? [`The quantity may not be greater than ${MAX_QUANTITY}.`] : null
+}
+
+/** Thousandths answered as a decimal text, as stored: two places, three when the third is used. */
+export function money(amount) {
+  const sign = amount < 0 ? '-' : ''
+  const whole = Math.floor(Math.abs(amount) / 1000)
+  const fraction = String(Math.abs(amount) % 1000).padStart(3, '0')
+  return `${sign}${whole}.${fraction.endsWith('0') ? fraction.slice(0, 2) : fraction}`
+}
+
+/** Thousandths answered where the service gives a JSON number. */
+export const moneyNumber = (amount) => amount / 1000
 
 /** "1"/"true" → true, "0"/"false" → false, anything else → undefined (no filter). */
 export function flag(text) {

@@ -1,7 +1,9 @@
 // How money moves between sales, client debts and the cash box, and how those records look.
 import { invalid } from '../../envelope.js'
-import { money, newId, nowText, pick, rejectInvalid, sameId, trimmedOrNull } from './fields.js'
+import { amountMills, money, newId, nowText, pick, quantityError, rejectInvalid, sameId, trimmedOrNull } from './fields.js'
 import { isWeighed, presentExtraLine, presentPaymentType, presentProduct, presentUserRef } from './catalogue.js'
+
+// Every amount here is in whole thousandths (see fields.js); answers turn them back into decimals.
 
 // ---- cash box
 
@@ -158,7 +160,14 @@ export function openDebt(db, capture, client, amount, saleId, notes) {
 
 // ---- sales
 
-export const lineTotal = (line) => (line.weighed ? (line.price * line.quantity) / 1000 : line.price * line.quantity)
+/**
+ * A line's cost: price × pieces, or price per kilogram × grams / 1000 to the nearest thousandth
+ * (half up), as the service rounds it. Counted in big integers: price × grams outgrows a double.
+ */
+export function lineTotal(line) {
+  const cost = BigInt(line.price) * BigInt(line.quantity)
+  return Number(line.weighed ? (cost + 500n) / 1000n : cost)
+}
 
 export function saleTotals(db, sale) {
   const itemsSubtotal = sale.items.reduce((sum, line) => sum + lineTotal(line), 0)
@@ -205,9 +214,8 @@ export function priceLines(db, items, lang, errors, key = 'items') {
   return (items ?? []).flatMap((item, i) => {
     const product = db.products.find((row) => sameId(row.id, item?.product_id))
     if (!product) errors[`${key}.${i}.product_id`] = ['The selected product is invalid.']
-    if (!(Number.isInteger(item?.quantity) && item.quantity >= 1)) {
-      errors[`${key}.${i}.quantity`] = ['The quantity must be a whole number of at least 1.']
-    }
+    const quantity = quantityError(item?.quantity)
+    if (quantity) errors[`${key}.${i}.quantity`] = quantity
     if (!product) return []
     return [{
       id: newId(db, 'saleLines'),
@@ -227,8 +235,8 @@ export function extraLines(db, extras, userId, errors, key = 'extras') {
   }
   return (extras ?? []).map((entry, i) => {
     if (!db.extras.some((row) => sameId(row.id, entry?.extra_id))) errors[`${key}.${i}.extra_id`] = ['The selected extra is invalid.']
-    if (!(typeof entry?.price === 'number' && entry.price >= 0)) errors[`${key}.${i}.price`] = ['The price must be a number of at least 0.']
-    return { id: newId(db, 'extraLines'), extra_id: entry?.extra_id, price: Number(entry?.price) || 0, user_id: userId, created_at: nowText() }
+    const price = amountMills(entry?.price, `${key}.${i}.price`, errors)
+    return { id: newId(db, 'extraLines'), extra_id: entry?.extra_id, price, user_id: userId, created_at: nowText() }
   })
 }
 
@@ -242,16 +250,12 @@ export function paymentRows(db, payments, errors) {
     if (!db.paymentTypes.some((row) => sameId(row.id, entry?.payment_type_id))) {
       errors[`payments.${i}.payment_type_id`] = ['The selected payment type is invalid.']
     }
-    if (!(typeof entry?.amount === 'number' && entry.amount > 0)) errors[`payments.${i}.amount`] = ['The amount must be greater than 0.']
-    return { payment_type_id: entry?.payment_type_id, amount: Number(entry?.amount) || 0 }
+    return { payment_type_id: entry?.payment_type_id, amount: amountMills(entry?.amount, `payments.${i}.amount`, errors, { positive: true }) }
   })
 }
 
 export function discountOf(body, errors) {
-  if (body.discount !== undefined && body.discount !== null && !(typeof body.discount === 'number' && body.discount >= 0)) {
-    errors.discount = ['The discount must be a number of at least 0.']
-  }
-  return Number(body.discount) || 0
+  return body.discount === undefined || body.discount === null ? 0 : amountMills(body.discount, 'discount', errors)
 }
 
 /**
@@ -274,6 +278,13 @@ export function settleSale(db, user, sale, payments, debt, { mustCover = false }
     sale.completed_at = nowText()
   }
   return owed
+}
+
+/** What the payments recorded on a sale and the debt opened for it leave of its total. */
+export function uncoveredOf(db, sale) {
+  const paid = sale.payments.reduce((sum, p) => sum + p.amount, 0)
+  const debt = db.debts.find((row) => sameId(row.sale_id, sale.id))
+  return Math.max(0, saleTotals(db, sale).total - paid - (debt ? debt.amount : 0))
 }
 
 export function presentSale(db, sale, lang, include) {
