@@ -420,6 +420,22 @@ describe('an unfinished cart is kept', () => {
     expect(useCounterStore().claimKitchenTicket(7)).toBe(false)
   })
 
+  it('a sign-out while the sale is on its way keeps nothing of it: the next sign-in finds the counter free', async () => {
+    service.state.holding = true
+    const first = visit()
+    first.pick({ product: plov, quantity: 1 })
+    const paying = first.pay(paidInFull(first.totals.value.total))
+    await vi.waitFor(() => expect(service.state.gates).toHaveLength(1))
+    useAuthStore().clearAuth()
+    service.state.holding = false
+    service.state.gates.shift()!()
+    await paying
+    expect(service.state.sales.get(1)?.status).toBe('pending')
+    expect(useCounterStore().held).toBeNull()
+    expect([left, kitchenIds()]).toEqual([0, ['1']])
+    expect(reload().cart.value.lines).toEqual([])
+  })
+
   it('is another user\'s no more: a cart left by one user is not shown to the next', () => {
     const auth = useAuthStore()
     auth.user = { id: 2, name: 'Kamola', permissions: [], roles: [] }

@@ -88,6 +88,8 @@ export const useCounterStore = defineStore('counter', () => {
   const draft = reactive<Cart>(kept.draft)
   const held = ref<HeldSale | null>(kept.held)
   const kitchenSent = ref<number[]>(readKitchenSent())
+  /** Counts the sign-outs: an answer that arrives after one belongs to no one at this counter. */
+  const signIn = ref(0)
 
   // Written as it changes, so a reload at any moment finds the cart as it was.
   watch(
@@ -128,6 +130,7 @@ export const useCounterStore = defineStore('counter', () => {
 
   /** Sign-out: this screen lets go of its held sale and forgets the cart; the kitchen's memory stays. */
   function endSignIn() {
+    signIn.value++
     held.value = null
     setDraft(emptyCart())
     owner.value = null
@@ -140,5 +143,5 @@ export const useCounterStore = defineStore('counter', () => {
     return true
   }
 
-  return { owner, draft, held, kitchenSent, enter, hold, release, setDraft, clearDraft, endSignIn, claimKitchenTicket }
+  return { owner, draft, held, kitchenSent, signIn, enter, hold, release, setDraft, clearDraft, endSignIn, claimKitchenTicket }
 })

@@ -63,6 +63,9 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
   const { sending } = flight
 
   counter.enter(auth.user?.id ?? null)
+  // Signed out while an answer was on its way: the sale is the service's, nothing of it is kept here.
+  const signIn = counter.signIn
+  const signedOut = () => counter.signIn !== signIn
   const draft = counter.draft
   // A held sale shows the cart it was created from, frozen; otherwise the unfinished cart.
   const cart = computed<Cart>(() => counter.held?.cart ?? draft)
@@ -151,7 +154,7 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
   /** The held sale let go, by what the service holds now: a cancelled sale's cart is the cashier's again. */
   function letGo(stored: Pick<Sale, 'status'> | null, from: HeldSale) {
     counter.release()
-    if (stored?.status === 'completed') return
+    if (stored?.status === 'completed' || signedOut()) return
     counter.setDraft(from.cart)
     checked.value = false
     checkDraft()
@@ -180,7 +183,7 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
     } catch (failure) {
       logApiFailure('Load held sale error:', failure)
     }
-    if (!read || !stored || step !== heldSteps || counter.held !== from || stored.status === 'pending') return
+    if (!read || !stored || step !== heldSteps || counter.held !== from || stored.status === 'pending' || signedOut()) return
     letGo(stored, from)
     panelOpen.value = false
     const text = stored.status === 'completed' ? 'sales.counter.heldCompleted' : 'sales.counter.heldCancelled'
@@ -197,9 +200,10 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
           const answer = await sales.createSale(sent.body)
           // A refused sale was not made: the message says why, and the cart stays for another try.
           if (reportRefusal(answer)) return
-          counter.clearDraft()
           const sale = recordOf(answer.sale)
           if (sale) sendKitchenTicket(sale.id, sent.cart)
+          if (signedOut()) return
+          counter.clearDraft()
           app.showToast(t('sales.messages.created'), 'success')
           await goToSales()
         } catch (failure) {
@@ -244,7 +248,7 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
       async (from) => {
         errorText.value = ''
         try {
-          if (!(await completeHeld(from))) return
+          if (!(await completeHeld(from)) || signedOut()) return
           app.showToast(t(from.result.debtMode ? 'sales.messages.createdWithDebt' : 'sales.messages.completed'), 'success')
           await goToSales()
         } catch (failure) {
@@ -273,13 +277,14 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
         try {
           const answer = await sales.createSale(sent.body)
           if (reportRefusal(answer)) return
-          counter.clearDraft()
           sale = recordOf(answer.sale)
+          if (signedOut()) return
+          counter.clearDraft()
           if (sale && needsCompletion(sale, paid.debtMode, cartTotals(sent.cart).total)) {
             const { panel, ...result } = paid
             const holding: HeldSale = { sale, cart: sent.cart, panel, result }
             counter.hold(holding)
-            if (!(await completeHeld(holding))) return
+            if (!(await completeHeld(holding)) || signedOut()) return
           }
           app.showToast(t(paid.debtMode ? 'sales.messages.createdWithDebt' : 'sales.messages.completed'), 'success')
           await goToSales()
