@@ -170,6 +170,7 @@ export default {
       heldCancelled: 'Продажа {number} отменена; её корзина снова открыта',
       cartDropped: 'Убраны из корзины, так как больше не продаются: {names}.',
       cartRepriced: 'Цена изменилась: {names}.',
+      cartUnchecked: 'Корзину можно будет продать, когда загрузится каталог',
     },
     fields: {
       receiptNumber: 'Номер чека',

@@ -172,6 +172,7 @@ export default {
       heldCancelled: '{number} сотув бекор қилинди; унинг савати яна очиқ',
       cartDropped: 'Энди сотилмагани учун саватдан олиб ташланди: {names}.',
       cartRepriced: 'Нархи ўзгарди: {names}.',
+      cartUnchecked: 'Каталог юклангач, саватни сотиш мумкин бўлади',
     },
     fields: {
       receiptNumber: 'Чек рақами',

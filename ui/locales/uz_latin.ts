@@ -172,6 +172,7 @@ export default {
       heldCancelled: '{number} sotuv bekor qilindi; uning savati yana ochiq',
       cartDropped: 'Endi sotilmagani uchun savatdan olib tashlandi: {names}.',
       cartRepriced: "Narxi o'zgardi: {names}.",
+      cartUnchecked: "Katalog yuklangach, savatni sotish mumkin bo'ladi",
     },
     fields: {
       receiptNumber: 'Chek raqami',
