@@ -27,9 +27,10 @@ afterAll(async () => {
 })
 
 
-/** A fresh counter page: a full load starts the cart and the recorded prints anew. */
+/** A fresh counter page: a full load starts the recorded prints anew, and the cart an earlier test left is dropped. */
 async function openCounter() {
   mark = (await stand.requests()).length
+  await page.evaluate(() => sessionStorage.clear())
   await page.goto(stand.url('/sales/create'))
   await page.locator('[data-test="product-card"]').first().waitFor()
 }

@@ -3,3 +3,13 @@ export const SIGN_IN_STORAGE_KEYS = ['auth_token', 'user', 'token_expires_at'] a
 
 /** The installation's language choice; nothing removes it. */
 export const LOCALE_STORAGE_KEY = 'locale'
+
+/**
+ * Session storage (the web view's, kept across the language switch's reload, gone with the
+ * program): the counter's unfinished cart and held sale, with the user they belong to; removed
+ * at sign-out.
+ */
+export const COUNTER_STORAGE_KEY = 'counter'
+
+/** Session storage: the sales whose kitchen ticket went out; kept for the life of the program. */
+export const KITCHEN_SENT_STORAGE_KEY = 'kitchen_sent'

@@ -164,6 +164,16 @@ export default {
     createOrder: 'Buyurtma yaratish',
     createWithDebt: 'Qarz bilan rasmiylashtirish',
     payNow: "Hozir to'lash",
+    counter: {
+      held: "{number} sotuv yaratildi, lekin yakunlanmadi. Yakunlashni qaytaring yoki uni to'lanmagan holda qoldiring: u sotuvlar ro'yxatida qoladi.",
+      leavePending: "To'lanmagan holda qoldirish",
+      leftPending: "{number} sotuv to'lanmagan holda qoldirildi: uni sotuvlar ro'yxatida yakunlash yoki bekor qilish mumkin",
+      heldCompleted: '{number} sotuv allaqachon yakunlangan',
+      heldCancelled: '{number} sotuv bekor qilindi; uning savati yana ochiq',
+      cartDropped: 'Endi sotilmagani uchun savatdan olib tashlandi: {names}.',
+      cartRepriced: "Narxi o'zgardi: {names}.",
+      cartUnchecked: "Katalog yuklangach, savatni sotish mumkin bo'ladi",
+    },
     fields: {
       receiptNumber: 'Chek raqami',
       saleType: 'Turi',

@@ -3,6 +3,7 @@ import type { Extra, Product } from '@/core/types/catalogue'
 import {
   afterRefusedCompletion,
   cartReceiptData,
+  checkCart,
   cartTotals,
   createBody,
   isCartValid,
@@ -163,5 +164,22 @@ describe('completing a sale paid at the counter', () => {
     ['cancelled: the cart is free again', { status: 'cancelled' as const }, 'released'],
   ])('a refused completion, the sale %s', (_, stored, outcome) => {
     expect(afterRefusedCompletion(stored)).toBe(outcome)
+  })
+})
+
+describe('a kept cart checked against the catalogue loaded now', () => {
+  const kept = cart({}, [{ product: kabob, quantity: 350 }, { product: cola, quantity: 2 }], [{ extra: extra(1), price: 5000 }])
+  it.each([
+    { name: 'all still sold: kept, the records taken from the catalogue', products: [kabob, cola], extras: [extra(1)], lines: [['Kabob', 350], ['Cola', 2]], extrasLeft: [1], dropped: [], repriced: [] },
+    { name: 'not loaded: left as they are', products: null, extras: null, lines: [['Kabob', 350], ['Cola', 2]], extrasLeft: [1], dropped: [], repriced: [] },
+    { name: 'a product gone and an extra no longer active', products: [kabob], extras: [], lines: [['Kabob', 350]], extrasLeft: [], dropped: ['Cola', 'E1'], repriced: [] },
+    { name: 'a product now sold by the piece: 350 would be pieces', products: [{ ...kabob, is_weighed: false }, cola], extras: null, lines: [['Cola', 2]], extrasLeft: [1], dropped: ['Kabob'], repriced: [] },
+    { name: 'a new price: the line costs what the service will charge', products: [kabob, { ...cola, price: '9000.00' }], extras: null, lines: [['Kabob', 350], ['Cola', 2]], extrasLeft: [1], dropped: [], repriced: ['Cola'] },
+  ])('$name', ({ products, extras, lines, extrasLeft, dropped, repriced }) => {
+    const checked = checkCart(kept, products, extras)
+    expect(checked.lines.map((line) => [line.product.name, line.quantity])).toEqual(lines)
+    expect(checked.extras.map((entry) => entry.extra.id)).toEqual(extrasLeft)
+    expect([checked.dropped, checked.repriced]).toEqual([dropped, repriced])
+    if (products) expect(checked.lines.every((line) => products.includes(line.product))).toBe(true)
   })
 })

@@ -5,6 +5,7 @@ import { failureStatus } from '@/core/api/client'
 import { SUPER_ADMIN_ID, userHasPermission } from '@/core/permissions'
 import { SIGN_IN_STORAGE_KEYS } from '@/core/storageKeys'
 import { storeErrorText } from '@/core/stores/storeAction'
+import { useCounterStore } from '@/core/stores/counter'
 
 /** Set, readable as a date, and at or before now. */
 export function isExpired(expiresAt: string | null, now: number = Date.now()): boolean {
@@ -78,6 +79,8 @@ export const useAuthStore = defineStore('auth', () => {
     user.value = null
     tokenExpiresAt.value = null
     for (const key of SIGN_IN_STORAGE_KEYS) localStorage.removeItem(key)
+    // The counter's held sale and unfinished cart belong to this sign-in; the next user starts afresh.
+    useCounterStore().endSignIn()
   }
 
   async function logout(): Promise<void> {

@@ -1,33 +1,147 @@
 import { defineStore } from 'pinia'
+import { reactive, ref, watch } from 'vue'
 import type { Sale } from '@/core/types/sales'
-import { copyCart, type Cart } from '@/core/types/cart'
-import { copyPanelState, type PanelState, type PaymentSplitResult } from '@/core/money'
-
-/** A sale the service created but left pending: the counter completes this one, never posts its cart again. */
-export type HeldSale = { sale: Sale; cart: Cart; panel: PanelState; result: PaymentSplitResult }
+import { emptyCartForm, type Cart } from '@/core/types/cart'
+import type { PanelState, PaymentSplitResult } from '@/core/money'
+import { COUNTER_STORAGE_KEY, KITCHEN_SENT_STORAGE_KEY } from '@/core/storageKeys'
 
 /**
- * What the counter keeps for the life of the program: the held sale with its cart and panel, so
- * that leaving the counter and coming back shows them as they were, and the sales whose kitchen
- * ticket went out, so that none goes twice.
+ * A sale the service created but left pending: the cart and panel are those that were sent, so
+ * the counter completes this sale and never posts its cart again.
  */
-export const useCounterStore = defineStore('counter', {
-  state: () => ({
-    held: null as HeldSale | null,
-    kitchenSent: [] as number[],
-  }),
-  actions: {
-    hold(held: HeldSale) {
-      this.held = { sale: held.sale, cart: copyCart(held.cart), panel: copyPanelState(held.panel), result: held.result }
-    },
-    release() {
-      this.held = null
-    },
-    /** True the first time a sale's kitchen ticket is asked for, false ever after. */
-    claimKitchenTicket(saleId: number): boolean {
-      if (this.kitchenSent.includes(saleId)) return false
-      this.kitchenSent.push(saleId)
-      return true
-    },
-  },
+export type HeldSale = { sale: Sale; cart: Cart; panel: PanelState; result: PaymentSplitResult }
+
+/** What the session keeps for the signed-in user: the unfinished cart and the held sale. */
+type Kept = { owner: number | null; draft: Cart; held: HeldSale | null }
+
+// A web view may refuse its storage (disabled, full): the counter then keeps its state in memory only.
+function readStored(key: string): unknown {
+  try {
+    const text = sessionStorage.getItem(key)
+    return text === null ? null : JSON.parse(text)
+  } catch {
+    return null
+  }
+}
+
+function writeStored(key: string, value: unknown): void {
+  try {
+    if (value === null) sessionStorage.removeItem(key)
+    else sessionStorage.setItem(key, JSON.stringify(value))
+  } catch {
+    // Kept in memory for this load; a reload starts afresh.
+  }
+}
+
+const isObject = (value: unknown): value is Record<string, unknown> => typeof value === 'object' && value !== null
+const hasId = (value: unknown) => isObject(value) && typeof value.id === 'number'
+const isCount = (value: unknown) => typeof value === 'number' && Number.isFinite(value) && value > 0
+
+export const emptyCart = (): Cart => ({ form: emptyCartForm(), lines: [], extras: [] })
+
+/** A cart read back from storage, with whatever does not look like a line or an extra left out. */
+export function readCart(value: unknown): Cart | null {
+  if (!isObject(value) || !isObject(value.form) || !Array.isArray(value.lines) || !Array.isArray(value.extras)) return null
+  const form = { ...emptyCartForm() }
+  const stored = value.form
+  if (stored.sale_type === 'delivery') form.sale_type = 'delivery'
+  if (typeof stored.discount === 'number' || typeof stored.discount === 'string') form.discount = stored.discount
+  for (const key of ['notes', 'deliveryAddress', 'deliveryPhone'] as const) {
+    if (typeof stored[key] === 'string') form[key] = stored[key]
+  }
+  const lines = value.lines.filter((line) => isObject(line) && hasId(line.product) && isCount(line.quantity)) as Cart['lines']
+  const extras = value.extras.filter((entry) => isObject(entry) && hasId(entry.extra) && isCount(entry.price)) as Cart['extras']
+  return { form, lines, extras }
+}
+
+function readHeld(value: unknown): HeldSale | null {
+  if (!isObject(value) || !hasId(value.sale) || !isObject(value.panel) || !isObject(value.result)) return null
+  const cart = readCart(value.cart)
+  return cart ? { sale: value.sale as Sale, cart, panel: value.panel as PanelState, result: value.result as PaymentSplitResult } : null
+}
+
+function readKept(): Kept {
+  const stored = readStored(COUNTER_STORAGE_KEY)
+  if (!isObject(stored)) return { owner: null, draft: emptyCart(), held: null }
+  return {
+    owner: typeof stored.owner === 'number' ? stored.owner : null,
+    draft: readCart(stored.draft) ?? emptyCart(),
+    held: readHeld(stored.held),
+  }
+}
+
+function readKitchenSent(): number[] {
+  const stored = readStored(KITCHEN_SENT_STORAGE_KEY)
+  return Array.isArray(stored) ? stored.filter((id): id is number => typeof id === 'number') : []
+}
+
+export const hasGoods = (cart: Cart) => cart.lines.length > 0 || cart.extras.length > 0
+
+/**
+ * What the counter keeps between visits, and across the language switch's reload: the unfinished
+ * cart and the held sale (until a sale, an emptied cart or sign-out), and the sales whose kitchen
+ * ticket went out, so that none goes twice while the program runs.
+ */
+export const useCounterStore = defineStore('counter', () => {
+  const kept = readKept()
+  const owner = ref<number | null>(kept.owner)
+  const draft = reactive<Cart>(kept.draft)
+  const held = ref<HeldSale | null>(kept.held)
+  const kitchenSent = ref<number[]>(readKitchenSent())
+  /** Counts the sign-outs: an answer that arrives after one belongs to no one at this counter. */
+  const signIn = ref(0)
+
+  // Written as it changes, so a reload at any moment finds the cart as it was.
+  watch(
+    [owner, draft, held],
+    () => writeStored(COUNTER_STORAGE_KEY, hasGoods(draft) || held.value ? { owner: owner.value, draft, held: held.value } : null),
+    { deep: true, flush: 'sync' },
+  )
+  watch(kitchenSent, (ids) => writeStored(KITCHEN_SENT_STORAGE_KEY, ids), { deep: true, flush: 'sync' })
+
+  function setDraft(cart: Cart) {
+    draft.form = { ...cart.form }
+    draft.lines = cart.lines.map((line) => ({ ...line }))
+    draft.extras = cart.extras.map((entry) => ({ ...entry }))
+  }
+
+  /**
+   * A visit of the counter by a user: what another user left is dropped (their held sale stays
+   * pending on the service), and a cart left empty starts afresh.
+   */
+  function enter(userId: number | null) {
+    if (userId !== null && owner.value !== null && owner.value !== userId) endSignIn()
+    if (userId !== null) owner.value = userId
+    if (!hasGoods(draft)) setDraft(emptyCart())
+  }
+
+  function hold(sale: HeldSale) {
+    held.value = sale
+  }
+
+  function release() {
+    held.value = null
+  }
+
+  /** The cart went into a sale: the next one starts afresh. */
+  function clearDraft() {
+    setDraft(emptyCart())
+  }
+
+  /** Sign-out: this screen lets go of its held sale and forgets the cart; the kitchen's memory stays. */
+  function endSignIn() {
+    signIn.value++
+    held.value = null
+    setDraft(emptyCart())
+    owner.value = null
+  }
+
+  /** True the first time a sale's kitchen ticket is asked for, false ever after. */
+  function claimKitchenTicket(saleId: number): boolean {
+    if (kitchenSent.value.includes(saleId)) return false
+    kitchenSent.value.push(saleId)
+    return true
+  }
+
+  return { owner, draft, held, kitchenSent, signIn, enter, hold, release, setDraft, clearDraft, endSignIn, claimKitchenTicket }
 })

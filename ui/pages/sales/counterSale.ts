@@ -1,5 +1,6 @@
 // The counter sale's rules: when a cart may be saved, and the bodies and print data built from it.
 import type { Sale, SaleCreateBody, DebtInput, PaymentEntry } from '@/core/types/sales'
+import type { Extra, Product } from '@/core/types/catalogue'
 import type { Cart, CartExtra, CartForm } from '@/core/types/cart'
 import { packDeliveryNotes } from '@/core/records/deliveryNotes'
 import { cartTotals as totalsOf, readAmount } from '@/core/money'
@@ -48,6 +49,50 @@ export function needsCompletion(sale: Pick<Sale, 'status'>, debtMode: boolean, t
 export function afterRefusedCompletion(stored: Pick<Sale, 'status'> | null): 'completed' | 'held' | 'released' {
   if (!stored || stored.status === 'pending') return 'held'
   return stored.status === 'completed' ? 'completed' : 'released'
+}
+
+/** A kept cart as the catalogue loaded now has it: what was left out, and what costs otherwise. */
+export type CartCheck = { lines: Cart['lines']; extras: Cart['extras']; dropped: string[]; repriced: string[] }
+
+/**
+ * A cart kept from an earlier visit, checked against the catalogue loaded now (`null`: not
+ * loaded, those entries stay as they are): each line takes its product's current record, so the
+ * price shown is the one the service will charge; a product no longer on sale, gone, or now sold
+ * by another measure (grams against pieces) leaves the cart, and so does an extra no longer active.
+ */
+export function checkCart(
+  cart: Cart,
+  sellable: Product[] | null,
+  activeExtras: Extra[] | null,
+  extraName: (entry: CartExtra) => string = (entry) => entry.extra.name,
+): CartCheck {
+  const dropped: string[] = []
+  const repriced: string[] = []
+  let lines = cart.lines
+  if (sellable) {
+    const byId = new Map(sellable.map((product) => [product.id, product]))
+    lines = []
+    for (const line of cart.lines) {
+      const now = byId.get(line.product.id)
+      if (!now || now.is_weighed !== line.product.is_weighed) {
+        dropped.push(line.product.name)
+        continue
+      }
+      if (readAmount(now.price) !== readAmount(line.product.price) && !repriced.includes(now.name)) repriced.push(now.name)
+      lines.push(now === line.product ? line : { product: now, quantity: line.quantity })
+    }
+  }
+  let extras = cart.extras
+  if (activeExtras) {
+    const byId = new Map(activeExtras.map((extra) => [extra.id, extra]))
+    extras = []
+    for (const entry of cart.extras) {
+      const now = byId.get(entry.extra.id)
+      if (now) extras.push(now === entry.extra ? entry : { extra: now, price: entry.price })
+      else dropped.push(extraName(entry))
+    }
+  }
+  return { lines, extras, dropped, repriced }
 }
 
 /** The kitchen's part of a saved sale, or null when nothing in it goes to the kitchen. */

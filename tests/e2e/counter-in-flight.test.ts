@@ -1,0 +1,354 @@
+// The counter while its requests are on their way, and what it keeps between visits: what was
+// sent is what the service holds and the kitchen cooks, a held sale always has a way out, and an
+// unfinished cart stays until a sale, an emptied cart or sign-out.
+import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest'
+import type { Locator, Page } from 'playwright-core'
+import {
+  SEEDED, adminToken, callService, eventually, holdAnswer, prints, recordPrints, retype, signIn, startStand, type RecordedRequest, type Stand,
+} from './harness'
+
+// Seed (ru names): Плов 45 000 (kitchen, id 1), Самса 9 000 (kitchen, id 4), Лепёшка 5 000 (id 6);
+// extras Караоке (id 1); payment types, the first "Наличные".
+const PLOV = 'Плов'
+const SOMSA = 'Самса'
+const BREAD = 'Лепёшка'
+
+vi.setConfig({ testTimeout: 120_000 })
+
+let stand: Stand
+let page: Page | null = null
+
+beforeAll(async () => {
+  stand = await startStand()
+})
+afterEach(async () => {
+  await page?.context().close()
+  page = null
+})
+afterAll(async () => {
+  await stand?.close()
+})
+
+/** A fresh restaurant and a fresh browser, signed in inside the program. */
+async function fresh(user: keyof typeof SEEDED = 'cashier'): Promise<Page> {
+  await stand.reset()
+  page = await stand.newPage()
+  await recordPrints(page)
+  await signIn(page, stand, SEEDED[user].username, SEEDED[user].password)
+  return page
+}
+
+const at = (p: Page, test: string) => p.locator(`[data-test="${test}"]`)
+const input = (field: Locator) => field.locator('input')
+const shown = (locator: Locator) => locator.innerText().then((text) => text.replace(/[ \t\r\n]+/g, ' ').trim())
+const own = async (method: string, path: string, token?: string): Promise<RecordedRequest[]> =>
+  (await stand.requests()).filter((r) => r.method === method && r.path === `/api${path}` && (!token || r.headers.authorization !== `Bearer ${token}`))
+const kitchenJobs = async (p: Page) => (await prints(p)).filter((call) => call.cmd === 'print_kitchen').map((call) => call.args.options.text)
+const enabled = (locator: Locator) => locator.first().isEnabled()
+
+/** The counter, entered from the sale list as the cashier does. */
+async function counter(p: Page) {
+  if (!p.url().endsWith('/sales')) {
+    await at(p, 'menu-/sales').click()
+    await p.waitForURL(stand.url('/sales'))
+  }
+  await at(p, 'sales-create').click()
+  await p.waitForURL(stand.url('/sales/create'))
+  await at(p, 'product-card').first().waitFor()
+}
+
+async function leaveByBack(p: Page) {
+  await at(p, 'counter-back').click()
+  await p.waitForURL(stand.url('/sales'))
+}
+
+async function pick(p: Page, name: string, quantity?: string) {
+  await at(p, 'product-card').filter({ hasText: name }).first().click()
+  const field = input(at(p, 'quantity-input'))
+  await field.waitFor()
+  if (quantity !== undefined) await retype(field, quantity)
+  await at(p, 'quantity-add').click()
+  await at(p, 'quantity-dialog').waitFor({ state: 'detached' })
+}
+
+/** While a request is on its way: a card clicked, + pressed, a product asked for from the keyboard. */
+async function pressMeanwhile(p: Page) {
+  await at(p, 'product-card').filter({ hasText: SOMSA }).first().click({ force: true })
+  await at(p, 'line-plus').first().click({ force: true })
+  const search = input(at(p, 'product-search'))
+  await search.pressSequentially(SOMSA)
+  await p.keyboard.press('Enter')
+  await search.press('Control+a')
+  await search.press('Backspace')
+  expect(await enabled(at(p, 'line-plus'))).toBe(false)
+  expect(await enabled(at(p, 'notes').locator('textarea'))).toBe(false)
+  expect(await enabled(input(at(p, 'discount')))).toBe(false)
+  expect(await at(p, 'quantity-dialog').count()).toBe(0)
+}
+
+/** A sale saved unpaid by the admin: the service's answer the counter is given in place of its own. */
+async function pendingSale(items: Array<{ product_id: number; quantity: number }>) {
+  const token = await adminToken(stand)
+  const answer = await callService(stand, token, 'POST', '/v1/sales', { sale_type: 'takeaway', items, extras: [], payments: [], discount: 0 })
+  return { sale: answer.sale as { id: number; receipt_number: string }, token }
+}
+
+/**
+ * Holds the page's next request to `path` until released, then loses its answer: before the
+ * service did the work (the request never reaches it) or after (the service did it; the page
+ * hears nothing). Resolves once the request has been dealt with.
+ */
+async function holdAndLose(p: Page, path: RegExp, lost: 'before' | 'after'): Promise<() => Promise<void>> {
+  let release: () => void = () => undefined
+  const held = new Promise<void>((resolve) => (release = resolve))
+  let dealt: () => void = () => undefined
+  const done = new Promise<void>((resolve) => (dealt = resolve))
+  await p.route(
+    path,
+    async (route) => {
+      await held
+      try {
+        if (lost === 'after') {
+          const target = new URL(route.request().url())
+          await route.fetch({ url: `${stand.serviceUrl}${target.pathname}${target.search}` })
+        }
+        await route.abort('connectionfailed')
+      } finally {
+        dealt()
+      }
+    },
+    { times: 1 },
+  )
+  return async () => {
+    release()
+    await done
+  }
+}
+
+/** The counter paid in full for one Плов, its sale left pending by the service and its completion's answer lost. */
+async function heldAfterLostCompletion(p: Page, lost: 'before' | 'after') {
+  const { sale, token } = await pendingSale([{ product_id: 1, quantity: 1 }])
+  await stand.failNext({ path: '/v1/sales', method: 'POST', status: 200, body: { success: true, sale } })
+  await counter(p)
+  await pick(p, PLOV)
+  await at(p, 'pay-now').click()
+  const release = await holdAndLose(p, new RegExp(`/api/v1/sales/${sale.id}/complete$`), lost)
+  await at(p, 'payment-confirm').click()
+  await pressMeanwhile(p)
+  await release()
+  await eventually(() => at(p, 'sale-error').count()).toBe(1)
+  return { sale, token }
+}
+
+describe('what was sent is what the service holds and the kitchen cooks', () => {
+  it.each([
+    {
+      name: 'paid now',
+      confirm: async (p: Page) => {
+        await at(p, 'pay-now').click()
+        await at(p, 'payment-confirm').click()
+      },
+      payments: [{ payment_type_id: 1, amount: 45000 }],
+    },
+    { name: 'saved unpaid', confirm: (p: Page) => at(p, 'create-order').click(), payments: [] },
+  ])('$name: a card, + and Enter pressed while the create is on its way change nothing that was sent', async ({ confirm, payments }) => {
+    const p = await fresh()
+    await counter(p)
+    await pick(p, PLOV)
+    const release = await holdAnswer(p, stand, /\/api\/v1\/sales$/)
+    await confirm(p)
+    await pressMeanwhile(p)
+    await release()
+    await p.waitForURL(stand.url('/sales'))
+
+    const posts = await own('POST', '/v1/sales')
+    expect(posts).toHaveLength(1)
+    expect(posts[0].body).toMatchObject({ items: [{ product_id: 1, quantity: 1 }], payments })
+    const jobs = await kitchenJobs(p)
+    expect(jobs).toHaveLength(1)
+    expect(jobs[0]).toContain('#B#Плов x 1')
+    expect(jobs[0]).not.toContain(SOMSA)
+    // The sale made the cart end: the counter starts afresh.
+    await counter(p)
+    expect(await at(p, 'cart-empty').count()).toBe(1)
+  })
+})
+
+describe('a held sale always has a way out', () => {
+  it('lost before the work: frozen as it was sent, read back on entering, retried on the same sale', async () => {
+    const p = await fresh()
+    const { sale, token } = await heldAfterLostCompletion(p, 'before')
+    // Nothing pressed meanwhile reached the cart; its way out is there.
+    expect(await shown(at(p, 'cart-line'))).toContain('1 порц.')
+    expect(await input(at(p, 'payment-amount')).inputValue()).toBe('45000')
+    expect(await enabled(input(at(p, 'payment-amount')))).toBe(false)
+    expect(await enabled(at(p, 'payment-confirm'))).toBe(true)
+    expect(await enabled(at(p, 'leave-pending'))).toBe(true)
+
+    await leaveByBack(p)
+    const readsBefore = (await own('GET', `/v1/sales/${sale.id}`)).length
+    await counter(p)
+    await eventually(async () => (await own('GET', `/v1/sales/${sale.id}`)).length).toBe(readsBefore + 1)
+    expect(await shown(at(p, 'held-sale'))).toContain(sale.receipt_number)
+    expect(await enabled(at(p, 'payment-confirm'))).toBe(true)
+    await at(p, 'payment-confirm').click()
+    await p.waitForURL(stand.url('/sales'))
+    expect(await own('POST', '/v1/sales', token)).toHaveLength(1)
+    // The lost completion never reached the service: the retry is the one it heard.
+    expect(await own('POST', `/v1/sales/${sale.id}/complete`)).toHaveLength(1)
+    const jobs = await kitchenJobs(p)
+    expect(jobs).toHaveLength(1)
+    expect(jobs[0]).toContain(`ID: ${sale.id}`)
+    expect(jobs[0]).toContain('#B#Плов x 1')
+  })
+
+  it('left pending: the counter is free, and the sale waits in the sale list', async () => {
+    const p = await fresh()
+    const { sale, token } = await heldAfterLostCompletion(p, 'before')
+    await at(p, 'leave-pending').click()
+    await eventually(() => shown(at(p, 'toast'))).toContain(`Продажа ${sale.receipt_number} оставлена неоплаченной`)
+    expect(await at(p, 'held-sale').count()).toBe(0)
+    expect(await at(p, 'cart-empty').count()).toBe(1)
+    expect(await enabled(at(p, 'product-card'))).toBe(true)
+    expect((await callService(stand, token, 'GET', `/v1/sales/${sale.id}`)).sale.status).toBe('pending')
+    await pick(p, BREAD)
+    await at(p, 'create-order').click()
+    await p.waitForURL(stand.url('/sales'))
+    const posts = await own('POST', '/v1/sales', token)
+    expect(posts.map((post) => (post.body as { items: unknown }).items)).toEqual([[{ product_id: 1, quantity: 1 }], [{ product_id: 6, quantity: 1 }]])
+  })
+
+  it.each([
+    // The completion went through, its answer lost.
+    { name: 'completed: the counter starts afresh', lost: 'after' as const, meanwhile: null, toast: 'уже завершена', lines: 0, completions: 1 },
+    { name: 'cancelled elsewhere: its cart is the cashier\'s again', lost: 'before' as const, meanwhile: 'cancel', toast: 'отменена', lines: 1, completions: 0 },
+  ])('$name', async ({ lost, meanwhile, toast, lines, completions }) => {
+    const p = await fresh()
+    const { sale, token } = await heldAfterLostCompletion(p, lost)
+    if (meanwhile) await callService(stand, token, 'POST', `/v1/sales/${sale.id}/${meanwhile}`)
+    await leaveByBack(p)
+    await counter(p)
+    await eventually(() => shown(at(p, 'toast'))).toContain(toast)
+    expect(await at(p, 'held-sale').count()).toBe(0)
+    expect(await at(p, 'cart-line').count()).toBe(lines)
+    expect(await enabled(at(p, 'product-card'))).toBe(true)
+    if (lines) await eventually(() => enabled(at(p, 'line-plus'))).toBe(true)
+    // Nothing more was asked of that sale than its completion and its reading back.
+    expect(await own('POST', `/v1/sales/${sale.id}/complete`)).toHaveLength(completions)
+    expect(await own('POST', '/v1/sales', token)).toHaveLength(1)
+  })
+
+  it('sign-out ends the hold: the next user finds the counter free, the sale still pending', async () => {
+    const p = await fresh()
+    const { sale, token } = await heldAfterLostCompletion(p, 'before')
+    await at(p, 'account-menu').click()
+    await at(p, 'account-logout').click()
+    await at(p, 'signout-confirm').click()
+    await p.waitForURL(stand.url('/login'))
+    await signIn(p, stand, SEEDED.manager.username, SEEDED.manager.password)
+    const readsBefore = (await own('GET', `/v1/sales/${sale.id}`)).length
+    await counter(p)
+    expect(await at(p, 'cart-empty').count()).toBe(1)
+    expect(await at(p, 'held-sale').count()).toBe(0)
+    expect(await enabled(at(p, 'product-card'))).toBe(true)
+    expect(await own('GET', `/v1/sales/${sale.id}`)).toHaveLength(readsBefore)
+    expect((await callService(stand, token, 'GET', `/v1/sales/${sale.id}`)).sale.status).toBe('pending')
+  })
+})
+
+describe('an unfinished cart is kept', () => {
+  /** What the cart shows, as the cashier reads it. */
+  async function cart(p: Page) {
+    return {
+      lines: await at(p, 'cart-line').allInnerTexts().then((all) => all.map((text) => text.replace(/\s+/g, ' ').trim())),
+      extras: await at(p, 'cart-extra').allInnerTexts().then((all) => all.map((text) => text.replace(/\s+/g, ' ').trim())),
+      discount: await input(at(p, 'discount')).inputValue(),
+      notes: await at(p, 'notes').locator('textarea').first().inputValue(),
+      address: await input(at(p, 'delivery-address')).inputValue(),
+      phone: await input(at(p, 'delivery-phone')).inputValue(),
+    }
+  }
+
+  it('across Назад, the menu and the language switch\'s reload, until it is sold; then and at sign-out it ends', async () => {
+    const p = await fresh()
+    await counter(p)
+    await pick(p, PLOV)
+    await pick(p, BREAD, '3')
+    await at(p, 'extra-open').click()
+    await at(p, 'extra-choice').click()
+    await p.locator('.v-overlay--active .v-list-item', { hasText: 'Караоке' }).first().click()
+    await retype(input(at(p, 'extra-price')), '20000')
+    await at(p, 'extra-add').click()
+    await at(p, 'type-delivery').click()
+    await retype(input(at(p, 'delivery-address')), 'ул. Навои, д. 5')
+    await retype(input(at(p, 'delivery-phone')), '+998 90 765 43 21')
+    await retype(input(at(p, 'discount')), '5000')
+    await retype(at(p, 'notes').locator('textarea').first(), 'Без лука')
+    const left = await cart(p)
+    expect(left.lines).toHaveLength(2)
+    expect(left.extras).toHaveLength(1)
+
+    await leaveByBack(p)
+    await counter(p)
+    expect(await cart(p)).toEqual(left)
+
+    await at(p, 'menu-/').click()
+    await p.waitForURL(stand.url('/'))
+    await counter(p)
+    expect(await cart(p)).toEqual(left)
+
+    // The language switch reloads the page; the cart comes back checked against the catalogue.
+    await at(p, 'language-switcher').click()
+    await at(p, 'language-uz_latin').click()
+    await eventually(() => shown(p.locator('h1'))).toBe('Yangi sotuv')
+    await at(p, 'product-card').first().waitFor()
+    expect((await cart(p)).lines).toHaveLength(2)
+    await eventually(() => enabled(at(p, 'create-order'))).toBe(true)
+    await at(p, 'language-switcher').click()
+    await at(p, 'language-ru').click()
+    await eventually(() => shown(p.locator('h1'))).toBe('Новая продажа')
+    await at(p, 'product-card').first().waitFor()
+    expect(await cart(p)).toEqual(left)
+
+    await at(p, 'create-order').click()
+    await p.waitForURL(stand.url('/sales'))
+    const [post] = await own('POST', '/v1/sales')
+    expect(post.body).toEqual({
+      sale_type: 'delivery',
+      items: [{ product_id: 1, quantity: 1 }, { product_id: 6, quantity: 3 }],
+      extras: [{ extra_id: 1, price: 20000 }],
+      payments: [],
+      discount: 5000,
+      notes: 'Адрес: ул. Навои, д. 5. Тел: +998 90 765 43 21\nБез лука',
+    })
+    await counter(p)
+    expect(await at(p, 'cart-empty').count()).toBe(1)
+
+    // A new cart left at sign-out is gone for the next sign-in.
+    await pick(p, SOMSA)
+    await at(p, 'account-menu').click()
+    await at(p, 'account-logout').click()
+    await at(p, 'signout-confirm').click()
+    await p.waitForURL(stand.url('/login'))
+    await signIn(p, stand, SEEDED.cashier.username, SEEDED.cashier.password)
+    await counter(p)
+    expect(await at(p, 'cart-empty').count()).toBe(1)
+  })
+
+  it('a kept product taken off sale meanwhile is not sent: the cart says so', async () => {
+    const p = await fresh()
+    await counter(p)
+    await pick(p, SOMSA, '2')
+    await pick(p, BREAD)
+    await leaveByBack(p)
+    const token = await adminToken(stand)
+    await callService(stand, token, 'PUT', '/v1/products/4', { is_sale: false })
+    await counter(p)
+    await eventually(() => shown(at(p, 'cart-notice'))).toContain(`Убраны из корзины, так как больше не продаются: ${SOMSA}.`)
+    expect(await at(p, 'cart-line').count()).toBe(1)
+    await at(p, 'create-order').click()
+    await p.waitForURL(stand.url('/sales'))
+    const [post] = await own('POST', '/v1/sales', token)
+    expect((post.body as { items: unknown }).items).toEqual([{ product_id: 6, quantity: 1 }])
+  })
+})
