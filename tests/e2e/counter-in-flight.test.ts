@@ -86,10 +86,20 @@ async function pressMeanwhile(p: Page) {
   expect(await at(p, 'quantity-dialog').count()).toBe(0)
 }
 
-/** A sale saved unpaid by the admin: the service's answer the counter is given in place of its own. */
-async function pendingSale(items: Array<{ product_id: number; quantity: number }>) {
+/**
+ * One Плов paid in cash, made by the service and left pending, as it may leave a sale it was paid
+ * for: the answer the counter is given in place of its own, whose completion the service takes.
+ */
+async function pendingSale() {
   const token = await adminToken(stand)
-  const answer = await callService(stand, token, 'POST', '/v1/sales', { sale_type: 'takeaway', items, extras: [], payments: [], discount: 0 })
+  const response = await fetch(`${stand.serviceUrl}/__control/pending-sale`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${token}` },
+    body: JSON.stringify({
+      sale_type: 'takeaway', items: [{ product_id: 1, quantity: 1 }], extras: [], payments: [{ payment_type_id: 1, amount: 45000 }], discount: 0,
+    }),
+  })
+  const answer = await response.json()
   return { sale: answer.sale as { id: number; receipt_number: string }, token }
 }
 
@@ -127,7 +137,7 @@ async function holdAndLose(p: Page, path: RegExp, lost: 'before' | 'after'): Pro
 
 /** The counter paid in full for one Плов, its sale left pending by the service and its completion's answer lost. */
 async function heldAfterLostCompletion(p: Page, lost: 'before' | 'after') {
-  const { sale, token } = await pendingSale([{ product_id: 1, quantity: 1 }])
+  const { sale, token } = await pendingSale()
   await stand.failNext({ path: '/v1/sales', method: 'POST', status: 200, body: { success: true, sale } })
   await counter(p)
   await pick(p, PLOV)
