@@ -364,6 +364,7 @@ describe('quantities are whole and bounded', () => {
 
   it.each([
     { typed: '250.5', shows: MESSAGES.notWhole },
+    { typed: '0,5', shows: MESSAGES.notWhole },
     { typed: '1000000000000', shows: MESSAGES.tooLarge },
   ])('a weighed line typed $typed and Enter keeps its weight and says why', async ({ typed, shows }) => {
     const p = await fresh()
@@ -469,17 +470,17 @@ describe('amounts typed as the screen writes them', () => {
   type FieldCase = { name: string; user?: keyof typeof SEEDED; act: (p: Page) => Promise<string>; sent: Record<string, unknown> }
   const fieldCases: FieldCase[] = [
     {
-      name: 'a repayment of "20 000"',
+      name: 'a repayment of "20 000,5"',
       user: 'admin',
       act: async (p) => {
         await p.goto(stand.url('/debts'))
         await at(p, 'debts-table').locator('tbody tr').filter({ hasText: 'Азиз' }).locator('[data-test="debt-pay"]').click()
         await choose(p, at(p, 'repayment-type'), 'Наличные')
-        await retype(input(at(p, 'repayment-amount')), '20 000')
+        await retype(input(at(p, 'repayment-amount')), '20 000,5')
         await at(p, 'repayment-pay').click()
         return '/v1/debts/1/pay'
       },
-      sent: { amount: 20000, payment_type_id: 1 },
+      sent: { amount: 20000.5, payment_type_id: 1 },
     },
     {
       name: 'an expense of "15 000,5"',
@@ -519,19 +520,19 @@ describe('amounts typed as the screen writes them', () => {
       sent: { items: [{ product_id: 2, quantity: 1000 }] },
     },
     {
-      name: 'an extra\'s price of "10 000"',
+      name: 'an extra\'s price of "10 000,5"',
       act: async (p) => {
         await counter(p)
         await pick(p, PLOV)
         await at(p, 'extra-open').click()
         await at(p, 'extra-choice').click()
         await p.locator('.v-overlay--active .v-list-item', { hasText: 'Караоке' }).first().click()
-        await retype(input(at(p, 'extra-price')), '10 000')
+        await retype(input(at(p, 'extra-price')), '10 000,5')
         await at(p, 'extra-add').click()
         await at(p, 'create-order').click()
         return '/v1/sales'
       },
-      sent: { extras: [{ extra_id: 1, price: 10000 }] },
+      sent: { extras: [{ extra_id: 1, price: 10000.5 }] },
     },
     {
       name: 'a product\'s price of "47 000,5"',
@@ -546,18 +547,18 @@ describe('amounts typed as the screen writes them', () => {
       sent: { price: 47000.5 },
     },
     {
-      name: 'a completion\'s discount of "5 000" and its row of "40 000"',
+      name: 'a completion\'s discount of "4 999,5" and its row of "40 000,5"',
       act: async (p) => {
         const sale = await pendingSale([{ product_id: 1, quantity: 1 }])
         await openSale(p, sale.id)
         await at(p, 'sale-complete').click()
-        await retype(input(at(p, 'completion-discount')), '5 000')
-        await eventually(() => input(at(p, 'payment-amount')).inputValue()).toBe('40000')
-        await retype(input(at(p, 'payment-amount')), '40 000')
+        await retype(input(at(p, 'completion-discount')), '4 999,5')
+        await eventually(() => input(at(p, 'payment-amount')).inputValue()).toBe('40000.5')
+        await retype(input(at(p, 'payment-amount')), '40 000,5')
         await at(p, 'payment-confirm').click()
         return `/v1/sales/${sale.id}/complete-pending`
       },
-      sent: { payments: [{ payment_type_id: 1, amount: 40000 }], discount: 5000 },
+      sent: { payments: [{ payment_type_id: 1, amount: 40000.5 }], discount: 4999.5 },
     },
     {
       name: 'a sale edit\'s discount of "2 500,5"',
@@ -573,19 +574,19 @@ describe('amounts typed as the screen writes them', () => {
       sent: { discount: 2500.5 },
     },
     {
-      name: 'a room checkout\'s discount of "7 000" and its row of "340 000"',
+      name: 'a room checkout\'s discount of "7 000,5" and its row of "339 999,5"',
       user: 'admin',
       act: async (p) => {
         await p.goto(stand.url('/room-orders'))
         await p.locator('[data-test="room-card"][data-room="2"]').click()
         await at(p, 'room-checkout').click()
-        await retype(input(at(p, 'checkout-discount')), '7 000')
+        await retype(input(at(p, 'checkout-discount')), '7 000,5')
         await choose(p, at(p, 'payment-type'), 'Наличные')
-        await retype(input(at(p, 'payment-amount')), '340 000')
+        await retype(input(at(p, 'payment-amount')), '339 999,5')
         await at(p, 'payment-confirm').click()
         return '/v1/room-orders/2/checkout'
       },
-      sent: { payments: [{ payment_type_id: 1, amount: 340000 }], discount: 7000 },
+      sent: { payments: [{ payment_type_id: 1, amount: 339999.5 }], discount: 7000.5 },
     },
   ]
 
