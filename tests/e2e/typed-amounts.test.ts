@@ -8,6 +8,7 @@ import { SEEDED, adminToken, callService, eventually, prints, recordPrints, rety
 const NBSP = '\u00a0'
 const PLOV = 'Плов'
 const SHASHLIK = 'Шашлык из баранины'
+const BREAD = 'Лепёшка'
 const MESSAGES = {
   tooFine: 'Не больше трёх знаков после запятой',
   negative: 'Не может быть меньше 0',
@@ -223,7 +224,7 @@ describe('money has the precision it is shown with', () => {
 })
 
 describe('discounts show what is used', () => {
-  it('the counter: a discount that is no number or below 0 says so and blocks; one above the subtotal becomes the subtotal as it is typed', async () => {
+  it('the counter: a discount that is no number or below 0 says so and blocks; one above the subtotal counts as the subtotal, keeps every key typed, and becomes the subtotal once left', async () => {
     const p = await fresh()
     await counter(p)
     await pick(p, SHASHLIK, '100')
@@ -237,28 +238,76 @@ describe('discounts show what is used', () => {
     expect(await at(p, 'pay-now').isEnabled()).toBe(false)
     expect(await shown(at(p, 'cart-total'))).toBe(`18${NBSP}000 сум`)
 
-    await retype(input(field), '20000')
+    await retype(input(field), '99999999')
+    expect(await input(field).inputValue()).toBe('99999999')
+    await eventually(() => message(field)).toBe(`Не больше 18${NBSP}000`)
+    await eventually(() => shown(at(p, 'cart-total'))).toBe('0 сум')
+    expect(await shown(at(p, 'totals'))).toContain(`Скидка: -18${NBSP}000 сум`)
+    await input(field).press('Tab')
     await eventually(() => input(field).inputValue()).toBe('18000')
     await eventually(() => message(field)).toBe('')
-    await eventually(() => shown(at(p, 'cart-total'))).toBe('0 сум')
+
+    // Pressed straight from the field: the discount sent is the one the totals showed.
+    await retype(input(field), '20000')
+    await eventually(() => message(field)).toBe(`Не больше 18${NBSP}000`)
     await at(p, 'create-order').click()
     await p.waitForURL(stand.url('/sales'))
     const [post] = await changes('/v1/sales')
     expect(post.body).toMatchObject({ discount: 18000, payments: [] })
   })
 
-  it('the sale edit: a discount above the subtotal becomes the subtotal as it is typed, and that is sent', async () => {
+  it('the counter: a subtotal that drops below the discount while the field is left lowers it to the subtotal', async () => {
+    const p = await fresh()
+    await counter(p)
+    await pick(p, PLOV)
+    await pick(p, PLOV)
+    const field = at(p, 'discount')
+    await retype(input(field), '60 000')
+    await input(field).press('Tab')
+    expect(await input(field).inputValue()).toBe('60 000')
+    await eventually(() => shown(at(p, 'cart-total'))).toBe(`30${NBSP}000 сум`)
+    await at(p, 'line-remove').first().click()
+    await eventually(() => input(field).inputValue()).toBe('45000')
+    await eventually(() => shown(at(p, 'cart-total'))).toBe('0 сум')
+    expect(await message(field)).toBe('')
+    await at(p, 'create-order').click()
+    await p.waitForURL(stand.url('/sales'))
+    expect((await changes('/v1/sales'))[0].body).toMatchObject({ items: [{ product_id: 1, quantity: 1 }], discount: 45000 })
+  })
+
+  it('the sale edit: a discount above the subtotal counts as the subtotal while typed, becomes it once left, and that is sent', async () => {
     const p = await fresh()
     const sale = await pendingSale([{ product_id: 6, quantity: 2 }])
     await openSale(p, sale.id)
     await at(p, 'sale-edit').click()
     const field = at(p, 'edit-discount')
     await retype(input(field), '15000')
-    await eventually(() => input(field).inputValue()).toBe('10000')
+    expect(await input(field).inputValue()).toBe('15000')
+    await eventually(() => message(field)).toBe(`Не больше 10${NBSP}000`)
     await eventually(() => shown(at(p, 'edit-total'))).toBe('0 сум')
+    await input(field).press('Tab')
+    await eventually(() => input(field).inputValue()).toBe('10000')
+    await eventually(() => message(field)).toBe('')
     await at(p, 'edit-save').click()
     await eventually(async () => (await changes(`/v1/sales/${sale.id}`)).length).toBe(1)
     expect((await changes(`/v1/sales/${sale.id}`))[0].body).toMatchObject({ discount: 10000 })
+  })
+
+  it('the completion: a discount above the sale keeps every key typed and becomes the subtotal once left', async () => {
+    const p = await fresh()
+    const sale = await pendingSale([{ product_id: 6, quantity: 2 }])
+    await openSale(p, sale.id)
+    await at(p, 'sale-complete').click()
+    const field = at(p, 'completion-discount')
+    await retype(input(field), '12 000')
+    expect(await input(field).inputValue()).toBe('12 000')
+    await eventually(() => message(field)).toBe(`Не больше 10${NBSP}000`)
+    await eventually(() => shown(at(p, 'completion-total'))).toBe('0 сум')
+    await input(field).press('Tab')
+    await eventually(() => input(field).inputValue()).toBe('10000')
+    await at(p, 'payment-confirm').click()
+    await eventually(() => shown(at(p, 'sale-status'))).toBe('Завершена')
+    expect((await changes(`/v1/sales/${sale.id}/complete-pending`))[0].body).toEqual({ payments: [], discount: 10000 })
   })
 
   it('the room checkout: a discount below 0 says so, and nothing is sent', async () => {
@@ -281,6 +330,9 @@ describe('quantities are whole and bounded', () => {
     { typed: '0.5', shows: MESSAGES.notWhole },
     { typed: '0', shows: MESSAGES.belowOne },
     { typed: '1000001', shows: MESSAGES.tooLarge },
+    // the comma is kept, not swallowed into 5
+    { typed: '0,5', shows: MESSAGES.notWhole },
+    { typed: '1e3', shows: MESSAGES.notANumber },
   ])('the counter\'s quantity dialog takes no $typed of a piece product', async ({ typed, shows }) => {
     const p = await fresh()
     await counter(p)
@@ -312,6 +364,7 @@ describe('quantities are whole and bounded', () => {
 
   it.each([
     { typed: '250.5', shows: MESSAGES.notWhole },
+    { typed: '0,5', shows: MESSAGES.notWhole },
     { typed: '1000000000000', shows: MESSAGES.tooLarge },
   ])('a weighed line typed $typed and Enter keeps its weight and says why', async ({ typed, shows }) => {
     const p = await fresh()
@@ -342,6 +395,206 @@ describe('quantities are whole and bounded', () => {
     await at(p, 'edit-save').click()
     await eventually(async () => (await changes(`/v1/sales/${sale.id}`)).length).toBe(1)
     expect((await changes(`/v1/sales/${sale.id}`))[0].body).toMatchObject({ items: [{ product_id: 2, quantity: 750 }] })
+  })
+})
+
+describe('amounts typed as the screen writes them', () => {
+  it.each([
+    { typed: '0,5', total: `44${NBSP}999,5 сум`, sent: 0.5 },
+    { typed: '1 000', total: `44${NBSP}000 сум`, sent: 1000 },
+    { typed: `1${NBSP}000,5`, total: `43${NBSP}999,5 сум`, sent: 1000.5 },
+    { typed: '1000.5', total: `43${NBSP}999,5 сум`, sent: 1000.5 },
+  ])('the counter discount $typed counts, stays as typed once left, and is sent', async ({ typed, total, sent }) => {
+    const p = await fresh()
+    await counter(p)
+    await pick(p, PLOV)
+    const field = at(p, 'discount')
+    await retype(input(field), typed)
+    await eventually(() => shown(at(p, 'cart-total'))).toBe(total)
+    expect(await message(field)).toBe('')
+    await input(field).press('Tab')
+    expect(await input(field).inputValue()).toBe(typed)
+    await at(p, 'create-order').click()
+    await p.waitForURL(stand.url('/sales'))
+    expect((await changes('/v1/sales'))[0].body).toMatchObject({ discount: sent, payments: [] })
+  })
+
+  it.each([
+    { name: 'a thousand, and the rest in a second row', discount: '', rows: ['1 000', '4 000'], payments: [1000, 4000], discountSent: 0 },
+    { name: 'half a sum off, the rest in one row', discount: '0,5', rows: ['4 999,5'], payments: [4999.5], discountSent: 0.5 },
+    { name: 'two rows with decimal commas', discount: '', rows: ['2 499,5', '2 500,5'], payments: [2499.5, 2500.5], discountSent: 0 },
+  ])('counter payment rows: $name', async ({ discount, rows, payments, discountSent }) => {
+    const p = await fresh()
+    await counter(p)
+    await pick(p, BREAD)
+    if (discount) await retype(input(at(p, 'discount')), discount)
+    await at(p, 'pay-now').click()
+    const amount = (n: number) => input(at(p, 'payment-amount').nth(n))
+    for (const [index, text] of rows.entries()) {
+      if (index > 0) {
+        await at(p, 'payment-add').click()
+        await choose(p, at(p, 'payment-type').nth(index), 'Карта')
+      }
+      await retype(amount(index), text)
+      expect(await amount(index).inputValue()).toBe(text)
+      expect(await message(at(p, 'payment-amount').nth(index))).toBe('')
+    }
+    await eventually(() => at(p, 'payment-confirm').isEnabled()).toBe(true)
+    await at(p, 'payment-confirm').click()
+    await p.waitForURL(stand.url('/sales'))
+    const [post] = await changes('/v1/sales')
+    expect(post.body).toMatchObject({ payments: payments.map((sum, index) => ({ payment_type_id: index + 1, amount: sum })), discount: discountSent })
+    expect(post.body).not.toHaveProperty('debt')
+  })
+
+  it('a total copied from the screen, currency word and all, pasted into a row pays it', async () => {
+    const p = await fresh()
+    await counter(p)
+    await pick(p, PLOV)
+    await retype(input(at(p, 'discount')), '0,5')
+    await at(p, 'pay-now').click()
+    const copied = await at(p, 'cart-total').innerText()
+    expect(copied).toBe(`44${NBSP}999,5 сум`)
+    const row = input(at(p, 'payment-amount'))
+    await retype(row, '')
+    await p.keyboard.insertText(copied)
+    expect(await row.inputValue()).toBe(copied)
+    expect(await message(at(p, 'payment-amount'))).toBe('')
+    await eventually(() => at(p, 'payment-confirm').isEnabled()).toBe(true)
+    await at(p, 'payment-confirm').click()
+    await p.waitForURL(stand.url('/sales'))
+    expect((await changes('/v1/sales'))[0].body).toMatchObject({ payments: [{ payment_type_id: 1, amount: 44999.5 }], discount: 0.5 })
+  })
+
+  // Each acts as the person does and names the request it leads to.
+  type FieldCase = { name: string; user?: keyof typeof SEEDED; act: (p: Page) => Promise<string>; sent: Record<string, unknown> }
+  const fieldCases: FieldCase[] = [
+    {
+      name: 'a repayment of "20 000,5"',
+      user: 'admin',
+      act: async (p) => {
+        await p.goto(stand.url('/debts'))
+        await at(p, 'debts-table').locator('tbody tr').filter({ hasText: 'Азиз' }).locator('[data-test="debt-pay"]').click()
+        await choose(p, at(p, 'repayment-type'), 'Наличные')
+        await retype(input(at(p, 'repayment-amount')), '20 000,5')
+        await at(p, 'repayment-pay').click()
+        return '/v1/debts/1/pay'
+      },
+      sent: { amount: 20000.5, payment_type_id: 1 },
+    },
+    {
+      name: 'an expense of "15 000,5"',
+      user: 'admin',
+      act: async (p) => {
+        await p.goto(stand.url('/cashbox'))
+        await at(p, 'cashbox-expense').click()
+        await choose(p, at(p, 'expense-type'), 'Наличные')
+        await retype(input(at(p, 'expense-amount')), '15 000,5')
+        await retype(at(p, 'expense-comment').locator('textarea'), 'Хлеб')
+        await at(p, 'expense-save').click()
+        return '/v1/cashbox'
+      },
+      sent: { type: 'expense', payments: [{ payment_type_id: 1, amount: 15000.5 }] },
+    },
+    {
+      name: 'a weighed line of "1 000" grams',
+      act: async (p) => {
+        await counter(p)
+        await pick(p, SHASHLIK, '300')
+        await retype(input(at(p, 'line-grams')), '1 000')
+        await input(at(p, 'line-grams')).press('Enter')
+        await eventually(() => input(at(p, 'line-grams')).inputValue()).toBe('1000')
+        await at(p, 'create-order').click()
+        return '/v1/sales'
+      },
+      sent: { items: [{ product_id: 2, quantity: 1000 }] },
+    },
+    {
+      name: 'the quantity dialog\'s "1 000" grams',
+      act: async (p) => {
+        await counter(p)
+        await pick(p, SHASHLIK, '1 000')
+        await at(p, 'create-order').click()
+        return '/v1/sales'
+      },
+      sent: { items: [{ product_id: 2, quantity: 1000 }] },
+    },
+    {
+      name: 'an extra\'s price of "10 000,5"',
+      act: async (p) => {
+        await counter(p)
+        await pick(p, PLOV)
+        await at(p, 'extra-open').click()
+        await at(p, 'extra-choice').click()
+        await p.locator('.v-overlay--active .v-list-item', { hasText: 'Караоке' }).first().click()
+        await retype(input(at(p, 'extra-price')), '10 000,5')
+        await at(p, 'extra-add').click()
+        await at(p, 'create-order').click()
+        return '/v1/sales'
+      },
+      sent: { extras: [{ extra_id: 1, price: 10000.5 }] },
+    },
+    {
+      name: 'a product\'s price of "47 000,5"',
+      user: 'admin',
+      act: async (p) => {
+        await p.goto(stand.url('/products/1/edit'))
+        await eventually(() => input(at(p, 'name-ru')).inputValue()).toBe(PLOV)
+        await retype(input(at(p, 'product-price')), '47 000,5')
+        await at(p, 'form-save').click()
+        return '/v1/products/1'
+      },
+      sent: { price: 47000.5 },
+    },
+    {
+      name: 'a completion\'s discount of "4 999,5" and its row of "40 000,5"',
+      act: async (p) => {
+        const sale = await pendingSale([{ product_id: 1, quantity: 1 }])
+        await openSale(p, sale.id)
+        await at(p, 'sale-complete').click()
+        await retype(input(at(p, 'completion-discount')), '4 999,5')
+        await eventually(() => input(at(p, 'payment-amount')).inputValue()).toBe('40000.5')
+        await retype(input(at(p, 'payment-amount')), '40 000,5')
+        await at(p, 'payment-confirm').click()
+        return `/v1/sales/${sale.id}/complete-pending`
+      },
+      sent: { payments: [{ payment_type_id: 1, amount: 40000.5 }], discount: 4999.5 },
+    },
+    {
+      name: 'a sale edit\'s discount of "2 500,5"',
+      act: async (p) => {
+        const sale = await pendingSale([{ product_id: 6, quantity: 2 }])
+        await openSale(p, sale.id)
+        await at(p, 'sale-edit').click()
+        await retype(input(at(p, 'edit-discount')), '2 500,5')
+        await eventually(() => shown(at(p, 'edit-total'))).toBe(`7${NBSP}499,5 сум`)
+        await at(p, 'edit-save').click()
+        return `/v1/sales/${sale.id}`
+      },
+      sent: { discount: 2500.5 },
+    },
+    {
+      name: 'a room checkout\'s discount of "7 000,5" and its row of "339 999,5"',
+      user: 'admin',
+      act: async (p) => {
+        await p.goto(stand.url('/room-orders'))
+        await p.locator('[data-test="room-card"][data-room="2"]').click()
+        await at(p, 'room-checkout').click()
+        await retype(input(at(p, 'checkout-discount')), '7 000,5')
+        await choose(p, at(p, 'payment-type'), 'Наличные')
+        await retype(input(at(p, 'payment-amount')), '339 999,5')
+        await at(p, 'payment-confirm').click()
+        return '/v1/room-orders/2/checkout'
+      },
+      sent: { payments: [{ payment_type_id: 1, amount: 339999.5 }], discount: 7000.5 },
+    },
+  ]
+
+  it.each(fieldCases)('$name is taken as meant and sent', async ({ user, act, sent }) => {
+    const p = await fresh(user)
+    const path = await act(p)
+    await eventually(async () => (await changes(path)).length).toBe(1)
+    expect((await changes(path))[0].body).toMatchObject(sent)
   })
 })
 

@@ -4,6 +4,7 @@ import {
   MAX_AMOUNT,
   amountText,
   balanceOfPaymentType,
+  discountMessage,
   lineCost,
   readAmount,
   readDiscount,
@@ -11,7 +12,9 @@ import {
   saleDue,
   sumMoney,
   toMills,
+  withoutUnit,
 } from '@/core/money'
+import { formatMoney } from '@/core/format'
 
 describe('reading service amounts', () => {
   it.each([
@@ -51,56 +54,175 @@ describe('reading service amounts', () => {
   )
 })
 
+const NBSP = '\u00a0'
+const NNBSP = '\u202f'
+
 describe('typed amounts', () => {
   it.each([
+    // nothing typed yet
     { typed: null, reading: { kind: 'empty' } },
     { typed: '', reading: { kind: 'empty' } },
     { typed: '  ', reading: { kind: 'empty' } },
+    { typed: NBSP, reading: { kind: 'empty' } },
+    // a decimal comma or point, as the screen writes it or as a keypad gives it
     { typed: '5000', reading: { kind: 'amount', value: 5000 } },
-    { typed: 5000, reading: { kind: 'amount', value: 5000 } },
-    { typed: '27000.123', reading: { kind: 'amount', value: 27000.123 } },
+    { typed: '0,5', reading: { kind: 'amount', value: 0.5 } },
+    { typed: '0.5', reading: { kind: 'amount', value: 0.5 } },
+    { typed: ',5', reading: { kind: 'amount', value: 0.5 } },
+    { typed: '.5', reading: { kind: 'amount', value: 0.5 } },
+    // half typed: the mark before its decimals
+    { typed: '5,', reading: { kind: 'amount', value: 5 } },
+    { typed: '27000,123', reading: { kind: 'amount', value: 27000.123 } },
     { typed: '27000.1230', reading: { kind: 'amount', value: 27000.123 } },
-    { typed: '1e3', reading: { kind: 'amount', value: 1000 } },
+    { typed: '007', reading: { kind: 'amount', value: 7 } },
+    // every blank between groups of three
+    { typed: '1 000', reading: { kind: 'amount', value: 1000 } },
+    { typed: `1${NBSP}000`, reading: { kind: 'amount', value: 1000 } },
+    { typed: `1${NNBSP}000`, reading: { kind: 'amount', value: 1000 } },
+    { typed: '1\u2009000', reading: { kind: 'amount', value: 1000 } },
+    { typed: '1\u2007000', reading: { kind: 'amount', value: 1000 } },
+    { typed: '1 000,5', reading: { kind: 'amount', value: 1000.5 } },
+    { typed: '1 000.5', reading: { kind: 'amount', value: 1000.5 } },
+    { typed: '53 999,5', reading: { kind: 'amount', value: 53999.5 } },
+    { typed: `  1${NBSP}060${NBSP}495  `, reading: { kind: 'amount', value: 1060495 } },
+    { typed: `12${NBSP}345${NNBSP}678,125`, reading: { kind: 'amount', value: 12345678.125 } },
+    // a group that is not three digits, or two blanks, is a slip, not a figure
+    { typed: '10 00', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: '1 0000', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: '1000 000', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: '1  000', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: '1 000 ,5', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: '0,123 4', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: '1\t000', reading: { kind: 'problem', problem: 'notANumber' } },
+    // one decimal mark at most: the point is no group mark here, nor the comma
+    { typed: '1.000,5', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: '1,000.5', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: '1,5,0', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: '1..5', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: ',', reading: { kind: 'problem', problem: 'notANumber' } },
+    // signs
+    { typed: '+5000', reading: { kind: 'amount', value: 5000 } },
     { typed: '-0', reading: { kind: 'amount', value: 0 } },
+    { typed: '-0,000', reading: { kind: 'amount', value: 0 } },
+    { typed: '-5000', reading: { kind: 'problem', problem: 'negative' } },
+    { typed: '\u22125 000', reading: { kind: 'problem', problem: 'negative' } },
+    { typed: '-0,5', reading: { kind: 'problem', problem: 'negative' } },
+    { typed: '-', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: '+', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: '- 5', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: '--5', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: '5-', reading: { kind: 'problem', problem: 'notANumber' } },
+    // exponents, hexadecimal and the like are no money
+    { typed: '1e3', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: '1E3', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: '5e-4', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: '1e400', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: '9.99999999999e11', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: '0x10', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: '0b11', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: 'Infinity', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: 'NaN', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: '12abc', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: '１２', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: '٣', reading: { kind: 'problem', problem: 'notANumber' } },
+    // the unit word is the field's to set aside, not the reader's
+    { typed: '5 000 сум', reading: { kind: 'problem', problem: 'notANumber' } },
+    // finer than shown
     { typed: '0.0004', reading: { kind: 'problem', problem: 'tooFine' } },
-    { typed: '27000.0004', reading: { kind: 'problem', problem: 'tooFine' } },
+    { typed: '0,0004', reading: { kind: 'problem', problem: 'tooFine' } },
+    { typed: '27 000,0004', reading: { kind: 'problem', problem: 'tooFine' } },
+    { typed: '0,1230', reading: { kind: 'amount', value: 0.123 } },
+    // the bound, told by the digits typed, not by the double they round to; above it and finer
+    // than shown, the bound is what the field says
+    { typed: String(MAX_AMOUNT), reading: { kind: 'amount', value: MAX_AMOUNT } },
+    { typed: '999 999 999 999', reading: { kind: 'amount', value: MAX_AMOUNT } },
+    { typed: '999 999 999 999,000', reading: { kind: 'amount', value: MAX_AMOUNT } },
+    { typed: '0999999999999.0', reading: { kind: 'amount', value: MAX_AMOUNT } },
+    { typed: `${MAX_AMOUNT}.0001`, reading: { kind: 'problem', problem: 'tooLarge' } },
+    { typed: `${MAX_AMOUNT},00001`, reading: { kind: 'problem', problem: 'tooLarge' } },
+    { typed: '1 000 000 000 000', reading: { kind: 'problem', problem: 'tooLarge' } },
+    { typed: '9'.repeat(400), reading: { kind: 'problem', problem: 'tooLarge' } },
+    { typed: `${MAX_AMOUNT - 1}.9991`, reading: { kind: 'problem', problem: 'tooFine' } },
+    { typed: `${MAX_AMOUNT - 1},99999999`, reading: { kind: 'problem', problem: 'tooFine' } },
+    // amounts the page put in the field itself
+    { typed: 5000, reading: { kind: 'amount', value: 5000 } },
     { typed: 0.0004, reading: { kind: 'problem', problem: 'tooFine' } },
     { typed: 1e-7, reading: { kind: 'problem', problem: 'tooFine' } },
-    { typed: '5e-4', reading: { kind: 'problem', problem: 'tooFine' } },
-    { typed: '-5000', reading: { kind: 'problem', problem: 'negative' } },
     { typed: -0.0004, reading: { kind: 'problem', problem: 'negative' } },
     { typed: Number.NaN, reading: { kind: 'problem', problem: 'notANumber' } },
-    { typed: '12abc', reading: { kind: 'problem', problem: 'notANumber' } },
-    { typed: '1e400', reading: { kind: 'problem', problem: 'tooLarge' } },
     { typed: MAX_AMOUNT + 1, reading: { kind: 'problem', problem: 'tooLarge' } },
-    { typed: String(MAX_AMOUNT), reading: { kind: 'amount', value: MAX_AMOUNT } },
-    // above the bound and finer than shown: the bound is what the field says, told by the digits
-    // typed, not by the double they round to
-    { typed: `${MAX_AMOUNT}.0001`, reading: { kind: 'problem', problem: 'tooLarge' } },
-    { typed: `${MAX_AMOUNT}.00001`, reading: { kind: 'problem', problem: 'tooLarge' } },
-    { typed: `${MAX_AMOUNT}.000`, reading: { kind: 'amount', value: MAX_AMOUNT } },
-    { typed: '0999999999999.0', reading: { kind: 'amount', value: MAX_AMOUNT } },
-    { typed: '9.99999999999e11', reading: { kind: 'amount', value: MAX_AMOUNT } },
-    { typed: '1e12', reading: { kind: 'problem', problem: 'tooLarge' } },
-    { typed: '0.000000000001e24', reading: { kind: 'problem', problem: 'tooLarge' } },
-    { typed: '0.0000000000001e24', reading: { kind: 'amount', value: 100_000_000_000 } },
-    { typed: `${MAX_AMOUNT - 1}.9991`, reading: { kind: 'problem', problem: 'tooFine' } },
-    { typed: `${MAX_AMOUNT - 1}.99999999`, reading: { kind: 'problem', problem: 'tooFine' } },
+    { typed: 1e21, reading: { kind: 'problem', problem: 'tooLarge' } },
   ])('$typed → $reading', ({ typed, reading }) => {
     expect(readTypedAmount(typed)).toEqual(reading)
   })
 
   // Whatever is typed, a usable amount is exactly one with at most three decimals. A finer one
   // at the bound is also above it, and its field says so first: fewer decimals would not help.
-  test.prop([fc.integer({ min: 0, max: toMills(MAX_AMOUNT) }), fc.integer({ min: 0, max: 3 })])(
+  test.prop([fc.integer({ min: 0, max: toMills(MAX_AMOUNT) }), fc.integer({ min: 0, max: 3 }), fc.constantFrom('.', ',')], {
+    examples: [[0, 0, ','], [toMills(MAX_AMOUNT), 0, ','], [toMills(MAX_AMOUNT) - 1, 3, '.']],
+  })(
     'an amount of whole thousandths is taken as typed, one finer is refused',
-    (mills, extraZeros) => {
-      const text = (mills / 1000).toFixed(3) + '0'.repeat(extraZeros)
+    (mills, extraZeros, mark) => {
+      const text = (mills / 1000).toFixed(3).replace('.', mark) + '0'.repeat(extraZeros)
       expect(readTypedAmount(text)).toEqual({ kind: 'amount', value: mills / 1000 })
       const finer = mills < toMills(MAX_AMOUNT) ? 'tooFine' : 'tooLarge'
       expect(readTypedAmount(text + '1')).toEqual({ kind: 'problem', problem: finer })
     },
   )
+})
+
+describe('a figure copied from the screen', () => {
+  const CURRENCY = ['сум', "so'm", 'сўм']
+  const intlRu = new Intl.NumberFormat('ru', { maximumFractionDigits: 3 })
+  const writers: Array<[string, (amount: number) => string]> = [
+    ['amountText', amountText],
+    ['formatMoney', formatMoney],
+    ['Intl ru', (amount) => intlRu.format(amount)],
+  ]
+  const BOUNDS = [[0], [1], [toMills(MAX_AMOUNT) - 1], [toMills(MAX_AMOUNT)]] as [number][]
+
+  describe.each(writers)('as %s writes it', (_, write) => {
+    test.prop([fc.integer({ min: 0, max: toMills(MAX_AMOUNT) })], { examples: BOUNDS })('reads back as the amount it shows', (mills) => {
+      expect(readTypedAmount(write(mills / 1000))).toEqual({ kind: 'amount', value: mills / 1000 })
+    })
+
+    test.prop([fc.integer({ min: 0, max: toMills(MAX_AMOUNT) }), fc.constantFrom(...CURRENCY), fc.constantFrom('', ' ', NBSP)], {
+      examples: BOUNDS.map(([mills]) => [mills, 'сум', ' '] as [number, string, ' ']),
+    })('with the currency word after it, in the field of that word', (mills, word, blank) => {
+      expect(readTypedAmount(withoutUnit(`${write(mills / 1000)}${blank}${word}`, word))).toEqual({ kind: 'amount', value: mills / 1000 })
+    })
+
+    test.prop([fc.integer({ min: 1, max: toMills(MAX_AMOUNT) })], { examples: [[1], [toMills(MAX_AMOUNT)]] })(
+      'below 0 it says so, never another amount',
+      (mills) => {
+        expect(readTypedAmount(write(-mills / 1000))).toEqual({ kind: 'problem', problem: 'negative' })
+      },
+    )
+
+    test.prop([fc.integer({ min: toMills(MAX_AMOUNT) + 1, max: Number.MAX_SAFE_INTEGER })], {
+      examples: [[toMills(MAX_AMOUNT) + 1], [Number.MAX_SAFE_INTEGER]],
+    })('above the bound it says so', (mills) => {
+      expect(readTypedAmount(write(mills / 1000))).toEqual({ kind: 'problem', problem: 'tooLarge' })
+    })
+  })
+
+  it.each([
+    ['53 999,5 сум', 'сум', '53 999,5'],
+    [`53${NBSP}999,5${NBSP}сум`, 'сум', `53${NBSP}999,5`],
+    ["45 000 so'm", "so'm", '45 000'],
+    ['5сум', 'сум', '5'],
+    ['5 СУМ ', 'сум', '5'],
+    ['5 000 сум', undefined, '5 000 сум'],
+    ['5 000 сум', '', '5 000 сум'],
+    // only the field's own word, only after a figure, and only once
+    ['5 kg', 'сум', '5 kg'],
+    ['сум', 'сум', 'сум'],
+    ['сум 5', 'сум', 'сум 5'],
+    ['5 сум сум', 'сум', '5 сум сум'],
+    ['5, сум', 'сум', '5, сум'],
+  ])('%j in a field of %j reads as %j', (text, unit, figure) => {
+    expect(withoutUnit(text, unit)).toBe(figure)
+  })
 })
 
 describe('discounts', () => {
@@ -112,8 +234,22 @@ describe('discounts', () => {
     { name: 'below 0 is a problem, not 0 in silence', typed: '-5000', subtotal: 18000, clamp: true, reading: { used: 0, problem: 'negative', clampTo: null } },
     { name: 'not a number is a problem', typed: Number.NaN, subtotal: 18000, clamp: false, reading: { used: 0, problem: 'notANumber', clampTo: null } },
     { name: 'finer than shown is a problem', typed: '0.0004', subtotal: 18000, clamp: true, reading: { used: 0, problem: 'tooFine', clampTo: null } },
+    { name: 'typed as the screen writes it', typed: '1 000,5', subtotal: 18000, clamp: true, reading: { used: 1000.5, problem: null, clampTo: null } },
+    { name: 'an exponent is a problem', typed: '1e3', subtotal: 18000, clamp: true, reading: { used: 0, problem: 'notANumber', clampTo: null } },
   ])('$name', ({ typed, subtotal, clamp, reading }) => {
     expect(readDiscount(typed, subtotal, clamp)).toEqual(reading)
+  })
+
+  // The field says why the figure counted is not the one typed; the room takes it as typed.
+  it.each([
+    { typed: '99999999', subtotal: 1060495, clamp: true, message: { key: 'validation.atMost', params: { max: `1${NBSP}060${NBSP}495` } } },
+    { typed: '18000,5', subtotal: 18000, clamp: true, message: { key: 'validation.atMost', params: { max: `18${NBSP}000` } } },
+    { typed: '18 000', subtotal: 18000, clamp: true, message: null },
+    { typed: '400000', subtotal: 347000, clamp: false, message: null },
+    { typed: '-5', subtotal: 18000, clamp: true, message: { key: 'validation.notNegative' } },
+    { typed: '', subtotal: 18000, clamp: true, message: null },
+  ])('the field of $typed against $subtotal says $message', ({ typed, subtotal, clamp, message }) => {
+    expect(discountMessage(readDiscount(typed, subtotal, clamp))).toEqual(message)
   })
 })
 

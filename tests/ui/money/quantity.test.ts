@@ -16,6 +16,19 @@ describe('typed quantities', () => {
     { typed: '1000000000000', reading: { kind: 'problem', problem: 'tooLarge' } },
     { typed: Number.NaN, reading: { kind: 'problem', problem: 'notANumber' } },
     { typed: '2x', reading: { kind: 'problem', problem: 'notANumber' } },
+    // as the screen writes a figure
+    { typed: '1 000', reading: { kind: 'quantity', value: 1000 } },
+    { typed: '1\u00a0000\u00a0000', reading: { kind: 'quantity', value: MAX_QUANTITY } },
+    { typed: '1 000 001', reading: { kind: 'problem', problem: 'tooLarge' } },
+    { typed: '250,0', reading: { kind: 'quantity', value: 250 } },
+    { typed: '0,5', reading: { kind: 'problem', problem: 'notWhole' } },
+    { typed: '250,5', reading: { kind: 'problem', problem: 'notWhole' } },
+    { typed: '10 00', reading: { kind: 'problem', problem: 'notANumber' } },
+    // no exponent, no other way of writing a number
+    { typed: '1e3', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: '0x10', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: 'Infinity', reading: { kind: 'problem', problem: 'notANumber' } },
+    { typed: '2,5,0', reading: { kind: 'problem', problem: 'notANumber' } },
   ])('$typed → $reading', ({ typed, reading }) => {
     expect(readTypedQuantity(typed)).toEqual(reading)
   })

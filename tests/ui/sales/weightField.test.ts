@@ -18,7 +18,7 @@ function field(quantity = 750) {
     input.dispatchEvent(new Event('input', { bubbles: true }))
     await wrapper.vm.$nextTick()
   }
-  // Key by key; the input holds each prefix as the browser would ("250." reads as empty).
+  // Key by key; the input holds each prefix.
   const type = async (text: string) => {
     const start = input.value
     for (let i = 1; i <= text.length; i++) {

@@ -1,6 +1,7 @@
 // Money as every page reads, counts and sends it. Amounts are shown with at most three decimals,
 // so they are counted in whole thousandths: sums of those are exact, with no binary drift.
 import type { Money } from '../types/money'
+import { aboveWhole, decimalsOf, figureOfNumber, figureValue, isZero, readFigure, type Figure } from './figure'
 
 export type { Money }
 
@@ -28,22 +29,14 @@ export const subtractMoney = (from: number, amount: number): number => fromMills
 /** Compares two amounts as they are shown: negative, 0 or positive. */
 export const compareMoney = (a: number, b: number): number => Math.sign(toMills(a) - toMills(b))
 
-// A decimal number, blanks around it allowed: "45000", "45000.50", "-5", ".5", "1e3".
-const DECIMAL = /^\s*[+-]?(?:(\d+)(?:\.(\d*))?|\.(\d+))(?:[eE]([+-]?\d+))?\s*$/
+// A served decimal number, blanks around it allowed: "45000", "45000.50", "-5", ".5", "1e3".
+const SERVED = /^\s*[+-]?(?:\d+(?:\.\d*)?|\.\d+)(?:[eE][+-]?\d+)?\s*$/
 
-/** A text that is wholly a decimal number, as that number; null for anything else ("12abc", "1 000"). */
+/** A text the service sent that is wholly a decimal number, as that number; null for anything else ("12abc", "1 000"). */
 export function parseDecimal(text: string): number | null {
-  if (!DECIMAL.test(text)) return null
+  if (!SERVED.test(text)) return null
   const value = Number(text)
   return Number.isFinite(value) ? value : null
-}
-
-/** Decimals a number written this way needs, trailing zeros not counted ("1.50" → 1, "5e-4" → 4). */
-function decimalsOf(text: string): number {
-  const match = DECIMAL.exec(text)
-  if (!match) return 0
-  const fraction = (match[2] ?? match[3] ?? '').replace(/0+$/, '')
-  return Math.max(0, fraction.length - Number(match[4] ?? 0))
 }
 
 /**
@@ -59,56 +52,35 @@ export function readAmount(value: unknown): number {
   return Number.isFinite(amount) ? amount : 0
 }
 
-/**
- * Whether a text of a decimal number that is not negative lies above `MAX_AMOUNT`, decided on its
- * digits: as a double, "999999999999.00001" is the bound itself.
- */
-function aboveBound(text: string): boolean {
-  const match = DECIMAL.exec(text)
-  if (!match) return false
-  const whole = match[1] ?? ''
-  let digits = whole + (match[2] ?? match[3] ?? '')
-  // Digits before the point, counted from the first one that is not 0.
-  let point = whole.length + Number(match[4] ?? 0)
-  const zeros = /^0*/.exec(digits)![0].length
-  digits = digits.slice(zeros)
-  point -= zeros
-  if (digits === '') return false
-  const bound = String(MAX_AMOUNT)
-  if (point !== bound.length) return point > bound.length
-  const head = digits.slice(0, point).padEnd(point, '0')
-  return head !== bound ? head > bound : /[1-9]/.test(digits.slice(point))
-}
-
 export type AmountProblem = 'notANumber' | 'negative' | 'tooLarge' | 'tooFine'
 
 /** What a typed amount means: nothing yet, a usable amount, or why it cannot be used. */
 export type TypedAmount = { kind: 'empty' } | { kind: 'amount'; value: number } | { kind: 'problem'; problem: AmountProblem }
 
 /**
- * Reads what a money field holds. The field passes NaN while its text is not a number at all
- * ("-", "1e"), which a number input otherwise reports as empty.
+ * Reads what a money field holds: its text as typed or pasted ("1 000,5"), or an amount the page
+ * put there. NaN stands for a text that is no number.
  */
 export function readTypedAmount(value: unknown): TypedAmount {
   if (value === null || value === undefined) return { kind: 'empty' }
-  let text: string
+  let figure: Figure | null
   if (typeof value === 'number') {
     if (Number.isNaN(value)) return { kind: 'problem', problem: 'notANumber' }
     if (!Number.isFinite(value)) return { kind: 'problem', problem: value < 0 ? 'negative' : 'tooLarge' }
-    text = String(value)
+    figure = figureOfNumber(value)
   } else if (typeof value === 'string') {
     if (value.trim() === '') return { kind: 'empty' }
-    text = value
+    figure = readFigure(value)
   } else {
-    return { kind: 'problem', problem: 'notANumber' }
+    figure = null
   }
-  const amount = parseDecimal(text)
-  if (amount === null) return { kind: 'problem', problem: DECIMAL.test(text) ? 'tooLarge' : 'notANumber' }
-  if (amount < 0) return { kind: 'problem', problem: 'negative' }
-  if (aboveBound(text)) return { kind: 'problem', problem: 'tooLarge' }
-  if (decimalsOf(text) > MONEY_DECIMALS) return { kind: 'problem', problem: 'tooFine' }
+  if (figure === null) return { kind: 'problem', problem: 'notANumber' }
   // 0 typed as -0 is 0.
-  return { kind: 'amount', value: amount + 0 }
+  if (isZero(figure)) return { kind: 'amount', value: 0 }
+  if (figure.negative) return { kind: 'problem', problem: 'negative' }
+  if (aboveWhole(figure, MAX_AMOUNT)) return { kind: 'problem', problem: 'tooLarge' }
+  if (decimalsOf(figure) > MONEY_DECIMALS) return { kind: 'problem', problem: 'tooFine' }
+  return { kind: 'amount', value: figureValue(figure) }
 }
 
 /** The amount a typed field counts with: what it holds when usable, else 0. */

@@ -5,14 +5,14 @@ export type DiscountReading = {
   used: number
   /** why the typed discount cannot be used; it then counts 0 and blocks confirmation */
   problem: AmountProblem | null
-  /** the amount the field is to be set to, when the typed one was above the subtotal */
+  /** the subtotal, when the typed discount is above it: what the field is set to once it is left */
   clampTo: number | null
 }
 
 /**
  * A typed discount against the subtotal it comes off. With `clamp` (the counter, the sale edit,
- * the completion) one above the subtotal is lowered to it, and the field shows that; without
- * (the room checkout) it is used as typed and the due stops at 0.
+ * the completion) one above the subtotal counts as the subtotal; without (the room checkout) it
+ * is used as typed and the due stops at 0.
  */
 export function readDiscount(typed: unknown, subtotal: number, clamp: boolean): DiscountReading {
   const reading = readTypedAmount(typed)

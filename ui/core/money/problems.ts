@@ -3,6 +3,7 @@
 import { formatMoney } from '../format'
 import { MAX_AMOUNT, type AmountProblem } from './amount'
 import { MAX_QUANTITY, type QuantityProblem } from './quantity'
+import type { DiscountReading } from './discount'
 
 export type FieldProblem = { key: string; params?: Record<string, string> }
 
@@ -22,3 +23,12 @@ const QUANTITY_PROBLEMS: Record<QuantityProblem, FieldProblem> = {
 
 export const amountProblem = (problem: AmountProblem | null): FieldProblem | null => (problem ? AMOUNT_PROBLEMS[problem] : null)
 export const quantityProblem = (problem: QuantityProblem | null): FieldProblem | null => (problem ? QUANTITY_PROBLEMS[problem] : null)
+
+/**
+ * A discount field's message: why what it holds cannot be used, or, while it holds more than the
+ * subtotal it comes off, that the subtotal is what counts.
+ */
+export function discountMessage(reading: DiscountReading): FieldProblem | null {
+  if (reading.problem) return AMOUNT_PROBLEMS[reading.problem]
+  return reading.clampTo === null ? null : { key: 'validation.atMost', params: { max: formatMoney(reading.clampTo) } }
+}

@@ -1,6 +1,6 @@
 // Quantities of cart and room lines: a whole number of grams for a weighed product, else of
 // pieces, at least 1 and at most a bound no till reaches by hand.
-import { parseDecimal } from './amount'
+import { figureValue, readFigure } from './figure'
 
 /** A tonne, or a million pieces. */
 export const MAX_QUANTITY = 1_000_000
@@ -9,11 +9,15 @@ export type QuantityProblem = 'notANumber' | 'notWhole' | 'belowOne' | 'tooLarge
 
 export type TypedQuantity = { kind: 'empty' } | { kind: 'quantity'; value: number } | { kind: 'problem'; problem: QuantityProblem }
 
-/** Reads what a quantity field holds; NaN stands for a text that is not a number at all. */
+/**
+ * Reads what a quantity field holds: its text as typed ("1 000"), or a quantity the page put
+ * there. NaN stands for a text that is no number.
+ */
 export function readTypedQuantity(value: unknown): TypedQuantity {
   if (value === null || value === undefined) return { kind: 'empty' }
   if (typeof value === 'string' && value.trim() === '') return { kind: 'empty' }
-  const quantity = typeof value === 'number' ? value : typeof value === 'string' ? parseDecimal(value) : null
+  const figure = typeof value === 'string' ? readFigure(value) : null
+  const quantity = typeof value === 'number' ? value : figure ? figureValue(figure) : null
   if (quantity === null || Number.isNaN(quantity)) return { kind: 'problem', problem: 'notANumber' }
   return checkQuantity(quantity)
 }

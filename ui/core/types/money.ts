@@ -1,5 +1,5 @@
 // The service sends amounts and quantities either as JSON numbers or as decimal texts.
 export type Money = number | string
 
-/** What a number field holds: '' (or null) while it is empty, NaN while its text is not a number. */
+/** What an amount or quantity field holds: its text as typed, or a number the page put there; '' or null while empty. */
 export type EnteredAmount = number | string | null

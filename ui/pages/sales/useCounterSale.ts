@@ -95,7 +95,7 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
     }
   })
   const restoredPanel = computed(() => counter.held?.panel ?? null)
-  useDiscountClamp(
+  const discountField = useDiscountClamp(
     () => totals.value.discount,
     (amount) => {
       if (!locked.value) draft.form.discount = amount
@@ -336,6 +336,7 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
     locked,
     controls,
     restoredPanel,
+    discountField,
     extraName,
     pick,
     addExtra,

@@ -9,7 +9,7 @@ import { useSalesStore } from '@/core/stores/sales'
 import { SALE_VIEW_INCLUDE, type Sale, type SaleUpdateBody } from '@/core/types/sales'
 import type { Extra, Product } from '@/core/types/catalogue'
 import { emptyCartForm, type CartExtra } from '@/core/types/cart'
-import { amountProblem, cartTotals } from '@/core/money'
+import { cartTotals, discountMessage } from '@/core/money'
 import { buildKitchenTicket } from '@/core/receipt'
 import { reportRefusal } from '@/composables/refusal'
 import { useDiscountClamp } from '@/composables/useDiscountClamp'
@@ -45,10 +45,10 @@ export function useSaleEdit(host: SaleEditHost) {
 
   const copy = reactive<EditCopy>({ form: emptyCartForm(), lines: [], extras: [] })
   const totals = computed(() => cartTotals(copy.lines, copy.extras, copy.form.discount))
-  const discountProblem = computed(() => amountProblem(totals.value.discount.problem))
+  const discountProblem = computed(() => discountMessage(totals.value.discount))
   const hasLines = computed(() => copyHasLines(copy))
-  const canSave = computed(() => hasLines.value && discountProblem.value === null)
-  useDiscountClamp(() => totals.value.discount, (amount) => (copy.form.discount = amount))
+  const canSave = computed(() => hasLines.value && totals.value.discount.problem === null)
+  const discountField = useDiscountClamp(() => totals.value.discount, (amount) => (copy.form.discount = amount))
 
   function open() {
     const sale = host.sale()
@@ -126,5 +126,5 @@ export function useSaleEdit(host: SaleEditHost) {
     )
   }
 
-  return { copy, sending, totals, discountProblem, hasLines, canSave, open, pick, addExtra, removeExtra, close, save }
+  return { copy, sending, totals, discountProblem, discountField, hasLines, canSave, open, pick, addExtra, removeExtra, close, save }
 }
