@@ -46,6 +46,8 @@ export interface InjectedFailure {
   status?: number
   body?: unknown
   noAnswer?: boolean
+  /** Carry the request out, then lose its answer (none, or `status` and `body`). */
+  afterWork?: boolean
 }
 
 export interface RecordedRequest {
