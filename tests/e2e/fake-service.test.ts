@@ -84,6 +84,26 @@ describe('stand-in service', () => {
     const bad = await fetch(`${service.url}/__control/fail`, { method: 'POST', body: JSON.stringify({ status: 500 }) })
     expect(bad.status).toBe(400)
   })
+
+  it('carries a change out and then loses its answer, none or a status, once; a refusal keeps its own answer', async () => {
+    const fail = (failure: unknown) => fetch(`${service.url}/__control/fail`, { method: 'POST', body: JSON.stringify(failure) })
+    const expense = (comment: string) =>
+      api('/v1/cashbox', { method: 'POST', auth: token, body: JSON.stringify({ type: 'expense', payments: [{ payment_type_id: 1, amount: 1000 }], comment }) })
+    const comments = async () =>
+      ((await (await api('/v1/cashbox?per_page=100&sort=-id', { auth: token })).json()).cashbox as { comment: string }[]).map((row) => row.comment)
+    await fail({ path: '/v1/cashbox', method: 'POST', afterWork: true, noAnswer: true })
+    await expect(expense('lost after the work')).rejects.toThrow()
+    await fail({ path: '/v1/cashbox', method: 'POST', afterWork: true, status: 502, body: { message: 'Bad gateway' } })
+    const broken = await expense('answered 502 after the work')
+    expect([broken.status, await broken.json()]).toEqual([502, { message: 'Bad gateway' }])
+    await fail({ path: '/v1/cashbox', method: 'POST', afterWork: true, noAnswer: true })
+    const refused = await api('/v1/cashbox', { method: 'POST', auth: token, body: JSON.stringify({ type: 'expense', payments: [] }) })
+    expect(refused.status).toBe(422)
+    expect((await expense('answered as usual')).status).toBe(200)
+    expect((await comments()).slice(0, 3)).toEqual(['answered as usual', 'answered 502 after the work', 'lost after the work'])
+    await fetch(`${service.url}/__control/reset`, { method: 'POST', body: '{}' })
+    token = await signIn('admin', 'admin123')
+  })
 })
 
 describe('stand-in service: changes as the real service takes them', () => {

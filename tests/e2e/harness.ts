@@ -46,6 +46,8 @@ export interface InjectedFailure {
   status?: number
   body?: unknown
   noAnswer?: boolean
+  /** Carry the request out, then lose its answer (none, or `status` and `body`). */
+  afterWork?: boolean
 }
 
 export interface RecordedRequest {
@@ -150,18 +152,36 @@ export function eventually<T>(read: () => T | Promise<T>) {
 
 export type RecordedPrint = { cmd: string; args: { options: { text: string; copies: number } } }
 
-/** The shell's bridge stood in by a recorder, so the page prints as inside the program. */
+/**
+ * The shell's bridge stood in by a recorder, so the page prints as inside the program. A command
+ * told to fail by `failPrints` rejects with its text, as the native side does, and prints nothing.
+ */
 export async function recordPrints(page: Page): Promise<void> {
   await page.addInitScript(() => {
     const calls: Array<{ cmd: string; args: unknown }> = []
+    const failing: Record<string, string> = {}
     ;(window as unknown as { __prints: typeof calls }).__prints = calls
+    ;(window as unknown as { __printFailures: typeof failing }).__printFailures = failing
     ;(window as unknown as { __VELMORA_INTERNALS__: unknown }).__VELMORA_INTERNALS__ = {
       invoke: async (cmd: string, args: unknown) => {
+        if (cmd in failing) throw failing[cmd]
         calls.push({ cmd, args })
         return 'ok'
       },
     }
   })
+}
+
+/** Makes the recorder's `cmd` fail with `text` from now on (until the page loads again), or print again with null. */
+export async function failPrints(page: Page, cmd: string, text: string | null): Promise<void> {
+  await page.evaluate(
+    ([command, message]) => {
+      const failing = (window as unknown as { __printFailures: Record<string, string> }).__printFailures
+      if (message === null) delete failing[command as string]
+      else failing[command as string] = message
+    },
+    [cmd, text] as const,
+  )
 }
 
 /** What the page asked the recorder of `recordPrints` since its last load. */

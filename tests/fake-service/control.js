@@ -1,4 +1,6 @@
-// Failures a test asks for: the next answer to a path (optionally one method) fails once.
+// Failures a test asks for: the next answer to a path (optionally one method) fails once. With
+// `afterWork` the request is carried out first and only its answer is lost (no answer, or the
+// status and body given), as when a service stores a change and breaks before it answers.
 export class FailureInjector {
   #pending = []
 
@@ -10,6 +12,7 @@ export class FailureInjector {
       status: failure.status ?? 500,
       body: failure.body ?? {},
       noAnswer: failure.noAnswer === true,
+      afterWork: failure.afterWork === true,
     })
   }
 

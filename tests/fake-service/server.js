@@ -20,8 +20,9 @@
  * Routes need a valid bearer token unless given { public: true }; { permission } adds the check
  * the real service makes (user 1 passes all). Helpers: envelope.js.
  *
- * Test control (not under /api): POST /__control/fail {path, method?, status?, body?, noAnswer?}
- * makes the next answer to that path fail; POST /__control/reset drops the injected failures,
+ * Test control (not under /api): POST /__control/fail {path, method?, status?, body?, noAnswer?,
+ * afterWork?} makes the next answer to that path fail (with afterWork: the request is carried out,
+ * then its answer lost); POST /__control/reset drops the injected failures,
  * the request log and reseeds; GET /__control/requests lists the requests received;
  * POST /__control/products {sellable, unsellable?} adds a full-size catalogue (catalogueFill.js);
  * POST /__control/pending-sale {a sale's create body}, with a user's token, makes the sale with its
@@ -96,16 +97,18 @@ export async function startFakeService({ port = 0, host = '127.0.0.1', log = fal
       })
       if (log) console.log(`${req.method} ${url.pathname}${url.search}`)
       const failure = state.failures.take(req.method, url.pathname)
-      if (failure?.noAnswer) {
-        req.socket.destroy()
+      const lose = () => {
+        if (failure.noAnswer) req.socket.destroy()
+        else sendJson(res, failure.status, failure.body, cors)
+      }
+      if (failure && !failure.afterWork) {
+        lose()
         return
       }
-      if (failure) {
-        sendJson(res, failure.status, failure.body, cors)
-        return
-      }
+      // A refusal did no work: its answer goes out as it is, and the failure is used up.
       const answer = await router.handle({ method: req.method, url, body, headers: req.headers, db: state.db })
-      sendJson(res, 200, answer, cors)
+      if (failure) lose()
+      else sendJson(res, 200, answer, cors)
     } catch (error) {
       if (error instanceof HttpError) sendJson(res, error.status, error.body, cors)
       else {

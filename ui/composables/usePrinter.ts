@@ -48,6 +48,11 @@ export function usePrinter() {
     }
   }
 
+  /**
+   * True once the kitchen's printer took the ticket. A ticket that did not print says so, with the
+   * printer's own text: the kitchen would never cook it, and nobody would know. Outside the
+   * program there is no kitchen printer to fail: false, and nothing shown.
+   */
   async function printKitchen(text: string, options?: PrintOptions): Promise<boolean> {
     if (!isNativeShell.value) return false
     try {
@@ -56,6 +61,7 @@ export function usePrinter() {
       return true
     } catch (failure) {
       logApiFailure('Kitchen print error:', failure)
+      app.showToast(t('printer.kitchenError', { error: String(failure) }), 'error', 8000)
       return false
     }
   }

@@ -13,3 +13,10 @@ export const COUNTER_STORAGE_KEY = 'counter'
 
 /** Session storage: the sales whose kitchen ticket went out; kept for the life of the program. */
 export const KITCHEN_SENT_STORAGE_KEY = 'kitchen_sent'
+
+/**
+ * Session storage: the changes whose outcome is not known yet, by the screen that sent them, so
+ * that a screen left and entered again (or reloaded) reads them back before anything is sent again;
+ * removed at sign-out.
+ */
+export const UNSETTLED_CHANGES_STORAGE_KEY = 'unsettled_changes'

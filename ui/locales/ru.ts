@@ -459,6 +459,11 @@ export default {
     serverErrorWithStatus: 'Ошибка сервера ({status})',
     sessionExpired: 'Сессия истекла. Войдите снова.',
   },
+  changes: {
+    checking: 'Сервис мог записать изменение: проверяем',
+    notKnown: 'Сервис мог записать изменение, но проверить это не удалось. Ничего не отправлено повторно.',
+    checkAgain: 'Проверить ещё раз',
+  },
   printer: {
     print: 'Печать',
     success: 'Чек успешно напечатан',
@@ -466,6 +471,7 @@ export default {
     notAvailable: 'Принтер доступен только в приложении',
     sendToKitchen: 'На кухню',
     sentToKitchen: 'Отправлено на кухню',
+    kitchenError: 'Чек на кухню не напечатан: {error}',
     noKitchenItems: 'Нет товаров для кухни',
     selectKitchenItems: 'Выберите товары для кухни',
     selectKitchenItemsHint: 'Отметьте товары, которые нужно отправить на кухню',

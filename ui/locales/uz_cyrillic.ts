@@ -461,6 +461,11 @@ export default {
     serverErrorWithStatus: 'Сервер хатоси ({status})',
     sessionExpired: 'Сессия тугади. Қайта киринг.',
   },
+  changes: {
+    checking: 'Хизмат ўзгаришни ёзиб олган бўлиши мумкин: текширяпмиз',
+    notKnown: 'Хизмат ўзгаришни ёзиб олган бўлиши мумкин, лекин буни текшириб бўлмади. Ҳеч нарса қайта юборилмади.',
+    checkAgain: 'Қайта текшириш',
+  },
   printer: {
     print: 'Чоп этиш',
     success: 'Чек муваффақиятли чоп этилди',
@@ -468,6 +473,7 @@ export default {
     notAvailable: 'Принтер фақат дастурда ишлайди',
     sendToKitchen: 'Ошхонага',
     sentToKitchen: 'Ошхонага юборилди',
+    kitchenError: 'Ошхона чеки чоп этилмади: {error}',
     noKitchenItems: 'Ошхона учун маҳсулотлар йўқ',
     selectKitchenItems: 'Ошхона учун маҳсулотларни танланг',
     selectKitchenItemsHint: 'Ошхонага юбориш керак бўлган маҳсулотларни белгиланг',

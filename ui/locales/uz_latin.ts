@@ -461,6 +461,11 @@ export default {
     serverErrorWithStatus: 'Server xatosi ({status})',
     sessionExpired: 'Sessiya tugadi. Qayta kiring.',
   },
+  changes: {
+    checking: "Xizmat o'zgarishni yozib olgan bo'lishi mumkin: tekshiryapmiz",
+    notKnown: "Xizmat o'zgarishni yozib olgan bo'lishi mumkin, lekin buni tekshirib bo'lmadi. Hech narsa qayta yuborilmadi.",
+    checkAgain: 'Qayta tekshirish',
+  },
   printer: {
     print: 'Chop etish',
     success: 'Chek muvaffaqiyatli chop etildi',
@@ -468,6 +473,7 @@ export default {
     notAvailable: 'Printer faqat dasturda ishlaydi',
     sendToKitchen: 'Oshxonaga',
     sentToKitchen: 'Oshxonaga yuborildi',
+    kitchenError: 'Oshxona cheki chop etilmadi: {error}',
     noKitchenItems: "Oshxona uchun mahsulotlar yo'q",
     selectKitchenItems: 'Oshxona uchun mahsulotlarni tanlang',
     selectKitchenItemsHint: "Oshxonaga yuborish kerak bo'lgan mahsulotlarni belgilang",

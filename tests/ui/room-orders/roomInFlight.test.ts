@@ -1,6 +1,9 @@
 // A room served while its requests are on their way: whatever is pressed meanwhile and however
 // each answer ends, what is sent is what the dialog showed, what the kitchen gets is what the
-// service holds, and a room that may show something else offers no money action, only the reload.
+// service holds, and a room that may show something else offers no money action, only the reload
+// (or "check again" while a change is not known). A change whose answer is lost, before or after
+// the service did the work, is read back and never sent again; its follow-ups run once when the
+// service holds it, and never otherwise.
 import { afterEach, beforeEach, expect, vi } from 'vitest'
 import { fc, test } from '@fast-check/vitest'
 import { createPinia, setActivePinia } from 'pinia'
@@ -8,19 +11,23 @@ import type { Product } from '@/core/types/catalogue'
 import type { Room, RoomOrder } from '@/core/types/rooms'
 import type { SaleExtra } from '@/core/types/sales'
 import { useRoomOrdersStore, checkoutBody } from '@/core/stores/roomOrders'
+import { useAppStore } from '@/core/stores/app'
+import { useChangesStore } from '@/core/stores/changes'
 import { useExtrasStore } from '@/core/stores/extras'
 import { useCashboxStore } from '@/core/stores/cashbox'
 import { buildKitchenTicket, buildRoomReceipt } from '@/core/receipt'
 import { checkoutDue, readDiscount } from '@/core/money'
-import { i18n } from '@/core/i18n'
+import { i18n, t } from '@/core/i18n'
 import { useRoomService } from '@/pages/room-orders/useRoomService'
 import { kitchenLines, kitchenTicketData, preBillData } from '@/pages/room-orders/roomService'
 
-type Fate = 'given' | 'refused' | 'invalid' | 'lostBefore' | 'lostAfter'
+// How one request ends: answered; refused (success false, or a 422); no answer, a 5xx or a
+// time-out before or after the work; or after the work an answer that cannot be read.
+type Fate = 'given' | 'refused' | 'invalid' | 'lostBefore' | 'lostAfter' | 'brokeBefore' | 'brokeAfter' | 'timedOut' | 'unreadable'
 
 // The service in memory, strict as the real one. Every request waits until the test settles it.
 const service = vi.hoisted(() => {
-  type Pending = { work: () => unknown; resolve: (answer: unknown) => void; reject: (failure: unknown) => void }
+  type Pending = { call: string; work: () => unknown; resolve: (answer: unknown) => void; reject: (failure: unknown) => void }
   const state = {
     room: null as unknown as Record<string, any>,
     products: [] as Array<Record<string, any>>,
@@ -29,6 +36,8 @@ const service = vi.hoisted(() => {
     pending: [] as Pending[],
     /** every request as it arrived: what and with which body */
     log: [] as Array<{ call: string; body?: unknown }>,
+    /** the changes the service carried out, by kind of request */
+    applied: [] as string[],
   }
   const refuse = (status: number, message: string) =>
     Object.assign(new Error(String(status)), { isAxiosError: true, response: { status, data: { message } } })
@@ -60,8 +69,17 @@ const service = vi.hoisted(() => {
   }
   function request(call: string, body: unknown, work: () => unknown): Promise<any> {
     state.log.push(body === undefined ? { call } : { call, body: copy(body) })
-    return new Promise((resolve, reject) => state.pending.push({ work, resolve, reject }))
+    return new Promise((resolve, reject) => state.pending.push({ call, work, resolve, reject }))
   }
+  /** The kind of change a request is, as the follow-ups count them. */
+  const kindOf = (call: string) =>
+    call === 'POST line' ? 'addLine'
+    : call.startsWith('PUT ') ? 'changeLine'
+    : /^DELETE \d+$/.test(call) ? 'deleteLine'
+    : call.endsWith('/extras') ? 'addExtra'
+    : call.includes('/extras/') ? 'removeExtra'
+    : call.endsWith('/checkout') ? 'checkout'
+    : null
   const ok = (payload: Record<string, unknown> = {}) => ({ success: true, ...payload })
   const roomOrdersApi = {
     getRooms: () => request('GET board', undefined, () => ok({ rooms: [copy(state.room)] })),
@@ -121,9 +139,11 @@ const service = vi.hoisted(() => {
   }
   /** Ends the oldest request waiting. */
   function settle(fate: string) {
-    const { work, resolve, reject } = state.pending.shift()!
+    const { call, work, resolve, reject } = state.pending.shift()!
     const lost = Object.assign(new Error('Network Error'), { isAxiosError: true })
+    const broke = (status: number) => Object.assign(new Error(String(status)), { isAxiosError: true, response: { status, data: {} } })
     if (fate === 'lostBefore') return reject(lost)
+    if (fate === 'brokeBefore') return reject(broke(500))
     if (fate === 'refused') return resolve({ success: false, message: 'Refused' })
     if (fate === 'invalid') return reject(refuse(422, 'Invalid'))
     let answer: unknown
@@ -132,7 +152,12 @@ const service = vi.hoisted(() => {
     } catch (failure) {
       return reject(failure)
     }
+    const kind = kindOf(call)
+    if (kind) state.applied.push(kind)
     if (fate === 'lostAfter') return reject(lost)
+    if (fate === 'brokeAfter') return reject(broke(503))
+    if (fate === 'timedOut') return reject(broke(408))
+    if (fate === 'unreadable') return resolve('<html>Bad gateway</html>')
     resolve(answer)
   }
   return { state, roomOrdersApi, extrasApi, settle, totals }
@@ -186,16 +211,24 @@ function seedRoom() {
   service.totals()
 }
 
-type Kind = 'plus' | 'minus' | 'type' | 'add' | 'delete' | 'addExtra' | 'removeExtra' | 'kitchen' | 'preBill' | 'checkout' | 'reload' | 'reopen' | 'discount'
+type Kind =
+  | 'plus' | 'minus' | 'type' | 'add' | 'delete' | 'addExtra' | 'removeExtra' | 'kitchen' | 'preBill' | 'checkout'
+  | 'reload' | 'check' | 'reopen' | 'revisit' | 'discount'
 type Press = { kind: Kind; pick: number; grams: number }
 
 const press = fc.record({
-  // The reload thrice as often: a stale room is left only through it.
-  kind: fc.constantFrom<Kind>('plus', 'minus', 'type', 'add', 'delete', 'addExtra', 'removeExtra', 'kitchen', 'preBill', 'checkout', 'reload', 'reload', 'reload', 'reopen', 'discount'),
+  // The reload and "check again" thrice as often: a stale room, or a change not known, is left only through them.
+  kind: fc.constantFrom<Kind>(
+    'plus', 'minus', 'type', 'add', 'delete', 'addExtra', 'removeExtra', 'kitchen', 'preBill', 'checkout',
+    'reload', 'reload', 'reload', 'check', 'check', 'check', 'reopen', 'revisit', 'discount',
+  ),
   pick: fc.nat(15),
   grams: fc.integer({ min: 1, max: 5000 }),
 })
-const fates = fc.array(fc.constantFrom<Fate>('given', 'refused', 'invalid', 'lostBefore', 'lostAfter'), { maxLength: 40 })
+const FATES: Fate[] = ['given', 'refused', 'invalid', 'lostBefore', 'lostAfter', 'brokeBefore', 'brokeAfter', 'timedOut', 'unreadable']
+const fates = fc.array(fc.constantFrom<Fate>(...FATES), { maxLength: 40 })
+// Whether each kitchen ticket prints; the printer tells of its own failures.
+const printers = fc.array(fc.boolean(), { maxLength: 10 })
 
 let printed: Array<{ kind: 'kitchen' | 'receipt'; text: string }>
 
@@ -219,27 +252,56 @@ const view = (room: Pick<Room, 'orders' | 'extras' | 'total' | 'status'>) => ({
 const held = () => service.state.room as unknown as Room
 const tick = () => new Promise((resolve) => setTimeout(resolve, 0))
 
-test.prop([fc.array(press, { minLength: 1, maxLength: 14 }), fc.array(fc.array(press, { maxLength: 3 }), { maxLength: 40 }), fates], { numRuns: 200 })(
-  'sends what was shown, cooks what is held, and a stale room offers only the reload',
-  async (presses, meanwhile, given) => {
+/** The follow-ups each kind of change shows once the service holds it: its success toast. */
+function followUpsOf(toasts: Array<{ message: string; type: string; timeout?: number }>) {
+  const count = (message: string) => toasts.filter((toast) => toast.type === 'success' && toast.message === message).length
+  return {
+    addLine: toasts.filter((toast) => toast.type === 'success' && toast.timeout === 1500).length,
+    deleteLine: count(t('roomOrders.messages.orderDeleted')),
+    addExtra: count(t('extras.messages.added')),
+    removeExtra: count(t('extras.messages.removed')),
+    checkout: count(t('roomOrders.messages.checkoutSuccess')),
+  }
+}
+const appliedOf = (applied: string[]) => {
+  const count = (kind: string) => applied.filter((entry) => entry === kind).length
+  return { addLine: count('addLine'), deleteLine: count('deleteLine'), addExtra: count('addExtra'), removeExtra: count('removeExtra'), checkout: count('checkout') }
+}
+
+test.prop([fc.array(press, { minLength: 1, maxLength: 14 }), fc.array(fc.array(press, { maxLength: 3 }), { maxLength: 40 }), fates, printers], { numRuns: 200 })(
+  'sends what was shown once, cooks what is held, follows up only what the service holds, and a stale room offers only the reload',
+  async (presses, meanwhile, given, printing) => {
     setActivePinia(createPinia())
-    Object.assign(service.state, { products: PRODUCTS, extras: EXTRAS, nextId: 100, pending: [], log: [] })
+    sessionStorage.clear()
+    Object.assign(service.state, { products: PRODUCTS, extras: EXTRAS, nextId: 100, pending: [], log: [], applied: [] })
     seedRoom()
     printed = []
     const store = useRoomOrdersStore()
     store.rooms = [JSON.parse(JSON.stringify(held()))]
     useExtrasStore().extras = EXTRAS as never
     vi.spyOn(useCashboxStore(), 'fetchBalance').mockResolvedValue({ success: true } as never)
-    const page = useRoomService({
-      printKitchen: async (text) => (printed.push({ kind: 'kitchen', text }), true),
-      printReceipt: async (text) => (printed.push({ kind: 'receipt', text }), true),
+    const toasts: Array<{ message: string; type: string; timeout?: number }> = []
+    vi.spyOn(useAppStore(), 'showToast').mockImplementation((message, type = 'success', timeout) => {
+      toasts.push({ message, type, timeout })
     })
+    const printerFates = [...printing]
+    let kitchenPrinted = 0
+    const printer = {
+      printKitchen: async (text: string) => {
+        if (printerFates.shift() === false) return false
+        printed.push({ kind: 'kitchen', text })
+        kitchenPrinted++
+        return true
+      },
+      printReceipt: async (text: string) => (printed.push({ kind: 'receipt', text }), true),
+    }
+    let page = useRoomService(printer)
     page.clickCard(store.rooms[0])
     const answers = [...given]
     const edits = [...meanwhile]
     // What the test expects to have been sent and printed, in order.
     const sent: Array<{ call: string; body?: unknown }> = []
-    const prints: typeof printed = []
+    const expected: typeof printed = []
 
     const lineOf = (pick: number, weighed: boolean) => {
       const lines = (page.current.value?.orders ?? []).filter((l) => (l.product?.is_weighed === true) === weighed)
@@ -254,10 +316,25 @@ test.prop([fc.array(press, { minLength: 1, maxLength: 14 }), fc.array(fc.array(p
         if (yes) sent.push(body === undefined ? { call } : { call, body })
       }
       if (kind === 'reopen') {
+        const wasOpen = page.dialogs.room
         page.closeRoomDialog()
+        // A dialog whose change is not known cannot be closed: opened again, it could send it twice.
+        if (page.lane.unsettled.value) expect(page.dialogs.room).toBe(wasOpen)
         const card = store.rooms.find((r) => r.id === 2)!
         page.clickCard(card)
         return Promise.resolve()
+      }
+      if (kind === 'check') {
+        // "Check again" stands on the page as in the dialogs: it reads the room back.
+        offer(page.lane.canCheck.value, 'GET 2')
+        return page.lane.checkAgain()
+      }
+      if (kind === 'revisit') {
+        // Left and entered again: a change left not known is read back, not offered again.
+        if (page.sending.value) return Promise.resolve()
+        offer(useChangesStore().unsettled.rooms !== undefined, 'GET 2')
+        page = useRoomService(printer)
+        return page.resume().then(() => page.clickCard(store.rooms.find((r) => r.id === 2)!))
       }
       if (!room || !page.dialogs.room) return Promise.resolve()
       switch (kind) {
@@ -303,20 +380,28 @@ test.prop([fc.array(press, { minLength: 1, maxLength: 14 }), fc.array(fc.array(p
           return page.removeExtra(line)
         }
         case 'kitchen': {
-          page.startKitchen()
+          // A ticket that did not print left its dialog open, with its choice: this press sends it again.
           if (!page.dialogs.kitchen) {
-            expect(allowed.kitchen && kitchenLines(room).length > 0).toBe(false)
-            return Promise.resolve()
+            page.startKitchen()
+            if (!page.dialogs.kitchen) {
+              expect(allowed.kitchen && kitchenLines(room).length > 0).toBe(false)
+              return Promise.resolve()
+            }
+            kitchenLines(room).forEach((line, i) => (pick >> i) & 1 && page.toggleKitchen(line.id))
+            if (page.kitchenSelection.value.length === 0) page.selectAllKitchen(true)
           }
-          kitchenLines(room).forEach((line, i) => (pick >> i) & 1 && page.toggleKitchen(line.id))
-          if (page.kitchenSelection.value.length === 0) page.selectAllKitchen(true)
+          const sends = page.allowed.value.kitchen && page.kitchenSelection.value.length > 0
           // The kitchen cooks what the service holds, chosen as the dialog shows it.
           const ticket = buildKitchenTicket(kitchenTicketData(held(), page.kitchenSelection.value))
-          prints.push({ kind: 'kitchen', text: ticket })
-          return page.sendKitchen()
+          if (sends && printerFates[0] !== false) expected.push({ kind: 'kitchen', text: ticket })
+          const before = kitchenPrinted
+          return page.sendKitchen().then(() => {
+            // Sent to the kitchen is said once the ticket printed; a ticket that did not print keeps its dialog.
+            if (sends) expect(page.dialogs.kitchen).toBe(kitchenPrinted === before)
+          })
         }
         case 'preBill': {
-          if (allowed.preBill) prints.push({ kind: 'receipt', text: buildRoomReceipt(preBillData(held(), new Date(), undefined, String(i18n.global.locale.value))) })
+          if (allowed.preBill) expected.push({ kind: 'receipt', text: buildRoomReceipt(preBillData(held(), new Date(), undefined, String(i18n.global.locale.value))) })
           return page.printPreBill()
         }
         case 'checkout': {
@@ -345,11 +430,11 @@ test.prop([fc.array(press, { minLength: 1, maxLength: 14 }), fc.array(fc.array(p
 
     /** Presses made while a request is on its way, the room dialog closed and opened again among them. */
     function meanwhilePresses() {
-      const counts = () => ({ requests: service.state.log.length, printed: printed.length, offered: sent.length, prints: prints.length })
+      const counts = () => ({ requests: service.state.log.length, printed: printed.length, offered: sent.length, prints: expected.length })
       const before = counts()
       expect(page.sending.value).toBe(true)
       expect(Object.values(page.allowed.value).some(Boolean)).toBe(false)
-      for (const p of edits.shift() ?? []) void act(p)
+      for (const p of edits.shift() ?? []) if (p.kind !== 'revisit') void act(p)
       // Nothing is offered, sent or printed while another request is on its way.
       expect(counts()).toEqual(before)
     }
@@ -370,21 +455,38 @@ test.prop([fc.array(press, { minLength: 1, maxLength: 14 }), fc.array(fc.array(p
       throw new Error('a press never ended')
     }
 
+    const changes = () => service.state.log.filter((r) => !r.call.startsWith('GET'))
     for (const p of presses) {
       const requestsBefore = service.state.log.length
+      const changesBefore = changes().length
       const offered = sent.length
       await run(act(p))
       // Exactly the changes the dialog offered, each with the body it showed; reloads follow answers.
-      expect(service.state.log.filter((r) => !r.call.startsWith('GET'))).toEqual(sent.filter((r) => !r.call.startsWith('GET')))
-      if (p.kind === 'reload') {
+      expect(changes()).toEqual(sent.filter((r) => !r.call.startsWith('GET')))
+      // One press sends one change at most: a lost answer is read back, never sent again.
+      expect(changes().length - changesBefore).toBeLessThanOrEqual(1)
+      if (p.kind === 'reload' || p.kind === 'check' || p.kind === 'revisit') {
         const asked = service.state.log.slice(requestsBefore).map((r) => r.call)
         expect(asked).toEqual(sent.length > offered ? ['GET 2'] : [])
       }
-      expect(printed).toEqual(prints)
+      expect(printed).toEqual(expected)
+      expect(toasts.filter((toast) => toast.message === t('printer.sentToKitchen')).length).toBe(kitchenPrinted)
+      // The follow-ups of a change run once when the service holds it, never otherwise; while
+      // its outcome is not known they wait.
+      const followUps = followUpsOf(toasts)
+      const applied = appliedOf(service.state.applied)
+      if (page.lane.unsettled.value) {
+        for (const kind of Object.keys(applied) as (keyof typeof applied)[]) expect(followUps[kind]).toBeLessThanOrEqual(applied[kind])
+        // Only "check again" is offered then, wherever the person is.
+        expect(page.lane.canCheck.value).toBe(true)
+        expect(Object.values(page.allowed.value).some(Boolean)).toBe(false)
+      } else {
+        expect(followUps).toEqual(applied)
+      }
 
       expect(page.sending.value).toBe(false)
       const room = page.current.value
-      if (!room || !page.dialogs.room) continue
+      if (!room || !page.dialogs.room || page.lane.unsettled.value) continue
       const allowed = page.allowed.value
       // Never a dead end: a stale room offers the reload.
       expect(Object.values(allowed).some(Boolean)).toBe(true)
@@ -397,4 +499,6 @@ test.prop([fc.array(press, { minLength: 1, maxLength: 14 }), fc.array(fc.array(p
       }
     }
   },
+  // Two hundred served rooms, each request a few turns of the event loop: room for a loaded machine.
+  120_000,
 )

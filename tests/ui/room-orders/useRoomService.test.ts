@@ -17,15 +17,28 @@ let consoleError: ReturnType<typeof vi.spyOn>
 
 beforeEach(() => {
   prints = []
+  shown = []
+  sessionStorage.clear()
   consoleError = vi.spyOn(console, 'error').mockImplementation(() => undefined)
 })
 afterEach(() => {
   consoleError.mockRestore()
 })
 
-async function page() {
+/** The printer of the page: inside the program, the kitchen's printing as `kitchen` says. */
+async function page(kitchen: { prints: boolean; inShell?: boolean } = { prints: true }) {
+  const app = useAppStore()
+  if (!vi.isMockFunction(app.showToast)) {
+    const real = app.showToast.bind(app)
+    vi.spyOn(app, 'showToast').mockImplementation((message, ...rest) => {
+      shown.push(message)
+      real(message, ...rest)
+    })
+  }
   const room = useRoomService({
+    isNativeShell: { value: kitchen.inShell ?? true },
     printKitchen: async (text, options) => {
+      if (!kitchen.prints) return false
       prints.push({ kind: 'kitchen', text, copies: options?.copies })
       return true
     },
@@ -41,6 +54,9 @@ async function page() {
 const board = () => useRoomOrdersStore().rooms
 const onBoard = (id: number) => board().find((r) => r.id === id)!
 const toast = () => useAppStore().toast
+/** Every toast message shown since the test began. */
+let shown: string[] = []
+const toasts = () => shown
 const result = (patch: Partial<PaymentSplitResult> = {}): PaymentSplitResult => ({ payments: [], debtMode: false, debtAmount: 0, ...patch })
 
 describe('opening, booking and seating', () => {
@@ -205,14 +221,14 @@ describe('kitchen, pre-bill and closing', () => {
     expect(toast()).toMatchObject({ message: 'Нет товаров для кухни', type: 'warning' })
   })
 
-  it('sends the chosen kitchen lines once per press and says so at once', async () => {
+  it('sends the chosen kitchen lines once per press and says so once they printed', async () => {
     const room = await page()
     room.clickCard(onBoard(2))
     room.startKitchen()
     expect([room.dialogs.kitchen, room.kitchenSelection.value]).toEqual([true, []])
     room.selectAllKitchen(true)
     room.toggleKitchen(room.kitchenSelection.value[0])
-    room.sendKitchen()
+    await Promise.all([room.sendKitchen(), room.sendKitchen()])
     expect(room.dialogs.kitchen).toBe(false)
     expect(toast()).toMatchObject({ message: 'Отправлено на кухню', type: 'success' })
     expect(prints).toHaveLength(1)
@@ -288,5 +304,168 @@ describe('checkout', () => {
     await room.confirmCheckout(result({ payments: [{ payment_type_id: 1, amount: 1000 }] }))
     expect([room.dialogs.checkout, room.dialogs.room, room.current.value?.id]).toEqual([true, true, 2])
     expect(consoleError).toHaveBeenCalledWith('Checkout error:', 422, expect.any(String))
+  })
+})
+
+describe('an answer lost after the service did the work', () => {
+  const plovOf = (room: Awaited<ReturnType<typeof page>>) => room.current.value!.orders.find((l) => l.product_name === 'Плов')!
+  const heldRoom = async () => (await service.call('GET', '/v1/room-orders/2')).room
+  const settledAndFree = (room: Awaited<ReturnType<typeof page>>) => ({ unsettled: room.lane.unsettled.value, stale: room.staleText.value, lines: room.allowed.value.lines })
+
+  it.each([
+    ['answered 500', { status: 500 }],
+    ['answered 503', { status: 503 }],
+    ['with no answer', { noAnswer: true }],
+  ])('a + %s shows the quantity the service holds and its total, and the next + counts from it', async (_, lost) => {
+    const room = await page()
+    room.clickCard(onBoard(2))
+    const plov = plovOf(room)
+    await service.failNext({ path: `/v1/room-orders/${plov.id}`, method: 'PUT', afterWork: true, ...lost })
+    await room.stepLine(plov, 1)
+    expect(plovOf(room).quantity).toBe(4)
+    expect(room.current.value!.total).toEqual((await heldRoom()).total)
+    expect(settledAndFree(room)).toEqual({ unsettled: false, stale: null, lines: true })
+    await room.stepLine(plovOf(room), 1)
+    expect((await service.requests(`/v1/room-orders/${plov.id}`, 'PUT')).map((r) => r.body)).toEqual([{ quantity: 4 }, { quantity: 5 }])
+  })
+
+  it.each([
+    ['an added line', async (room: Awaited<ReturnType<typeof page>>) => {
+      expect(await room.addLine({ product: useProductsStore().products.find((p) => p.id === 4)!, quantity: 2 })).toBe(true)
+    }, '/v1/room-orders', 'POST', () => ({ message: 'Самса (2 шт)', timeout: 1500 }), async () => {
+      expect((await heldRoom()).orders).toHaveLength(3)
+    }],
+    ['a deleted line', async (room: Awaited<ReturnType<typeof page>>) => room.deleteLine(plovOf(room)), 'line', 'DELETE', () => ({ message: 'Заказ удалён' }), async () => {
+      expect((await heldRoom()).orders).toHaveLength(1)
+    }],
+    ['an added extra', async (room: Awaited<ReturnType<typeof page>>) => {
+      expect(await room.addExtra({ extra: useExtrasStore().extras.find((e) => e.id === 1)!, price: 30000 })).toBe(true)
+    }, '/v1/room-orders/2/extras', 'POST', () => ({ message: 'Доп. услуга добавлена' }), async () => {
+      expect((await heldRoom()).extras).toHaveLength(2)
+    }],
+  ])('%s is read back, told once, and never sent again', async (_, act, path, method, told, held) => {
+    const room = await page()
+    room.clickCard(onBoard(2))
+    const target = path === 'line' ? `/v1/room-orders/${plovOf(room).id}` : path
+    await service.failNext({ path: target, method, afterWork: true, status: 502 })
+    await act(room)
+    expect(toast()).toMatchObject({ type: 'success', ...told() })
+    expect(settledAndFree(room)).toEqual({ unsettled: false, stale: null, lines: true })
+    expect(room.current.value).toEqual(await heldRoom())
+    await held()
+    expect(await service.requests(target, method)).toHaveLength(1)
+  })
+
+  it('a checkout whose answer is lost is taken once: the room no longer occupied, the dialogs close and the balance is read', async () => {
+    const room = await page()
+    room.clickCard(onBoard(2))
+    room.startCheckout()
+    await service.failNext({ path: '/v1/room-orders/2/checkout', method: 'POST', afterWork: true, noAnswer: true })
+    await room.confirmCheckout(result({ payments: [{ payment_type_id: 1, amount: 347000 }] }))
+    expect(toast()).toMatchObject({ message: 'Оплата прошла успешно', type: 'success' })
+    expect([room.dialogs.checkout, room.dialogs.room, room.current.value, onBoard(2).status]).toEqual([false, false, null, 'available'])
+    expect(await service.requests('/v1/room-orders/2/checkout')).toHaveLength(1)
+    await expect.poll(async () => (await service.requests('/v1/cashbox/balance')).length).toBe(2)
+  })
+
+  it('a checkout with a debt, read back, names the debt the panel showed', async () => {
+    const room = await page()
+    room.clickCard(onBoard(2))
+    room.startCheckout()
+    await service.failNext({ path: '/v1/room-orders/2/checkout', method: 'POST', afterWork: true, status: 500 })
+    await room.confirmCheckout(result({ payments: [{ payment_type_id: 1, amount: 300000 }], debtMode: true, debtAmount: 47000, debt: { client_id: 2 } }))
+    expect(toast()).toMatchObject({ message: 'Оплата прошла, долг 47\u00a0000 сум оформлен', type: 'success' })
+    expect(onBoard(2).status).toBe('available')
+  })
+
+  it('a room opened with no answer opens its dialog on the room the service holds', async () => {
+    const room = await page()
+    room.clickCard(onBoard(1))
+    room.chooseOpen()
+    await service.failNext({ path: '/v1/room-orders/1/open', method: 'POST', afterWork: true, noAnswer: true })
+    await room.confirmOpen()
+    expect([room.dialogs.open, room.dialogs.room, room.current.value?.status]).toEqual([false, true, 'occupied'])
+    expect(toast()).toMatchObject({ message: 'Комната открыта', type: 'success' })
+    expect(await service.requests('/v1/room-orders/1/open')).toHaveLength(1)
+  })
+
+  it('a change that did not happen, read back, leaves its dialog to be sent again', async () => {
+    const room = await page()
+    room.clickCard(onBoard(1))
+    room.chooseOpen()
+    await service.failNext({ path: '/v1/room-orders/1/open', method: 'POST', status: 503 })
+    await room.confirmOpen()
+    expect([room.dialogs.open, room.dialogs.room, room.lane.unsettled.value]).toEqual([true, false, false])
+    expect(toast().type).not.toBe('success')
+    await room.confirmOpen()
+    expect([room.dialogs.open, room.dialogs.room]).toEqual([false, true])
+    expect(await service.requests('/v1/room-orders/1/open')).toHaveLength(2)
+  })
+
+  it('with the read-back failing too the room is stale, stays open and offers only "check again", which settles it', async () => {
+    const room = await page()
+    room.clickCard(onBoard(2))
+    const plov = plovOf(room)
+    await service.failNext({ path: `/v1/room-orders/${plov.id}`, method: 'PUT', afterWork: true, status: 500 })
+    await service.failNext({ path: '/v1/room-orders/2', method: 'GET', status: 500, body: { message: 'Сервер занят' } })
+    await room.stepLine(plov, 1)
+    expect([room.lane.unsettled.value, room.lane.canCheck.value, room.staleText.value]).toEqual([true, true, 'Сервер занят'])
+    expect(room.allowed.value).toEqual({ lines: false, kitchen: false, preBill: false, checkout: false, close: false, reload: false })
+    room.closeRoomDialog()
+    room.clickCard(onBoard(1))
+    await room.stepLine(plov, 1)
+    await room.reloadRoom()
+    expect([room.dialogs.room, room.dialogs.action, room.current.value?.id]).toEqual([true, false, 2])
+    expect(await service.requests('/v1/room-orders/2', 'GET')).toHaveLength(1)
+
+    await room.lane.checkAgain()
+    expect(plovOf(room).quantity).toBe(4)
+    expect(settledAndFree(room)).toEqual({ unsettled: false, stale: null, lines: true })
+    expect(await service.requests(`/v1/room-orders/${plov.id}`, 'PUT')).toHaveLength(1)
+  })
+
+  it('a change left not known is read back on the next visit and told once, never offered again', async () => {
+    const first = await page()
+    first.clickCard(onBoard(2))
+    await service.failNext({ path: '/v1/room-orders', method: 'POST', afterWork: true, noAnswer: true })
+    await service.failNext({ path: '/v1/room-orders/2', method: 'GET', noAnswer: true })
+    // Not known: the quantity dialog gives way to the room dialog, which says so.
+    expect(await first.addLine({ product: useProductsStore().products.find((p) => p.id === 4)!, quantity: 1 })).toBe(true)
+    expect(first.lane.unsettled.value).toBe(true)
+    expect(toasts()).not.toContain('Самса (1 шт)')
+
+    const again = await page()
+    expect(again.lane.unsettled.value).toBe(false)
+    expect(toast()).toMatchObject({ message: 'Самса (1 шт)', type: 'success' })
+    expect(onBoard(2).orders).toHaveLength(3)
+    expect(await service.requests('/v1/room-orders', 'POST')).toHaveLength(1)
+  })
+})
+
+describe('the kitchen ticket that does not print', () => {
+  it('says nothing was sent, keeps the dialog and its choice, and can be sent again', async () => {
+    const kitchen = { prints: false }
+    const room = await page(kitchen)
+    room.clickCard(onBoard(2))
+    room.startKitchen()
+    room.selectAllKitchen(true)
+    const chosen = [...room.kitchenSelection.value]
+    await room.sendKitchen()
+    expect([room.dialogs.kitchen, room.kitchenSelection.value, prints]).toEqual([true, chosen, []])
+    expect(toasts()).not.toContain('Отправлено на кухню')
+    kitchen.prints = true
+    await room.sendKitchen()
+    expect([room.dialogs.kitchen, prints.length]).toEqual([false, 1])
+    expect(toast()).toMatchObject({ message: 'Отправлено на кухню', type: 'success' })
+  })
+
+  it('outside the program says there is no printer', async () => {
+    const room = await page({ prints: false, inShell: false })
+    room.clickCard(onBoard(2))
+    room.startKitchen()
+    room.selectAllKitchen(true)
+    await room.sendKitchen()
+    expect(toast()).toMatchObject({ message: 'Принтер доступен только в приложении', type: 'error' })
+    expect(room.dialogs.kitchen).toBe(true)
   })
 })

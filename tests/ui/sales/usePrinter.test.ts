@@ -69,7 +69,7 @@ describe('usePrinter', () => {
     expect(useAppStore().toast.show).toBe(false)
   })
 
-  it('sends the kitchen ticket to its own command; a failure only reaches the console', async () => {
+  it('sends the kitchen ticket to its own command; a ticket that did not print says so with the printer text', async () => {
     window.__VELMORA_INTERNALS__ = bridge
     const printer = mountPrinter()
     bridge.invoke.mockResolvedValueOnce('Kitchen order printed successfully')
@@ -79,7 +79,8 @@ describe('usePrinter', () => {
     bridge.invoke.mockRejectedValueOnce('Failed to open printer: VELMORA_KITCHEN')
     await expect(printer.printKitchen('k')).resolves.toBe(false)
     expect(log).toHaveBeenCalledWith('Kitchen print error:', 'Failed to open printer: VELMORA_KITCHEN')
-    expect(useAppStore().toast.show).toBe(false)
+    expect(useAppStore().toast).toMatchObject({ show: true, type: 'error', message: 'Чек на кухню не напечатан: Failed to open printer: VELMORA_KITCHEN' })
+    // The receipt printer's state is not the kitchen's.
     expect(printer.error.value).toBeNull()
     log.mockRestore()
   })

@@ -5,6 +5,7 @@ import { failureStatus } from '@/core/api/client'
 import { SUPER_ADMIN_ID, userHasPermission } from '@/core/permissions'
 import { SIGN_IN_STORAGE_KEYS } from '@/core/storageKeys'
 import { storeErrorText } from '@/core/stores/storeAction'
+import { useChangesStore } from '@/core/stores/changes'
 import { useCounterStore } from '@/core/stores/counter'
 
 /** Set, readable as a date, and at or before now. */
@@ -79,8 +80,10 @@ export const useAuthStore = defineStore('auth', () => {
     user.value = null
     tokenExpiresAt.value = null
     for (const key of SIGN_IN_STORAGE_KEYS) localStorage.removeItem(key)
-    // The counter's held sale and unfinished cart belong to this sign-in; the next user starts afresh.
+    // The counter's held sale and unfinished cart, and the changes not known yet, belong to this
+    // sign-in; the next user starts afresh.
     useCounterStore().endSignIn()
+    useChangesStore().endSignIn()
   }
 
   async function logout(): Promise<void> {

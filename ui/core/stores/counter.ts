@@ -4,6 +4,7 @@ import type { Sale } from '@/core/types/sales'
 import { emptyCartForm, type Cart } from '@/core/types/cart'
 import type { PanelState, PaymentSplitResult } from '@/core/money'
 import { COUNTER_STORAGE_KEY, KITCHEN_SENT_STORAGE_KEY } from '@/core/storageKeys'
+import { readKept as readStored, writeKept as writeStored } from '@/core/sessionKeep'
 
 /**
  * A sale the service created but left pending: the cart and panel are those that were sent, so
@@ -13,25 +14,6 @@ export type HeldSale = { sale: Sale; cart: Cart; panel: PanelState; result: Paym
 
 /** What the session keeps for the signed-in user: the unfinished cart and the held sale. */
 type Kept = { owner: number | null; draft: Cart; held: HeldSale | null }
-
-// A web view may refuse its storage (disabled, full): the counter then keeps its state in memory only.
-function readStored(key: string): unknown {
-  try {
-    const text = sessionStorage.getItem(key)
-    return text === null ? null : JSON.parse(text)
-  } catch {
-    return null
-  }
-}
-
-function writeStored(key: string, value: unknown): void {
-  try {
-    if (value === null) sessionStorage.removeItem(key)
-    else sessionStorage.setItem(key, JSON.stringify(value))
-  } catch {
-    // Kept in memory for this load; a reload starts afresh.
-  }
-}
 
 const isObject = (value: unknown): value is Record<string, unknown> => typeof value === 'object' && value !== null
 const hasId = (value: unknown) => isObject(value) && typeof value.id === 'number'

@@ -1,0 +1,272 @@
+// The change pipeline: what an answer tells, one change at a time, and an outcome not known settled
+// by reading back, never by sending again.
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
+import { fc, test } from '@fast-check/vitest'
+import { createPinia, setActivePinia } from 'pinia'
+import { useAppStore } from '@/core/stores/app'
+import { useChangesStore } from '@/core/stores/changes'
+import { HELD, NOT_HELD, heldWith, outcomeOfAnswer, outcomeOfFailure, type Holding } from '@/core/changes/outcome'
+import { useChanges, type ChangeKind } from '@/composables/useChanges'
+
+/** A failed call as the HTTP client rejects it: an answer with a status, or none. */
+const failed = (status?: number, data: unknown = {}) =>
+  Object.assign(new Error(status === undefined ? 'Network Error' : `Request failed with status code ${status}`), {
+    isAxiosError: true,
+    ...(status === undefined ? {} : { response: { status, data } }),
+  })
+
+beforeEach(() => {
+  setActivePinia(createPinia())
+  sessionStorage.clear()
+  vi.spyOn(console, 'error').mockImplementation(() => undefined)
+})
+afterEach(() => vi.restoreAllMocks())
+
+describe('what an answer tells', () => {
+  it.each([
+    [{ success: true, sale: { id: 1 } }, 'done'],
+    [{ success: true }, 'done'],
+    [{ success: false, message: 'Касса закрыта' }, 'refused'],
+    [{ success: false }, 'refused'],
+    [{ sale: { id: 1 } }, 'unknown'],
+    ['<html>Bad gateway</html>', 'unknown'],
+    [null, 'unknown'],
+    [{ success: 'true' }, 'unknown'],
+  ])('the answer %j is %s', (answer, kind) => {
+    expect(outcomeOfAnswer(answer).kind).toBe(kind)
+  })
+
+  it('a refusal in an answer says the service text, else the general one', () => {
+    expect(outcomeOfAnswer({ success: false, message: 'Касса закрыта' })).toMatchObject({ text: 'Касса закрыта' })
+    expect(outcomeOfAnswer({ success: false, message: '' })).toMatchObject({ text: 'Произошла ошибка' })
+  })
+
+  it.each([
+    [undefined, 'unknown'],
+    [408, 'unknown'],
+    [500, 'unknown'],
+    [502, 'unknown'],
+    [503, 'unknown'],
+    [504, 'unknown'],
+    [400, 'refused'],
+    [401, 'refused'],
+    [403, 'refused'],
+    [404, 'refused'],
+    [409, 'refused'],
+    [422, 'refused'],
+    [429, 'refused'],
+  ])('a failure with status %s is %s', (status, kind) => {
+    expect(outcomeOfFailure(failed(status)).kind).toBe(kind)
+  })
+
+  it('a failure of our own code before any answer may have sent the change: not known', () => {
+    expect(outcomeOfFailure(new TypeError('x is undefined')).kind).toBe('unknown')
+  })
+
+  it('a refused call carries the service text', () => {
+    expect(outcomeOfFailure(failed(422, { message: 'Недостаточно средств' }))).toMatchObject({ kind: 'refused', text: 'Недостаточно средств' })
+  })
+})
+
+type Sent = { amount: number }
+
+/** A change kind whose calls are spies; each answer is given by the test. */
+function kindWith<O extends Partial<ChangeKind<Sent, unknown, unknown>>>(overrides: O = {} as O) {
+  const base = {
+    name: 'pay',
+    label: 'Pay error:',
+    send: vi.fn(async (_sent: Sent): Promise<unknown> => ({ success: true })),
+    readBack: vi.fn(async (_sent: Sent): Promise<Holding<unknown>> => NOT_HELD),
+    done: vi.fn(),
+    refused: vi.fn(),
+    notHeld: vi.fn(),
+  }
+  return { ...base, ...overrides } as Omit<typeof base, keyof O> & O
+}
+
+describe('one change at a time', () => {
+  it('sends the snapshot taken at confirmation, once, however often it is pressed while on its way', async () => {
+    const lane = useChanges()
+    let answer!: (body: unknown) => void
+    const kind = kindWith({ send: vi.fn(() => new Promise((resolve) => (answer = resolve))) })
+    const form = { amount: 1000 }
+    const first = lane.run(kind, () => form)
+    form.amount = 2000
+    expect(await lane.run(kind, () => form)).toBe('busy')
+    expect([lane.sending.value, lane.locked.value]).toEqual([true, true])
+    answer({ success: true })
+    expect(await first).toBe('done')
+    expect(kind.send).toHaveBeenCalledTimes(1)
+    expect(kind.send).toHaveBeenCalledWith({ amount: 1000 })
+    expect(kind.done).toHaveBeenCalledWith({ amount: 1000 }, { via: 'answer', answer: { success: true } }, expect.any(Function))
+    expect(lane.locked.value).toBe(false)
+  })
+
+  it('what was sent cannot be changed by what follows the answer', async () => {
+    const lane = useChanges()
+    const kind = kindWith({
+      done: vi.fn((sent: Sent) => {
+        ;(sent as { amount: number }).amount = 5
+      }),
+    })
+    await lane.run(kind, () => ({ amount: 1 }))
+    // The follow-up threw on the frozen snapshot; the change stays done.
+    expect(console.error).toHaveBeenCalledWith('Apply answer error:', expect.stringContaining('read only'))
+  })
+
+  it.each([
+    ['an answer with success false', async () => ({ success: false, message: 'Нет' }), true],
+    ['a 422', async () => Promise.reject(failed(422, { message: 'Нет' })), false],
+  ])('%s is a refusal: the screen is free again and nothing is read back', async (_name, send, ownToast) => {
+    const lane = useChanges()
+    const kind = kindWith({ send: vi.fn(send) })
+    expect(await lane.run(kind, () => ({ amount: 1 }))).toBe('refused')
+    expect(kind.refused).toHaveBeenCalledWith({ amount: 1 }, expect.objectContaining({ text: 'Нет' }))
+    expect(kind.readBack).not.toHaveBeenCalled()
+    expect(kind.done).not.toHaveBeenCalled()
+    expect(lane.locked.value).toBe(false)
+    // The HTTP client has shown a failed call's toast already; a refusing answer gets its own.
+    expect(useAppStore().toast.show).toBe(ownToast)
+  })
+})
+
+describe('an outcome not known', () => {
+  it.each([
+    ['no answer', () => Promise.reject(failed())],
+    ['a 503', () => Promise.reject(failed(503))],
+    ['an answer that cannot be read', () => Promise.resolve('<html>')],
+  ])('after %s is read back at once; held, its follow-ups run once from the record found', async (_name, send) => {
+    const lane = useChanges()
+    const kind = kindWith({ send: vi.fn(send), readBack: vi.fn(async () => heldWith({ id: 7 })) })
+    expect(await lane.run(kind, () => ({ amount: 1 }))).toBe('done')
+    expect(kind.send).toHaveBeenCalledTimes(1)
+    expect(kind.done).toHaveBeenCalledOnce()
+    expect(kind.done.mock.calls[0][1]).toEqual({ via: 'readBack', record: { id: 7 } })
+    expect(lane.unsettled.value).toBe(false)
+  })
+
+  it('stays locked while the read-back fails, offers only "check again", and never sends again', async () => {
+    const lane = useChanges()
+    const readBack = vi.fn<(sent: Sent) => Promise<Holding<unknown>>>().mockRejectedValueOnce(failed()).mockRejectedValueOnce(failed(500))
+    const kind = kindWith({ send: vi.fn(async (_sent: Sent): Promise<unknown> => Promise.reject(failed())), readBack })
+    expect(await lane.run(kind, () => ({ amount: 1 }))).toBe('unknown')
+    expect([lane.unsettled.value, lane.locked.value, lane.canCheck.value]).toEqual([true, true, true])
+    expect(await lane.run(kind, () => ({ amount: 1 }))).toBe('busy')
+    expect(await lane.checkAgain()).toBe('unknown')
+    readBack.mockResolvedValueOnce(NOT_HELD)
+    expect(await lane.checkAgain()).toBe('notHeld')
+    expect([kind.send.mock.calls.length, kind.done.mock.calls.length, kind.notHeld.mock.calls.length]).toEqual([1, 0, 1])
+    // Not held: the person may send it again.
+    kind.send.mockResolvedValueOnce({ success: true })
+    expect(await lane.run(kind, () => ({ amount: 1 }))).toBe('done')
+  })
+
+  it('says it is checking while the read-back is on its way', async () => {
+    const lane = useChanges()
+    let found!: (holding: Holding<unknown>) => void
+    const kind = kindWith({ send: vi.fn(() => Promise.reject(failed(502))), readBack: vi.fn(() => new Promise<Holding<unknown>>((resolve) => (found = resolve))) })
+    const running = lane.run(kind, () => ({ amount: 1 }))
+    await vi.waitFor(() => expect(kind.readBack).toHaveBeenCalled())
+    expect([lane.checking.value, lane.unsettled.value, lane.canCheck.value]).toEqual([true, true, false])
+    found(HELD)
+    expect(await running).toBe('done')
+  })
+
+  it('a change that is the same when sent again (no read-back) is checked by sending it once more', async () => {
+    const lane = useChanges()
+    const send = vi.fn<(sent: Sent) => Promise<unknown>>().mockRejectedValueOnce(failed()).mockRejectedValueOnce(failed(500))
+    const kind = kindWith({ send, readBack: undefined })
+    expect(await lane.run(kind, () => ({ amount: 1 }))).toBe('unknown')
+    expect(send).toHaveBeenCalledTimes(2)
+    send.mockResolvedValueOnce({ success: true })
+    expect(await lane.checkAgain()).toBe('done')
+    expect(kind.done).toHaveBeenCalledOnce()
+  })
+
+  it('is kept for the screen\'s next visit, read back there, and dropped at sign-out', async () => {
+    const first = useChanges('debt:4')
+    const kind = kindWith({ send: vi.fn(() => Promise.reject(failed())), readBack: vi.fn(() => Promise.reject(failed())) })
+    await first.run(kind, () => ({ amount: 1 }))
+    expect(JSON.parse(sessionStorage.getItem('unsettled_changes')!)).toEqual({ 'debt:4': { kind: 'pay', sent: { amount: 1 }, owner: null } })
+
+    const again = useChanges('debt:4')
+    expect(again.unsettled.value).toBe(false)
+    const later = kindWith({ readBack: vi.fn(async () => HELD) })
+    expect(await again.resume([later])).toBe('done')
+    expect(later.done).toHaveBeenCalledWith({ amount: 1 }, { via: 'readBack', record: undefined }, expect.any(Function))
+    expect(later.send).not.toHaveBeenCalled()
+    expect(sessionStorage.getItem('unsettled_changes')).toBeNull()
+
+    await useChanges('debt:5').run(kind, () => ({ amount: 2 }))
+    useChangesStore().endSignIn()
+    expect(await useChanges('debt:5').resume([later])).toBeNull()
+  })
+
+  it('a follow-up may run a further change under the same lock; its own outcome is settled the same way', async () => {
+    const lane = useChanges()
+    const complete = kindWith({
+      name: 'complete',
+      send: vi.fn(() => Promise.reject(failed(500))),
+      readBack: vi.fn(async (_sent: Sent): Promise<Holding<unknown>> => Promise.reject(failed())),
+    })
+    const create = kindWith({ done: vi.fn((_sent, _result, chain) => chain(complete, () => ({ amount: 3 }))) })
+    expect(await lane.run(create, () => ({ amount: 3 }))).toBe('done')
+    expect([lane.unsettled.value, lane.unsettledKind.value]).toEqual([true, 'complete'])
+    complete.readBack.mockResolvedValueOnce(HELD)
+    expect(await lane.checkAgain()).toBe('done')
+    expect([create.send.mock.calls.length, complete.send.mock.calls.length, complete.done.mock.calls.length]).toEqual([1, 1, 1])
+  })
+})
+
+// How the service answers one send: whether it does the work, and what reaches the screen.
+const ANSWERS = {
+  done: { works: true, answer: () => Promise.resolve({ success: true }) },
+  refusedAnswer: { works: false, answer: () => Promise.resolve({ success: false }) },
+  refused422: { works: false, answer: () => Promise.reject(failed(422)) },
+  lostBefore: { works: false, answer: () => Promise.reject(failed()) },
+  lostAfter: { works: true, answer: () => Promise.reject(failed()) },
+  brokeBefore: { works: false, answer: () => Promise.reject(failed(500)) },
+  brokeAfter: { works: true, answer: () => Promise.reject(failed(503)) },
+  timedOut: { works: true, answer: () => Promise.reject(failed(408)) },
+  unreadable: { works: true, answer: () => Promise.resolve('<html>') },
+} as const
+
+describe('a person who wants the change made, whatever the service does', () => {
+  test.prop([
+    fc.array(fc.constantFrom(...(Object.keys(ANSWERS) as (keyof typeof ANSWERS)[])), { minLength: 1, maxLength: 12 }),
+    fc.array(fc.boolean(), { minLength: 1, maxLength: 12 }),
+    fc.array(fc.constantFrom('confirm' as const, 'check' as const), { minLength: 1, maxLength: 20 }),
+  ])('the service never holds it twice, its follow-ups run once when it does, and something can always be pressed', async (answers, readBacks, presses) => {
+    setActivePinia(createPinia())
+    let held = 0
+    let sends = 0
+    let reads = 0
+    const lane = useChanges()
+    const followUps = vi.fn()
+    const kind: ChangeKind<Sent, unknown, unknown> = {
+      name: 'pay',
+      label: 'Pay error:',
+      send: () => {
+        const behaviour = ANSWERS[answers[sends++ % answers.length]]
+        if (behaviour.works) held++
+        return behaviour.answer()
+      },
+      readBack: async () => {
+        if (!readBacks[reads++ % readBacks.length]) throw failed()
+        return held > 0 ? HELD : NOT_HELD
+      },
+      done: followUps,
+    }
+    for (const press of presses) {
+      // What the screen offers: confirm while free, "check again" while the outcome is not known.
+      expect(!lane.locked.value || lane.canCheck.value).toBe(true)
+      if (followUps.mock.calls.length > 0) break
+      if (press === 'confirm' || !lane.unsettled.value) await lane.run(kind, () => ({ amount: 1 }))
+      else await lane.checkAgain()
+      expect(held).toBeLessThanOrEqual(1)
+      expect(followUps.mock.calls.length).toBeLessThanOrEqual(held)
+    }
+    // Settled, the screen and the service agree: follow-ups ran exactly when the change is held.
+    if (!lane.unsettled.value) expect(followUps.mock.calls.length).toBe(held)
+  })
+})

@@ -1,0 +1,49 @@
+// What the answer to a change tells: done, refused, or not known. One place decides it, so every
+// screen reads a lost answer, a time-out and a 5xx the same way: the service may have done the work.
+import { answerMessage, failureStatus, type ApiResponse } from '@/core/api/client'
+import { storeErrorText } from '@/core/stores/storeAction'
+import { t } from '@/core/i18n'
+
+/** A clear refusal: the text shown for it, and the failure (a 4xx) or the answer (`success` false) it came from. */
+export interface Refusal<B = unknown> {
+  text: string
+  failure?: unknown
+  answer?: B
+}
+
+export type Outcome<B> =
+  | { kind: 'done'; answer: B }
+  | ({ kind: 'refused' } & Refusal<B>)
+  | { kind: 'unknown'; failure?: unknown }
+
+/** An answer body: `success` true is done, `success` false a refusal, anything else cannot be read. */
+export function outcomeOfAnswer<B>(answer: B): Outcome<B> {
+  const success = answer !== null && typeof answer === 'object' ? (answer as Partial<ApiResponse>).success : undefined
+  if (success === true) return { kind: 'done', answer }
+  if (success === false) return { kind: 'refused', text: answerMessage(answer) ?? t('errors.general'), answer }
+  return { kind: 'unknown' }
+}
+
+const REQUEST_TIMEOUT = 408
+
+/**
+ * A failed call: no answer (the network, a time-out) and a 5xx are not known, since the service may
+ * have done the work before the answer was lost; any other 4xx is the service saying no.
+ */
+export function outcomeOfFailure(failure: unknown): Outcome<never> {
+  const status = failureStatus(failure)
+  if (status === undefined || status === REQUEST_TIMEOUT || status >= 500) return { kind: 'unknown', failure }
+  return { kind: 'refused', text: storeErrorText(failure), failure }
+}
+
+/**
+ * What a read-back found: the service holds the change (with the record that shows it, when the
+ * read-back has one), does not hold it, or could not be asked.
+ */
+export type Holding<R = unknown> = { held: true; record?: R } | { held: false } | { held: null }
+
+export const HELD = { held: true } as const
+export const NOT_HELD = { held: false } as const
+export const NOT_KNOWN = { held: null } as const
+
+export const heldWith = <R>(record: R): Holding<R> => ({ held: true, record })
