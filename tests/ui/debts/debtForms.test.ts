@@ -5,6 +5,7 @@ import {
   clientBody,
   clientFormFor,
   holdsRepayment,
+  repaymentBaseline,
   repaymentBody,
   repaymentFormFor,
   type RepaymentForm,
@@ -128,8 +129,23 @@ describe('reading back a debt after its repayment lost its answer', () => {
     ['a new payment of another amount', { payments: [paid(1, '20000.00'), paid(2, '29000.00', cash, 'второй')] }, false],
     ['a new payment of another type', { payments: [paid(1, '20000.00'), paid(2, '30000.00', card, 'второй')] }, false],
     ['the old payment only, even of that amount', { payments: [paid(1, '30000.00', cash, 'второй')] }, false],
+    ['a new payment with other notes', { payments: [paid(1, '20000.00'), paid(2, '30000.00', cash, 'первый')] }, false],
+    ['a new payment whose notes the service trimmed', { payments: [paid(1, '20000.00'), paid(2, '30000', cash, ' второй ')] }, true],
+    ['another new payment first, then ours', { payments: [paid(1, '20000.00'), paid(2, '5000.00'), paid(3, '30000.00', cash, 'второй')] }, true],
+    ['a new payment naming its type by id only', { payments: [paid(1, '20000.00'), { id: 2, created_at: '', amount: '30000.00', payment_type_id: 1, notes: 'второй' }] as never }, true],
   ])('%s → %s', (_name, patch, holds) => {
-    expect(holdsRepayment(before, { ...before, ...patch }, sent)).toBe(holds)
+    expect(holdsRepayment(repaymentBaseline(before), { ...before, ...patch }, sent)).toBe(holds)
+  })
+
+  it('a repayment without notes is matched by a payment the service keeps without them', () => {
+    const now = { ...before, payments: [paid(1, '20000.00'), paid(2, '30000.00', cash, null)] }
+    expect(holdsRepayment(repaymentBaseline(before), now, { amount: 30000, payment_type_id: 1 })).toBe(true)
+    expect(holdsRepayment(repaymentBaseline(before), now, { amount: 30000, payment_type_id: 1, notes: '' })).toBe(true)
+  })
+
+  it('keeps of the debt only what the read-back compares: plain data that survives a reload', () => {
+    expect(repaymentBaseline(before)).toEqual({ paid_amount: '20000.00', payment_ids: ['1'] })
+    expect(JSON.parse(JSON.stringify(repaymentBaseline({ ...before, payments: undefined })))).toEqual({ paid_amount: '20000.00', payment_ids: null })
   })
 
   it.each([
@@ -138,6 +154,8 @@ describe('reading back a debt after its repayment lost its answer', () => {
     ['80000.00', false],
   ])('a debt shown without its payments: paid now %s → %s', (paidNow, holds) => {
     const row = { ...before, payments: undefined }
-    expect(holdsRepayment(row, { ...row, paid_amount: paidNow }, sent)).toBe(holds)
+    expect(holdsRepayment(repaymentBaseline(row), { ...row, paid_amount: paidNow }, sent)).toBe(holds)
+    // A list row without payments, read back as the debt with them: the paid sum still tells.
+    expect(holdsRepayment(repaymentBaseline(row), { ...before, paid_amount: paidNow }, sent)).toBe(holds)
   })
 })

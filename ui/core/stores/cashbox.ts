@@ -26,6 +26,14 @@ export const useCashboxStore = defineStore('cashbox', {
         this.pagination = body.meta?.pagination ?? null
       }, { newestOf: 'list' })
     },
+    /**
+     * Movements as the service holds them now, for a read-back (null when its answer cannot be
+     * read): the list shown is left as it is.
+     */
+    async readMovements(params: ListQuery): Promise<CashTransaction[] | null> {
+      const body = await storeAction(this, () => cashboxApi.getTransactions(params), undefined, { trackLoading: false })
+      return body.success === true ? listOf<CashTransaction>(body.cashbox) : null
+    },
     createExpense(payments: PaymentEntry[], comment?: string) {
       return this.takeOut(() => cashboxApi.createExpense(payments, comment))
     },

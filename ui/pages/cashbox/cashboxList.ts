@@ -1,9 +1,12 @@
-// The movement list's request and filters, and how movements and totals are signed.
+// The movement list's request and filters, how movements and totals are signed, and how a change
+// that took money out of the box is found among the movements after its answer was lost.
 import type { ListQuery } from '@/core/api/client'
 import type { CashBalance, CashTransaction } from '@/core/types/debts'
-import { readAmount } from '@/core/money'
+import { readAmount, sumMoney } from '@/core/money'
 import { dayRange } from '@/core/dayRange'
+import { todayInTashkent } from '@/core/format'
 import { sortParam, type SortEntry } from '@/core/listQuery'
+import { NOT_HELD, NOT_KNOWN, heldWith, type Holding } from '@/core/changes/outcome'
 
 export type { SortEntry }
 
@@ -62,3 +65,59 @@ export function balanceTotals(balance: CashBalance | null | undefined): TotalFig
 
 export const hasMoneyInBox = (balance: CashBalance | null | undefined): boolean =>
   (balance?.by_payment_type ?? []).some((entry) => readAmount(entry.balance) > 0)
+
+/**
+ * A change that takes money out of the box, as the read-back after a lost answer needs it: when it
+ * was sent (epoch ms, the till's clock) and the movements the screen already knew then.
+ */
+export interface MovementSend {
+  at: number
+  known: number[]
+}
+
+/**
+ * How far back of the send a movement still counts as made since: the service's clock may stand
+ * behind the till's, and it may keep its times to the whole second.
+ */
+export const CLOCK_ALLOWANCE_MS = 60_000
+
+const READ_BACK_PAGE = 100
+
+/** The movements of one type made since the send, newest first (the send may fall on yesterday). */
+export function readBackQuery(type: 'expense' | 'encashment', sent: Pick<MovementSend, 'at'>, now: Date = new Date()): ListQuery {
+  return {
+    page: 1,
+    per_page: READ_BACK_PAGE,
+    sort: '-id',
+    'filter[type]': type,
+    'filter[date_from]': todayInTashkent(new Date(sent.at - CLOCK_ALLOWANCE_MS)),
+    'filter[date_to]': todayInTashkent(now),
+    include: 'paymentType',
+  }
+}
+
+/** Made since the send, and not a movement the screen knew then: yes, no, or its time cannot be read. */
+export function madeSince(movement: Pick<CashTransaction, 'id' | 'created_at'>, sent: MovementSend): boolean | null {
+  if (sent.known.some((id) => String(id) === String(movement.id))) return false
+  const made = Date.parse(movement.created_at)
+  if (!Number.isFinite(made)) return null
+  return made >= sent.at - CLOCK_ALLOWANCE_MS
+}
+
+export const movementTypeId = (movement: Pick<CashTransaction, 'payment_type'> & { payment_type_id?: number | null }): number | null =>
+  movement.payment_type?.id ?? movement.payment_type_id ?? null
+
+/**
+ * Whether the movements read back hold the collection that was sent: "the same" is any collection
+ * (encashment) made since the send that the screen did not know. The service chose its amounts
+ * (all the box held then), so they are not compared; what it collected is their sum.
+ */
+export function heldCollection(movements: CashTransaction[], sent: MovementSend): Holding<CashTransaction[]> {
+  const collections = movements.filter((movement) => movement.type === 'encashment')
+  const since = collections.map((movement) => madeSince(movement, sent))
+  if (since.includes(null)) return NOT_KNOWN
+  const ours = collections.filter((_, i) => since[i])
+  return ours.length > 0 ? heldWith(ours) : NOT_HELD
+}
+
+export const collectedTotal = (movements: Pick<CashTransaction, 'amount'>[]): number => sumMoney(movements.map((m) => readAmount(m.amount)))

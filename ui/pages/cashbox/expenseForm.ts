@@ -1,9 +1,12 @@
-// The expense form: which payment types a row may take, and when the form may be sent.
-import type { CashBalance } from '@/core/types/debts'
+// The expense form: which payment types a row may take, when the form may be sent, and whether
+// the movements read back after a lost answer hold the expense that was sent.
+import type { CashBalance, CashTransaction } from '@/core/types/debts'
 import type { PaymentType } from '@/core/types/catalogue'
 import type { PaymentEntry } from '@/core/types/sales'
 import type { EnteredAmount } from '@/core/types/money'
-import { balanceOfPaymentType, compareMoney, readTypedAmount, sumMoney, typedAmountValue, typedProblem, type AmountProblem } from '@/core/money'
+import { balanceOfPaymentType, compareMoney, readAmount, readTypedAmount, sumMoney, toMills, typedAmountValue, typedProblem, type AmountProblem } from '@/core/money'
+import { NOT_HELD, NOT_KNOWN, heldWith, type Holding } from '@/core/changes/outcome'
+import { madeSince, movementTypeId, type MovementSend } from './cashboxList'
 
 export interface ExpenseRow {
   payment_type_id: number | null
@@ -59,3 +62,30 @@ export const expensePayments = (rows: ExpenseRow[]): PaymentEntry[] =>
   rows
     .filter((row) => row.payment_type_id !== null && rowAmount(row) !== 0)
     .map((row) => ({ payment_type_id: row.payment_type_id as number, amount: rowAmount(row) }))
+
+/** An expense as sent: its rows and comment, and when it went. */
+export interface ExpenseSend extends MovementSend {
+  payments: PaymentEntry[]
+  comment: string
+}
+
+const rowKey = (typeId: number | null, amount: unknown) => `${typeId}:${toMills(readAmount(amount))}`
+
+/**
+ * Whether the movements read back hold the expense that was sent: one movement per row, each an
+ * expense made since the send that the screen did not know, with the comment sent (the service
+ * keeps it trimmed) and the row's payment type and amount. Two copies of it since the send are
+ * held as well: the service has it at least once, and sending it again could only add another.
+ */
+export function heldExpense(movements: CashTransaction[], sent: ExpenseSend): Holding<CashTransaction[]> {
+  const comment = sent.comment.trim()
+  // Rows never share a payment type: each is one key.
+  const rows = sent.payments.map((row) => rowKey(row.payment_type_id, row.amount))
+  const alike = movements.filter((m) => m.type === 'expense' && (m.comment ?? '').trim() === comment && rows.includes(rowKey(movementTypeId(m), m.amount)))
+  const since = alike.map((m) => madeSince(m, sent))
+  // A movement like one of the rows whose time cannot be read may be ours: nothing can be told.
+  if (since.includes(null)) return NOT_KNOWN
+  const fresh = alike.filter((_, i) => since[i])
+  const held = rows.length > 0 && rows.every((key) => fresh.some((m) => rowKey(movementTypeId(m), m.amount) === key))
+  return held ? heldWith(fresh) : NOT_HELD
+}

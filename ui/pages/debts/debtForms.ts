@@ -33,16 +33,27 @@ export const repaymentBody = (form: RepaymentForm): DebtPayBody => ({
   notes: form.notes,
 })
 
+/** What a repayment's read-back compares with: the debt as it stood when the repayment was sent. */
+export interface RepaymentBaseline {
+  paid_amount: Debt['paid_amount']
+  /** The ids of the repayments it showed; null for a debt shown without them (a list row may be). */
+  payment_ids: string[] | null
+}
+
+export const repaymentBaseline = (debt: Pick<Debt, 'paid_amount' | 'payments'>): RepaymentBaseline => ({
+  paid_amount: debt.paid_amount,
+  payment_ids: listOf(debt.payments)?.map((payment) => String(payment.id)) ?? null,
+})
+
 /**
  * Whether the debt read back after a lost answer holds the repayment that was sent: a payment it
  * did not have before, of that amount, type and notes; for a debt shown without its payments, a
  * paid sum grown by exactly that amount.
  */
-export function holdsRepayment(before: Debt, now: Debt, sent: DebtPayBody): boolean {
-  const known = listOf(before.payments)
+export function holdsRepayment(before: RepaymentBaseline, now: Debt, sent: DebtPayBody): boolean {
   const payments = listOf(now.payments)
-  if (!known || !payments) return compareMoney(subtractMoney(readAmount(now.paid_amount), readAmount(before.paid_amount)), sent.amount) === 0
-  const seen = new Set(known.map((payment) => String(payment.id)))
+  if (!before.payment_ids || !payments) return compareMoney(subtractMoney(readAmount(now.paid_amount), readAmount(before.paid_amount)), sent.amount) === 0
+  const seen = new Set(before.payment_ids)
   return payments.some(
     (payment) =>
       !seen.has(String(payment.id)) &&

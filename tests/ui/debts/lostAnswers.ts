@@ -1,0 +1,89 @@
+// For the properties over the screens that take money: a service whose answers may be lost
+// before or after it did the work, and a screen mounted whole, pressed as a person presses it.
+import { nextTick, type Component, type Directive } from 'vue'
+import { mount, type VueWrapper } from '@vue/test-utils'
+import type { Pinia } from 'pinia'
+import * as components from 'vuetify/components'
+import * as directives from 'vuetify/directives'
+import { i18n } from '@/core/i18n'
+import { createKit } from '@/core/vuetify'
+import '../kitShims'
+
+/** A failed call as the HTTP client rejects it: an answer with a status, or none. */
+export const failed = (status?: number, data: unknown = {}) =>
+  Object.assign(new Error(status === undefined ? 'Network Error' : `Request failed with status code ${status}`), {
+    isAxiosError: true,
+    ...(status === undefined ? {} : { response: { status, data } }),
+  })
+
+/** How the service answers one send: whether it does the work, and what reaches the screen. */
+export const ANSWERS = {
+  done: { works: true, answer: (body: object) => Promise.resolve({ success: true, ...body }) },
+  refusedAnswer: { works: false, answer: () => Promise.resolve({ success: false, message: 'Нет' }) },
+  refused422: { works: false, answer: () => Promise.reject(failed(422, { message: 'Нет' })) },
+  lostBefore: { works: false, answer: () => Promise.reject(failed()) },
+  lostAfter: { works: true, answer: () => Promise.reject(failed()) },
+  brokeBefore: { works: false, answer: () => Promise.reject(failed(500)) },
+  brokeAfter: { works: true, answer: () => Promise.reject(failed(503)) },
+  timedOut: { works: true, answer: () => Promise.reject(failed(408)) },
+  unreadable: { works: true, answer: () => Promise.resolve('<html>Bad gateway</html>') },
+} as const
+
+export type AnswerName = keyof typeof ANSWERS
+export const ANSWER_NAMES = Object.keys(ANSWERS) as AnswerName[]
+
+/** A property over a mounted screen renders it for every press of every run: on a loaded machine that takes minutes. */
+export const WHOLE_RUN = 600_000
+
+/** A script of answers, used in turn and from the start again. */
+export function script<T>(items: readonly T[]) {
+  let next = 0
+  return () => items[next++ % items.length]
+}
+
+/** Mounts a screen with the kit, the catalogue and the given Pinia, in the document (dialogs teleport there). */
+// eslint-disable-next-line @typescript-eslint/no-explicit-any
+export type Screen = VueWrapper<any>
+
+export function mountScreen(component: Component, pinia: Pinia, props: Record<string, unknown> = {}): Screen {
+  return mount(component, {
+    props,
+    attachTo: document.body,
+    global: { plugins: [pinia, i18n, createKit('ru')], components, directives: directives as unknown as Record<string, Directive> },
+  })
+}
+
+/** Every scripted answer in and what it brought rendered. */
+export async function settle() {
+  for (let i = 0; i < 6; i++) {
+    await nextTick()
+    await new Promise((done) => setTimeout(done, 0))
+  }
+}
+
+const control = (name: string) => document.querySelector<HTMLButtonElement>(`[data-test="${name}"]`)
+
+/** Shown (not in a dialog that is closed) and a person can press it. */
+export function pressable(name: string): boolean {
+  const button = control(name)
+  const overlay = button?.closest('.v-overlay')
+  if (overlay && !overlay.classList.contains('v-overlay--active')) return false
+  return !!button && !button.disabled && !button.classList.contains('v-btn--disabled') && !button.classList.contains('v-btn--loading')
+}
+
+/** Presses it when a person could; says whether it was pressed. */
+export async function press(name: string): Promise<boolean> {
+  if (!pressable(name)) return false
+  control(name)!.click()
+  await settle()
+  return true
+}
+
+/** Types into an input or text area the way the browser reports it. */
+export async function typeInto(selector: string, text: string) {
+  const field = document.querySelector<HTMLInputElement | HTMLTextAreaElement>(selector)
+  if (!field) throw new Error(`no field ${selector}`)
+  field.value = text
+  field.dispatchEvent(new Event('input', { bubbles: true }))
+  await settle()
+}

@@ -1,0 +1,184 @@
+// The repayment and the client correction against a service that may do the work and lose its
+// answer, and read-backs that may fail: whatever is pressed, the debt never takes the repayment
+// twice, "Платёж принят" comes once and only for a repayment the debt holds, and something can
+// always be pressed.
+import { afterEach, beforeEach, describe, expect, vi } from 'vitest'
+import { fc, test } from '@fast-check/vitest'
+import { createPinia, setActivePinia, type Pinia } from 'pinia'
+import type { Client, Debt, DebtPayment } from '@/core/types/debts'
+import { debtsApi } from '@/core/api/debts'
+import { clientsApi } from '@/core/api/clients'
+import { useAppStore } from '@/core/stores/app'
+import { usePaymentTypesStore } from '@/core/stores/paymentTypes'
+import RepaymentDialog from '@/pages/debts/RepaymentDialog.vue'
+import ClientEditDialog from '@/pages/debts/ClientEditDialog.vue'
+import { ANSWERS, ANSWER_NAMES, failed, mountScreen, press, pressable, script, settle, typeInto, type AnswerName, type Screen, WHOLE_RUN } from './lostAnswers'
+
+const CASH = { id: 1, name: 'Наличные', name_translations: { ru: 'Наличные', uz_latin: 'Naqd', uz_cyrillic: 'Нақд' }, allow_expense: true }
+const CLIENT: Client = { id: 2, name: 'Дилноза', phone: '+998935557788', phone2: '', notes: '', total_debt: '160000.00', debts_count: 1 }
+
+beforeEach(() => {
+  sessionStorage.clear()
+  vi.spyOn(console, 'error').mockImplementation(() => undefined)
+})
+afterEach(() => {
+  vi.restoreAllMocks()
+  document.body.innerHTML = ''
+})
+
+/** A fresh sign-in's stores: the payment types loaded, the toasts counted. */
+function freshStores() {
+  const pinia = createPinia()
+  setActivePinia(pinia)
+  usePaymentTypesStore().paymentTypes = [CASH]
+  const toast = vi.spyOn(useAppStore(), 'showToast')
+  return { pinia, successes: () => toast.mock.calls.filter(([, type]) => type === 'success').length }
+}
+
+const kept = () => sessionStorage.getItem('unsettled_changes') !== null
+
+/** The debt as the service holds it: it takes every repayment it is sent while it does the work. */
+function debtService(answers: AnswerName[], readBacks: boolean[]) {
+  const payments: DebtPayment[] = []
+  const debt = (): Debt => {
+    const paid = payments.reduce((sum, p) => sum + Number(p.amount), 0)
+    return {
+      id: 4, status: 'partial', status_label: 'Частично оплачен', amount: '1000000.00', paid_amount: String(paid), remaining: String(1_000_000 - paid),
+      created_at: '2025-12-14T09:00:00Z', client: CLIENT, payments: [...payments],
+    }
+  }
+  const answer = script(answers)
+  const readBack = script(readBacks)
+  vi.spyOn(debtsApi, 'payDebt').mockImplementation((_id, body) => {
+    const behaviour = ANSWERS[answer()]
+    if (behaviour.works) {
+      payments.push({ id: 50 + payments.length, created_at: '', amount: String(body.amount), payment_type: { ...CASH, id: body.payment_type_id }, notes: body.notes ?? null })
+    }
+    return behaviour.answer({ debt: debt() }) as never
+  })
+  vi.spyOn(debtsApi, 'getDebt').mockImplementation(() => (readBack() ? Promise.resolve({ success: true, debt: debt() }) : Promise.reject(failed())) as never)
+  return { payments, debt }
+}
+
+const PRESSES = ['pay', 'check', 'cancel', 'open', 'revisit'] as const
+type Press = (typeof PRESSES)[number]
+
+describe('a repayment whose answer may be lost', () => {
+  test.prop([
+    fc.array(fc.constantFrom(...ANSWER_NAMES), { minLength: 1, maxLength: 8 }),
+    fc.array(fc.boolean(), { minLength: 1, maxLength: 8 }),
+    fc.array(fc.constantFrom(...PRESSES), { minLength: 1, maxLength: 14 }),
+  ], { numRuns: 25 })('is taken once at most, accepted once when taken, and never leaves the cashier without a control', async (answers, readBacks, presses) => {
+    const service = debtService(answers, readBacks)
+    let { pinia, successes } = freshStores()
+    let paid = 0
+    let dialog!: Screen
+
+    const open = async () => {
+      await dialog.setProps({ modelValue: true, debt: service.debt() })
+      await settle()
+      // The cashier picks the payment type; the amount opens as what is owed.
+      dialog.findAllComponents({ name: 'VSelect' })[0].vm.$emit('update:modelValue', CASH.id)
+      await settle()
+    }
+    const visit = async (stores: Pinia, shown: boolean) => {
+      dialog = mountScreen(RepaymentDialog, stores, {
+        modelValue: false,
+        debt: service.debt(),
+        'onUpdate:modelValue': (now: boolean) => dialog.setProps({ modelValue: now }),
+        onPaid: () => {
+          paid++
+          void dialog.setProps({ debt: service.debt() })
+        },
+      })
+      await settle()
+      if (shown && !dialog.props('modelValue')) await open()
+    }
+    await visit(pinia, true)
+
+    for (const step of presses as Press[]) {
+      if (step === 'pay') await press('repayment-pay')
+      if (step === 'check') await press('change-check-again')
+      if (step === 'cancel') await press('repayment-cancel')
+      if (step === 'open' && !dialog.props('modelValue')) await open()
+      if (step === 'revisit') {
+        // Away and back (a reload keeps the session): the same user, the stores afresh.
+        dialog.unmount()
+        ;({ pinia, successes } = freshStores())
+        await visit(pinia, false)
+      }
+
+      expect(service.payments.length).toBeLessThanOrEqual(1)
+      expect(paid).toBeLessThanOrEqual(service.payments.length)
+      if (dialog.props('modelValue')) {
+        expect(pressable('repayment-pay') || pressable('change-check-again') || pressable('repayment-cancel')).toBe(true)
+      } else {
+        // Closed, nothing is left not known (a change left so reopens its dialog).
+        expect(kept()).toBe(false)
+      }
+      if (paid > 0) break
+    }
+    // Settled, the dialog and the debt agree.
+    if (!kept()) expect(paid).toBe(service.payments.length)
+    expect(successes()).toBe(paid)
+    dialog.unmount()
+  }, WHOLE_RUN)
+})
+
+describe('a client correction whose answer may be lost', () => {
+  test.prop([
+    fc.array(fc.constantFrom(...ANSWER_NAMES), { minLength: 1, maxLength: 8 }),
+    fc.array(fc.constantFrom('save', 'check', 'cancel', 'open', 'revisit'), { minLength: 1, maxLength: 14 }),
+  ], { numRuns: 25 })('is told saved once, only once the service holds it, and something can always be pressed', async (answers, presses) => {
+    let held: Client = { ...CLIENT }
+    const answer = script(answers)
+    const put = vi.spyOn(clientsApi, 'updateClient').mockImplementation((_id, body) => {
+      const behaviour = ANSWERS[answer()]
+      if (behaviour.works) held = { ...held, ...body }
+      return behaviour.answer({ client: held }) as never
+    })
+    let { pinia, successes } = freshStores()
+    let saved = 0
+    let dialog!: Screen
+    const open = async () => {
+      await dialog.setProps({ modelValue: true })
+      await settle()
+      await typeInto('[data-test="client-name"] input', 'Дилноза Юсупова-Каримова')
+    }
+    const visit = async (stores: Pinia) => {
+      dialog = mountScreen(ClientEditDialog, stores, {
+        modelValue: false,
+        client: held,
+        'onUpdate:modelValue': (now: boolean) => dialog.setProps({ modelValue: now }),
+        onSaved: () => saved++,
+      })
+      await settle()
+    }
+    await visit(pinia)
+    await open()
+
+    for (const step of presses) {
+      if (step === 'save') await press('client-save')
+      if (step === 'check') await press('change-check-again')
+      if (step === 'cancel') await press('client-cancel')
+      if (step === 'open' && !dialog.props('modelValue')) await open()
+      if (step === 'revisit') {
+        dialog.unmount()
+        ;({ pinia, successes } = freshStores())
+        await visit(pinia)
+      }
+      expect(saved).toBeLessThanOrEqual(1)
+      if (saved > 0) expect(held.name).toBe('Дилноза Юсупова-Каримова')
+      if (dialog.props('modelValue')) {
+        expect(pressable('client-save') || pressable('change-check-again') || pressable('client-cancel')).toBe(true)
+      } else {
+        expect(kept()).toBe(false)
+      }
+      if (saved > 0) break
+    }
+    expect(successes()).toBe(saved)
+    // Each send is a press of save, a "check again" or the read-back of a later visit: never more.
+    expect(put.mock.calls.length).toBeLessThanOrEqual(presses.length + 1)
+    dialog.unmount()
+  }, WHOLE_RUN)
+})
