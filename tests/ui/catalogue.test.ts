@@ -21,9 +21,9 @@ const catalogues = Object.entries(messages).map(([code, tree]) => [code, leaves(
 const ru = leaves(messages.ru as Tree)
 
 describe('message catalogue', () => {
-  it('has 23 groups and 398 keys in Russian', () => {
+  it('has 23 groups and 399 keys in Russian', () => {
     expect(Object.keys(messages.ru)).toHaveLength(23)
-    expect(ru.size).toBe(398)
+    expect(ru.size).toBe(399)
   })
 
   it.each(catalogues)('%s has exactly the keys and placeholders of ru', (_code, texts) => {
