@@ -216,7 +216,10 @@ describe('debt view', () => {
     expect(await name.inputValue()).toBe('Дилноза Юсупова')
     await emptyField(name)
     await name.pressSequentially('   ')
-    expect(await dialog.locator('[data-test="client-save"]').isDisabled()).toBe(true)
+    // Save stays pressable: pressed with a name of blanks it sends nothing and says what is missing.
+    await dialog.locator('[data-test="client-save"]').click()
+    await dialog.locator('[data-test="client-name"]', { hasText: 'Обязательное поле' }).waitFor()
+    expect(await requestsTo('/v1/clients/2', 'PUT')).toHaveLength(0)
     await emptyField(name)
     await name.pressSequentially('Дилноза Юсупова-Каримова')
     await emptyField(dialog.locator('[data-test="client-phone2"] input'))

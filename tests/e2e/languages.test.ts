@@ -90,8 +90,10 @@ describe('languages', () => {
     const since = async () => (await stand.requests()).slice(before)
     await chooseSignedIn(page, 'uz_latin')
     expect(await page.locator('[data-test="menu-/"]').innerText()).toBe('Bosh sahifa')
-    await eventually(async () => (await since()).length).toBe(3)
-    expect((await since()).map((r) => r.headers['accept-language'])).toEqual(['uz_latin', 'uz_latin', 'uz_latin'])
+    // The dashboard's three counts, and the signed-in user read again for its role names.
+    await eventually(async () => (await since()).length).toBe(4)
+    expect((await since()).map((r) => r.headers['accept-language'])).toEqual(['uz_latin', 'uz_latin', 'uz_latin', 'uz_latin'])
+    expect((await since()).filter((r) => r.path === '/api/v1/auth/me')).toHaveLength(1)
     // The active language again: still a reload, still signed in.
     await chooseSignedIn(page, 'uz_latin')
   })

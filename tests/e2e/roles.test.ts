@@ -119,9 +119,13 @@ describe('the role forms', () => {
     await admin.goto(stand.url('/roles/create'))
     await box(permissionIds['show-Sales']).waitFor()
     await name('uz_latin').fill('Oshpaz')
-    expect(await save().isDisabled()).toBe(true)
+    // Save stays pressable; without the Russian name it sends nothing and that field says it is required.
+    const posts = (await requestsTo('POST', '/v1/roles')).length
+    await save().click()
+    await admin.locator('[data-test="role-name-ru"]', { hasText: 'Обязательное поле' }).waitFor()
+    expect(await requestsTo('POST', '/v1/roles')).toHaveLength(posts)
     await name('ru').fill('Повар')
-    await eventually(() => save().isDisabled()).toBe(false)
+    await eventually(() => admin.locator('[data-test="role-name-ru"]').innerText()).not.toContain('Обязательное поле')
     await save().click()
     await admin.waitForURL(stand.url('/roles'))
     expect((await requestsTo('POST', '/v1/roles')).at(-1)!.body).toEqual({

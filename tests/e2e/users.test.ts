@@ -175,18 +175,22 @@ describe('the create form', () => {
   const field = (name: string) => admin.locator(`[data-test="user-${name}"] input`)
   const save = () => admin.locator('[data-test="user-save"]')
 
-  it('keeps save disabled until the passwords match, then creates with the whole form', async () => {
+  it('sends nothing until the passwords match, then creates with the whole form', async () => {
     await admin.goto(stand.url('/users/create'))
     await field('name').fill('Nodira Azimova')
     await field('username').fill('nodira')
     await field('password').fill('secret1')
-    expect(await save().isDisabled()).toBe(true)
     expect(await admin.locator('[data-test="user-password-confirmation"]').innerText()).not.toContain('Пароли не совпадают')
+    // Save stays pressable; pressed too early it sends nothing and the confirmation says it is required.
+    const posts = (await requestsTo('POST', '/v1/users')).length
+    await save().click()
+    await admin.locator('[data-test="user-password-confirmation"]', { hasText: 'Обязательное поле' }).waitFor()
     await field('password-confirmation').fill('secret2')
     await admin.locator('[data-test="user-password-confirmation"]', { hasText: 'Пароли не совпадают' }).waitFor()
-    expect(await save().isDisabled()).toBe(true)
+    await save().click()
+    expect(await requestsTo('POST', '/v1/users')).toHaveLength(posts)
     await field('password-confirmation').fill('secret1')
-    await eventually(() => save().isDisabled()).toBe(false)
+    await eventually(() => admin.locator('[data-test="user-password-confirmation"]').innerText()).not.toContain('Пароли не совпадают')
 
     await admin.locator('[data-test="user-roles"]').click()
     await admin.locator('.v-overlay--active .v-list-item', { hasText: 'Кассир' }).click()
@@ -254,7 +258,11 @@ describe('the edit form', () => {
     await eventually(() => field('username').inputValue()).toBe('hr')
     await field('phone').fill('+998901110000')
     await field('password').fill('newpass1')
-    expect(await admin.locator('[data-test="user-save"]').isDisabled()).toBe(true)
+    // Not yet confirmed: save sends nothing and the confirmation says it differs.
+    const puts = (await requestsTo('PUT', `/v1/users/${hrId}`)).length
+    await admin.locator('[data-test="user-save"]').click()
+    await admin.locator('[data-test="user-password-confirmation"]', { hasText: 'Пароли не совпадают' }).waitFor()
+    expect(await requestsTo('PUT', `/v1/users/${hrId}`)).toHaveLength(puts)
     await field('password-confirmation').fill('newpass1')
     await admin.locator('[data-test="user-save"]').click()
     await admin.waitForURL(stand.url('/users'))
@@ -285,6 +293,10 @@ describe('the edit form', () => {
     await eventually(async () => (await requestsTo('GET', '/v1/users/2')).length).toBeGreaterThan(0)
     await admin.locator('[data-test="toast"]').waitFor()
     expect(await field('name').inputValue()).toBe('')
-    expect(await admin.locator('[data-test="user-save"]').isDisabled()).toBe(true)
+    // An empty form sends nothing: save says what is missing.
+    const puts = (await requestsTo('PUT', '/v1/users/2')).length
+    await admin.locator('[data-test="user-save"]').click()
+    await admin.locator('[data-test="user-name"]', { hasText: 'Обязательное поле' }).waitFor()
+    expect(await requestsTo('PUT', '/v1/users/2')).toHaveLength(puts)
   })
 })

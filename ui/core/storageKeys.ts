@@ -11,6 +11,12 @@ export const LOCALE_STORAGE_KEY = 'locale'
  */
 export const COUNTER_STORAGE_KEY = 'counter'
 
+/**
+ * Session storage: set by the language switch just before its reload, so that the user restored
+ * from storage after it, whose roles are named in the old language, is read again; taken once.
+ */
+export const USER_REREAD_STORAGE_KEY = 'user_reread'
+
 /** Session storage: the sales whose kitchen ticket went out; kept for the life of the program. */
 export const KITCHEN_SENT_STORAGE_KEY = 'kitchen_sent'
 

@@ -164,6 +164,7 @@ export default {
     createOrder: 'Buyurtma yaratish',
     createWithDebt: 'Qarz bilan rasmiylashtirish',
     payNow: "Hozir to'lash",
+    payKey: "To'lov: {key} tugmasi",
     counter: {
       held: "{number} sotuv yaratildi, lekin yakunlanmadi. Yakunlashni qaytaring yoki uni to'lanmagan holda qoldiring: u sotuvlar ro'yxatida qoladi.",
       leavePending: "To'lanmagan holda qoldirish",

@@ -3,7 +3,7 @@ import { computed, customRef, ref, type Ref } from 'vue'
 import { authApi, type AuthUser, type Credentials, type LoginAnswer } from '@/core/api/auth'
 import { failureStatus } from '@/core/api/client'
 import { SUPER_ADMIN_ID, userHasPermission } from '@/core/permissions'
-import { SIGN_IN_STORAGE_KEYS } from '@/core/storageKeys'
+import { SIGN_IN_STORAGE_KEYS, USER_REREAD_STORAGE_KEY } from '@/core/storageKeys'
 import { storeErrorText } from '@/core/stores/storeAction'
 import { useChangesStore } from '@/core/stores/changes'
 import { useCounterStore } from '@/core/stores/counter'
@@ -142,6 +142,26 @@ export const useAuthStore = defineStore('auth', () => {
     }
   }
 
+  /** Before a reload that changes the language: the user restored after it is to be read again. */
+  function rereadUserAfterReload(): void {
+    try {
+      sessionStorage.setItem(USER_REREAD_STORAGE_KEY, '1')
+    } catch {
+      // A refusing storage: the roles keep their old names until the next sign-in or refresh.
+    }
+  }
+
+  /** Whether the user restored from storage is to be read again; answers true once. */
+  function takeUserReread(): boolean {
+    try {
+      const due = sessionStorage.getItem(USER_REREAD_STORAGE_KEY) !== null
+      sessionStorage.removeItem(USER_REREAD_STORAGE_KEY)
+      return due
+    } catch {
+      return false
+    }
+  }
+
   function initializeFromStorage(): void {
     if (isExpired(tokenExpiresAt.value)) {
       clearAuth()
@@ -177,5 +197,7 @@ export const useAuthStore = defineStore('auth', () => {
     refreshUser,
     refreshToken,
     initializeFromStorage,
+    rereadUserAfterReload,
+    takeUserReread,
   }
 })

@@ -26,9 +26,10 @@
  *     },
  *   })
  *
- * `storeAction` sets `loading` and clears `error`, applies the change only when the answer's
- * `success` is true, resolves with the whole body, and on failure sets `error` (the service's
- * `message` or `errors.general`) and rethrows. A store states only its deviations:
+ * `storeAction` sets `loading` (held until the last of the store's calls has ended) and clears
+ * `error`, applies the change only when the answer's `success` is true, resolves with the whole
+ * body, and on failure sets `error` (the service's `message` or `errors.general`) and rethrows.
+ * A store states only its deviations:
  * `{ trackLoading: false }` for quick switches that leave `loading` and `error` alone;
  * `{ newestOf: 'list' }` where a slower answer to an earlier call of the same kind must not
  * replace what the newest call brought (lists typed into, records opened one after another).
@@ -71,6 +72,22 @@ export function supersedeCalls(store: object, kind: string): void {
   countCall(store, kind)
 }
 
+// Per store, the calls that hold `loading` and have not ended yet: a quick call that ends beside a
+// slow one must not report the slow one done (a list would say it is empty before its answer).
+const callsUnderway = new WeakMap<object, number>()
+
+function startLoading(state: ActionState): void {
+  callsUnderway.set(state, (callsUnderway.get(state) ?? 0) + 1)
+  state.loading = true
+  state.error = null
+}
+
+function endLoading(state: ActionState): void {
+  const left = Math.max(0, (callsUnderway.get(state) ?? 1) - 1)
+  callsUnderway.set(state, left)
+  state.loading = left > 0
+}
+
 export async function storeAction<R extends ApiResponse>(
   state: ActionState,
   call: () => Promise<R>,
@@ -79,10 +96,7 @@ export async function storeAction<R extends ApiResponse>(
 ): Promise<R> {
   const trackLoading = options.trackLoading ?? true
   const isLatest = options.newestOf === undefined ? () => true : countCall(state, options.newestOf)
-  if (trackLoading) {
-    state.loading = true
-    state.error = null
-  }
+  if (trackLoading) startLoading(state)
   try {
     const body = await call()
     if (body?.success === true && isLatest()) applyChange(onSuccess, body)
@@ -91,7 +105,7 @@ export async function storeAction<R extends ApiResponse>(
     state.error = storeErrorText(failure)
     throw failure
   } finally {
-    if (trackLoading) state.loading = false
+    if (trackLoading) endLoading(state)
   }
 }
 

@@ -77,6 +77,12 @@ export const clientFormFor = (client: Partial<Client> | null | undefined): Clien
   notes: client?.notes ?? '',
 })
 
+/** The required fields left blank: each says so once a save was tried. */
+export const missingClientFields = (form: ClientForm): { name: boolean; phone: boolean } => ({
+  name: form.name.trim() === '',
+  phone: form.phone.trim() === '',
+})
+
 export const canSaveClient = (form: ClientForm): boolean => form.name.trim() !== '' && form.phone.trim() !== ''
 
 /** Texts as typed; an emptied second phone or notes goes as "" so that the service clears it. */

@@ -30,6 +30,11 @@ export function canSaveRole(form: RoleForm): boolean {
   return form.translate.ru.trim() !== ''
 }
 
+/** The names that keep the form from being saved, for their message once a save was tried. */
+export function missingRoleNames(form: RoleForm): { ru: boolean } {
+  return { ru: form.translate.ru.trim() === '' }
+}
+
 export function roleBody(form: RoleForm): RoleBody {
   return { translate: { ...form.translate }, permissions: [...form.permissions] }
 }

@@ -37,6 +37,27 @@ export function passwordMismatch(form: UserForm): boolean {
   return form.password_confirmation !== '' && form.password_confirmation !== form.password
 }
 
+export type UserFormField = 'name' | 'username' | 'password' | 'password_confirmation'
+export type UserFieldProblem = 'required' | 'mismatch'
+
+/**
+ * What keeps each field from being saved, for its message once a save was tried: a required
+ * field left empty, or a confirmation that is not the password typed.
+ */
+export function userFormProblems(form: UserForm, mode: UserFormMode): Partial<Record<UserFormField, UserFieldProblem>> {
+  const problems: Partial<Record<UserFormField, UserFieldProblem>> = {}
+  if (!filled(form.name)) problems.name = 'required'
+  if (!filled(form.username)) problems.username = 'required'
+  if (mode === 'create') {
+    if (form.password === '') problems.password = 'required'
+    if (form.password_confirmation === '') problems.password_confirmation = 'required'
+    else if (form.password_confirmation !== form.password) problems.password_confirmation = 'mismatch'
+  } else if (form.password !== '' && form.password_confirmation !== form.password) {
+    problems.password_confirmation = 'mismatch'
+  }
+  return problems
+}
+
 export function canSaveUser(form: UserForm, mode: UserFormMode): boolean {
   if (!filled(form.name) || !filled(form.username)) return false
   if (mode === 'create') return form.password !== '' && form.password === form.password_confirmation
