@@ -72,14 +72,14 @@ describe('saving an administration form', () => {
   })
 })
 
-type Record = { id: number; name: string }
+type Thing = { id: number; name: string }
 
 /** A create whose service is a list of records; `answer` decides what reaches the form. */
-function createForm(service: Record[], answer: (body: { name: string }) => Promise<unknown>, search = async () => [...service]) {
+function createForm(service: Thing[], answer: (body: { name: string }) => Promise<unknown>, search = async () => [...service]) {
   const done = vi.fn(async () => undefined)
   const submit = vi.fn(answer)
   const find = vi.fn(search)
-  const form = useFormSave<{ name: string }, Record>({
+  const form = useFormSave<{ name: string }, Thing>({
     key: 'thing:new',
     canSave: () => true,
     body: () => ({ name: 'Чай' }),
@@ -91,7 +91,7 @@ function createForm(service: Record[], answer: (body: { name: string }) => Promi
   return { form, done, submit, find }
 }
 
-const lostAfterWork = (service: Record[]) => async (body: { name: string }) => {
+const lostAfterWork = (service: Thing[]) => async (body: { name: string }) => {
   service.push({ id: service.length + 10, name: body.name })
   throw refusal(500, { message: 'Сбой' })
 }
@@ -112,7 +112,7 @@ describe('a save whose answer was lost', () => {
   })
 
   it('a create the service made is found in its list, once, and never sent again', async () => {
-    const service: Record[] = [{ id: 1, name: 'Кофе' }]
+    const service: Thing[] = [{ id: 1, name: 'Кофе' }]
     const { form, done, submit, find } = createForm(service, lostAfterWork(service))
     await form.save()
     expect([submit.mock.calls.length, done.mock.calls.length, find.mock.calls.length]).toEqual([1, 1, 2])
@@ -121,7 +121,7 @@ describe('a save whose answer was lost', () => {
   })
 
   it('one of the same name made before the send is not taken for it: not made, the form may send again', async () => {
-    const service: Record[] = [{ id: 1, name: 'Чай' }]
+    const service: Thing[] = [{ id: 1, name: 'Чай' }]
     const { form, done, submit } = createForm(service, async () => Promise.reject(refusal(503, { message: 'Занято' })))
     await form.save()
     expect([submit.mock.calls.length, done.mock.calls.length]).toEqual([1, 0])
@@ -133,7 +133,7 @@ describe('a save whose answer was lost', () => {
   })
 
   it('stays not known while its list cannot be read, offers "check again", and is kept for the next visit', async () => {
-    const service: Record[] = []
+    const service: Thing[] = []
     let readable = true
     const { form, done, submit } = createForm(service, lostAfterWork(service), async () => {
       if (!readable) throw refusal(502, {})
@@ -154,6 +154,12 @@ describe('a save whose answer was lost', () => {
     const again = createForm(service, async () => ({ success: true }))
     await vi.waitFor(() => expect(again.done).toHaveBeenCalledOnce())
     expect([submit.mock.calls.length, again.submit.mock.calls.length, service.length]).toEqual([1, 0, 1])
+  })
+
+  it('an unreadable answer to a create that was not made says so in the box once it is read back', async () => {
+    const { form, done } = createForm([], async () => '<html>')
+    await form.save()
+    expect([done.mock.calls.length, form.lane.unsettled.value, form.generalError.value]).toEqual([0, false, 'Произошла ошибка'])
   })
 
   it('a search before the send that fails sends nothing and says why, like a failed save', async () => {

@@ -1,5 +1,6 @@
 import { computed, ref } from 'vue'
 import { logApiFailure, type ApiResponse } from '@/core/api/client'
+import { t } from '@/core/i18n'
 import { useFormErrors } from '@/composables/useFormErrors'
 import { useChanges, snapshotOf, type ChangeKind } from '@/composables/useChanges'
 import { createdAmong, matchingIds } from '@/composables/createdRecord'
@@ -55,13 +56,17 @@ export function useFormSave<B, R extends WithId = WithId>(options: FormSaveOptio
   }
 
   const created = options.created
+  // Whether the last send failed, rather than answering something that could not be read.
+  let failed = false
   const kind: ChangeKind<Sent<B, R>, ApiResponse, R> = {
     name: created ? 'create' : 'edit',
     label: options.failureLabel,
     async send(sent) {
+      failed = false
       try {
         return await options.submit(sent.body)
       } catch (failure) {
+        failed = true
         // A refusal's field texts, or the message of a failure whose outcome is then looked into.
         formErrors.handleApiError(failure)
         throw failure
@@ -78,6 +83,10 @@ export function useFormSave<B, R extends WithId = WithId>(options: FormSaveOptio
     },
     refused: (_sent, refusal) => {
       if (refusal.failure === undefined) formErrors.setGeneralError(refusal.text)
+    },
+    // Not made: a failed call has had its toast and its message; an answer nobody could read says nothing yet.
+    notHeld: () => {
+      if (!failed) formErrors.setGeneralError(t('errors.general'))
     },
   }
 
