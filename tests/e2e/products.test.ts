@@ -35,8 +35,9 @@ describe('product list', () => {
   it('opens unsorted on page 1 of 15 and writes prices per kilogram or per piece', async () => {
     const before = (await listRequests()).length
     await openList()
-    // The dashboard behind the sign-in counts products with a request of its own.
-    const first = Object.fromEntries((await listRequests())[before])
+    // The dashboard behind the sign-in counts products with a request of its own (one row, no page),
+    // which may reach the service only now.
+    const first = Object.fromEntries((await listRequests()).slice(before).find((query) => query.has('page'))!)
     expect(first).toEqual({ page: '1', per_page: '15' })
     expect(await row('Шашлык из баранины').locator('td').nth(2).innerText()).toBe('180\u00a0000 / кг')
     expect(await row('Самса').locator('td').nth(2).innerText()).toBe('9\u00a0000 / шт')
