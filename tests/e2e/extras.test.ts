@@ -43,18 +43,25 @@ describe('extras list', () => {
     await expect.poll(async () => (await listRequests()).at(-1)!.get('sort'), soon).toBe('name')
   })
 
-  it('sends is_active alone, negated, and keeps the stored state when the change fails', async () => {
+  it('sends is_active alone, negated, keeps the stored state when the change is refused, and sends a broken one again', async () => {
     await openList()
     await row('Караоке').locator('[data-test="toggle-is_active"] input').click()
     await expect.poll(async () => (await requestsTo(stand, 'PUT', '/api/v1/extras/1')).length, soon).toBe(1)
     expect((await requestsTo(stand, 'PUT', '/api/v1/extras/1'))[0].body).toEqual({ is_active: false })
     await expect.poll(() => row('Караоке').locator('[data-test="toggle-is_active"].v-selection-control--dirty').count(), soon).toBe(0)
 
-    await stand.failNext({ path: '/v1/extras/1', method: 'PUT', status: 500, body: { success: false, message: 'Сбой' } })
+    await stand.failNext({ path: '/v1/extras/1', method: 'PUT', status: 422, body: { success: false, message: 'Сбой', errors: {} } })
     await row('Караоке').locator('[data-test="toggle-is_active"] input').click()
     await expect.poll(() => errors.some((line) => line.startsWith('Toggle is_active error:')), soon).toBe(true)
+    await page.locator('[data-test="toast"]', { hasText: 'Сбой' }).waitFor(soon)
     expect((await requestsTo(stand, 'PUT', '/api/v1/extras/1')).at(-1)!.body).toEqual({ is_active: true })
-    await expect.poll(() => row('Караоке').locator('[data-test="toggle-is_active"].v-selection-control--dirty').count(), soon).toBe(0)
+    expect(await row('Караоке').locator('[data-test="toggle-is_active"].v-selection-control--dirty').count()).toBe(0)
+
+    // Broken before the work: sent again, the new state is taken once.
+    await stand.failNext({ path: '/v1/extras/1', method: 'PUT', status: 500 })
+    await row('Караоке').locator('[data-test="toggle-is_active"] input').click()
+    await expect.poll(() => row('Караоке').locator('[data-test="toggle-is_active"].v-selection-control--dirty').count(), soon).toBe(1)
+    expect((await requestsTo(stand, 'PUT', '/api/v1/extras/1')).slice(1).map((r) => r.body)).toEqual([{ is_active: true }, { is_active: true }, { is_active: true }])
   })
 })
 

@@ -35,8 +35,9 @@ describe('product list', () => {
   it('opens unsorted on page 1 of 15 and writes prices per kilogram or per piece', async () => {
     const before = (await listRequests()).length
     await openList()
-    // The dashboard behind the sign-in counts products with a request of its own.
-    const first = Object.fromEntries((await listRequests())[before])
+    // The dashboard behind the sign-in counts products with a request of its own (one row, no page),
+    // which may reach the service only now.
+    const first = Object.fromEntries((await listRequests()).slice(before).find((query) => query.has('page'))!)
     expect(first).toEqual({ page: '1', per_page: '15' })
     expect(await row('Шашлык из баранины').locator('td').nth(2).innerText()).toBe('180\u00a0000 / кг')
     expect(await row('Самса').locator('td').nth(2).innerText()).toBe('9\u00a0000 / шт')
@@ -79,7 +80,7 @@ describe('product list', () => {
     await expect.poll(() => rows().count(), soon).toBe(10)
   })
 
-  it('sends one flag alone, negated, and keeps the stored state when the change fails', async () => {
+  it('sends one flag alone, negated, keeps the stored state when the change is refused, and sends a lost one again', async () => {
     await openList()
     expect(await checked('Плов', 'is_active')).toBe(true)
     await row('Плов').locator('[data-test="toggle-is_active"] input').click()
@@ -87,14 +88,22 @@ describe('product list', () => {
     expect((await requestsTo(stand, 'PUT', '/api/v1/products/1'))[0].body).toEqual({ is_active: false })
     await expect.poll(() => checked('Плов', 'is_active'), soon).toBe(false)
 
-    await stand.failNext({ path: '/v1/products/1', method: 'PUT', status: 500, body: { success: false, message: 'Сбой' } })
+    await stand.failNext({ path: '/v1/products/1', method: 'PUT', status: 403, body: { success: false, message: 'Нет прав' } })
     await row('Плов').locator('[data-test="toggle-is_sale"] input').click()
     await expect.poll(() => errors.some((line) => line.startsWith('Toggle is_sale error:')), soon).toBe(true)
-    expect((await requestsTo(stand, 'PUT', '/api/v1/products/1')).at(-1)!.body).toEqual({ is_sale: false })
-    await expect.poll(() => row('Плов').locator('[data-test="toggle-is_sale"].v-selection-control--dirty').count(), soon).toBe(1)
+    await page.locator('[data-test="toast"]', { hasText: 'Нет прав' }).waitFor(soon)
+    expect((await requestsTo(stand, 'PUT', '/api/v1/products/1')).map((r) => r.body)).toEqual([{ is_active: false }, { is_sale: false }])
+    expect(await row('Плов').locator('[data-test="toggle-is_sale"].v-selection-control--dirty').count()).toBe(1)
+
+    // A 500 may come after the work: the flag, set to a value, is simply sent again, and shows what the service holds.
+    await stand.failNext({ path: '/v1/products/1', method: 'PUT', status: 500, afterWork: true })
+    await row('Плов').locator('[data-test="toggle-is_sale"] input').click()
+    await expect.poll(() => checked('Плов', 'is_sale'), soon).toBe(false)
+    expect((await requestsTo(stand, 'PUT', '/api/v1/products/1')).slice(2).map((r) => r.body)).toEqual([{ is_sale: false }, { is_sale: false }])
+    expect(await row('Плов').locator('[data-test="toggle-is_sale"] input').isDisabled()).toBe(false)
   })
 
-  it('deletes after confirmation without reloading, and keeps the row when deleting fails', async () => {
+  it('deletes after confirmation without reloading, and keeps the row when deleting is refused', async () => {
     await openList()
     const count = await settledList()
     await row('Компот').locator('[data-test="product-delete"]').click()
@@ -105,7 +114,7 @@ describe('product list', () => {
     await expect.poll(() => page.locator('[data-test="confirm-ok"]').isVisible(), soon).toBe(false)
     expect(await settledList()).toBe(count)
 
-    await stand.failNext({ path: '/v1/products/12', method: 'DELETE', status: 500, body: { success: false, message: 'Сбой' } })
+    await stand.failNext({ path: '/v1/products/12', method: 'DELETE', status: 403, body: { success: false, message: 'Нет прав' } })
     await row('Мороженое').locator('[data-test="product-delete"]').click()
     await page.locator('[data-test="confirm-ok"]').click()
     await expect.poll(() => page.locator('[data-test="confirm-ok"]').isVisible(), soon).toBe(false)

@@ -19,6 +19,7 @@ async function lastListRequest() {
 }
 
 const settledListCount = () => settledCount(page, async () => (await listRequests()).length)
+const clearRequests = async () => (await stand.requests()).filter((r) => r.path === '/api/v1/telegram/logs/clear')
 
 const rows = () => page.locator('[data-test="telegram-table"] tbody tr')
 const toast = () => page.locator('[data-test="toast"]')
@@ -148,13 +149,26 @@ describe('telegram log list', () => {
 })
 
 describe('clearing old entries', () => {
-  it('a failed clearing closes the dialog, reports the failure and keeps the rows', async () => {
+  it('a clearing left without an answer keeps its dialog open, saying so, and is sent again only by "check again"', async () => {
     await settledListCount()
+    const dialog = page.locator('[data-test="telegram-clear-dialog"]')
     await page.locator('[data-test="telegram-clear-open"]').click()
+    // The clearing and its check (the same clearing, sent again) both break; the next check is refused.
     await stand.failNext({ path: '/v1/telegram/logs/clear', method: 'POST', status: 500, body: {} })
+    await stand.failNext({ path: '/v1/telegram/logs/clear', method: 'POST', status: 500, body: {} })
+    await stand.failNext({ path: '/v1/telegram/logs/clear', method: 'POST', status: 403, body: { message: 'Очистка запрещена' } })
     await page.locator('[data-test="telegram-clear-confirm"]').click()
     await expect.poll(() => toast().innerText(), soon).toBe('Внутренняя ошибка сервера')
-    await page.locator('[data-test="telegram-clear-dialog"]').waitFor({ state: 'hidden', ...soon })
+    await expect.poll(() => dialog.locator('[data-test="change-unsettled-text"]').innerText(), soon).toContain('проверить это не удалось')
+    expect(await page.locator('[data-test="telegram-clear-cancel"]').isDisabled()).toBe(true)
+    expect(await page.locator('[data-test="telegram-clear-confirm"]').isDisabled()).toBe(true)
+    await page.keyboard.press('Escape')
+    expect(await dialog.isVisible()).toBe(true)
+    expect(await clearRequests()).toHaveLength(2)
+    await dialog.locator('[data-test="change-check-again"]').click()
+    await expect.poll(() => toast().innerText(), soon).toBe('Очистка запрещена')
+    await dialog.waitFor({ state: 'hidden', ...soon })
+    expect(await clearRequests()).toHaveLength(3)
     expect(await rows().count()).toBe(15)
   })
 
@@ -179,9 +193,9 @@ describe('clearing old entries', () => {
     await page.locator('[data-test="telegram-clear-confirm"]').click()
     await expect.poll(() => toast().innerText(), soon).toBe('Deleted 3 log entries older than 40 days')
     await page.locator('[data-test="telegram-clear-dialog"]').waitFor({ state: 'hidden', ...soon })
-    const clear = (await stand.requests()).filter((r) => r.path === '/api/v1/telegram/logs/clear')
-    // The first two are the failed and the refused clearing before.
-    expect(clear.map((r) => r.query)).toEqual(['?days=30', '?days=30', '?days=40'])
+    const clear = await clearRequests()
+    // Before it: the clearing left without an answer (sent, checked twice) and the refused one.
+    expect(clear.map((r) => r.query)).toEqual(['?days=30', '?days=30', '?days=30', '?days=30', '?days=40'])
     await expect.poll(async () => (await listRequests()).length, soon).toBe(count + 1)
     expect(await lastListRequest()).toEqual({ page: '1', per_page: '15', sort: '-created_at', 'filter[success]': '1', include: 'user' })
     await expect.poll(async () => rows().count(), soon).toBe(14)
@@ -196,7 +210,6 @@ describe('clearing old entries', () => {
 describe('the days of a clearing', () => {
   const days = () => page.locator('[data-test="telegram-clear-days"] input')
   const confirm = () => page.locator('[data-test="telegram-clear-confirm"]')
-  const clearRequests = async () => (await stand.requests()).filter((r) => r.path === '/api/v1/telegram/logs/clear')
 
   it('take only a whole number of at least 1: anything else keeps the button disabled with a field message and sends nothing', async () => {
     await page.goto(stand.url('/telegram/logs'))

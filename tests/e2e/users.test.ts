@@ -154,7 +154,7 @@ describe('deleting a user', () => {
     await openList(admin)
     const dialog = admin.locator('.v-overlay--active .v-card', { hasText: 'Удалить пользователя' })
 
-    await stand.failNext({ path: `/v1/users/${user.id}`, method: 'DELETE', status: 500, body: { message: 'Сбой' } })
+    await stand.failNext({ path: `/v1/users/${user.id}`, method: 'DELETE', status: 403, body: { message: 'Нет прав' } })
     await admin.locator(`[data-test="user-delete-${user.id}"]`).click()
     expect(await dialog.innerText()).toContain('Temp Vaqtincha')
     await dialog.locator('[data-test="confirm-ok"]').click()

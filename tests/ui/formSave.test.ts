@@ -1,13 +1,20 @@
-import { describe, expect, it, vi } from 'vitest'
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { AxiosError, AxiosHeaders } from 'axios'
 import { createPinia, setActivePinia } from 'pinia'
 import { useFormSave } from '@/composables/useFormSave'
 import { useAppStore } from '@/core/stores/app'
+import { useChangesStore } from '@/core/stores/changes'
 
 function refusal(status: number, data: unknown) {
   const config = { headers: new AxiosHeaders() }
   return new AxiosError('failed', 'ERR_BAD_RESPONSE', config, null, { status, statusText: '', headers: {}, config, data })
 }
+
+beforeEach(() => {
+  setActivePinia(createPinia())
+  sessionStorage.clear()
+})
+afterEach(() => vi.restoreAllMocks())
 
 describe('saving an administration form', () => {
   it('posts once although Enter and the button both ask while the first request runs', async () => {
@@ -53,7 +60,6 @@ describe('saving an administration form', () => {
   it.each([
     [{ success: false, message: 'Пользователь заблокирован' }, 'Пользователь заблокирован'],
     [{ success: false }, 'Произошла ошибка'],
-    [{ message: 'Нет поля success' }, 'Нет поля success'],
   ])('a refusal %o stays on the form and shows %s in its box and as a toast', async (answer, text) => {
     setActivePinia(createPinia())
     const done = vi.fn(async () => undefined)
@@ -63,5 +69,103 @@ describe('saving an administration form', () => {
     expect(form.generalError.value).toBe(text)
     expect(useAppStore().toast).toMatchObject({ show: true, message: text, type: 'error' })
     expect(form.saving.value).toBe(false)
+  })
+})
+
+type Thing = { id: number; name: string }
+
+/** A create whose service is a list of records; `answer` decides what reaches the form. */
+function createForm(service: Thing[], answer: (body: { name: string }) => Promise<unknown>, search = async () => [...service]) {
+  const done = vi.fn(async () => undefined)
+  const submit = vi.fn(answer)
+  const find = vi.fn(search)
+  const form = useFormSave<{ name: string }, Thing>({
+    key: 'thing:new',
+    canSave: () => true,
+    body: () => ({ name: 'Чай' }),
+    submit: submit as never,
+    created: { search: find, matches: (record, body) => record.name === body.name },
+    done,
+    failureLabel: 'Save thing error:',
+  })
+  return { form, done, submit, find }
+}
+
+const lostAfterWork = (service: Thing[]) => async (body: { name: string }) => {
+  service.push({ id: service.length + 10, name: body.name })
+  throw refusal(500, { message: 'Сбой' })
+}
+
+describe('a save whose answer was lost', () => {
+  beforeEach(() => vi.spyOn(console, 'error').mockImplementation(() => undefined))
+
+  it('an answer that cannot be read is not known: it is never taken for a refusal, nor sent again', async () => {
+    const submit = vi.fn(async () => ({ message: 'Нет поля success' }) as never)
+    const form = useFormSave({ canSave: () => true, submit, done: async () => undefined, failureLabel: 'x' })
+    await form.save()
+    // An edit is the same when sent again: its check is one more send.
+    expect(submit).toHaveBeenCalledTimes(2)
+    expect([form.lane.unsettled.value, form.lane.canCheck.value, form.locked.value]).toEqual([true, true, true])
+    expect(form.generalError.value).toBeNull()
+    await form.save()
+    expect(submit).toHaveBeenCalledTimes(2)
+  })
+
+  it('a create the service made is found in its list, once, and never sent again', async () => {
+    const service: Thing[] = [{ id: 1, name: 'Кофе' }]
+    const { form, done, submit, find } = createForm(service, lostAfterWork(service))
+    await form.save()
+    expect([submit.mock.calls.length, done.mock.calls.length, find.mock.calls.length]).toEqual([1, 1, 2])
+    expect(service.filter((record) => record.name === 'Чай')).toHaveLength(1)
+    expect(form.lane.unsettled.value).toBe(false)
+  })
+
+  it('one of the same name made before the send is not taken for it: not made, the form may send again', async () => {
+    const service: Thing[] = [{ id: 1, name: 'Чай' }]
+    const { form, done, submit } = createForm(service, async () => Promise.reject(refusal(503, { message: 'Занято' })))
+    await form.save()
+    expect([submit.mock.calls.length, done.mock.calls.length]).toEqual([1, 0])
+    expect([form.lane.unsettled.value, form.locked.value]).toEqual([false, false])
+    expect(form.generalError.value).toBe('Занято')
+    submit.mockImplementationOnce(async () => ({ success: true }))
+    await form.save()
+    expect([submit.mock.calls.length, done.mock.calls.length]).toEqual([2, 1])
+  })
+
+  it('stays not known while its list cannot be read, offers "check again", and is kept for the next visit', async () => {
+    const service: Thing[] = []
+    let readable = true
+    const { form, done, submit } = createForm(service, lostAfterWork(service), async () => {
+      if (!readable) throw refusal(502, {})
+      return [...service]
+    })
+    // The search before the send answers; the one after it does not.
+    submit.mockImplementationOnce(async (body) => {
+      readable = false
+      return lostAfterWork(service)(body)
+    })
+    await form.save()
+    expect([form.lane.unsettled.value, form.lane.canCheck.value, done.mock.calls.length]).toEqual([true, true, 0])
+    expect(useChangesStore().unsettled['thing:new']).toMatchObject({ kind: 'create', sent: { body: { name: 'Чай' }, before: [] } })
+    await form.save()
+    expect(submit).toHaveBeenCalledTimes(1)
+
+    readable = true
+    const again = createForm(service, async () => ({ success: true }))
+    await vi.waitFor(() => expect(again.done).toHaveBeenCalledOnce())
+    expect([submit.mock.calls.length, again.submit.mock.calls.length, service.length]).toEqual([1, 0, 1])
+  })
+
+  it('an unreadable answer to a create that was not made says so in the box once it is read back', async () => {
+    const { form, done } = createForm([], async () => '<html>')
+    await form.save()
+    expect([done.mock.calls.length, form.lane.unsettled.value, form.generalError.value]).toEqual([0, false, 'Произошла ошибка'])
+  })
+
+  it('a search before the send that fails sends nothing and says why, like a failed save', async () => {
+    const { form, submit } = createForm([], async () => ({ success: true }), async () => Promise.reject(refusal(500, { message: 'Список недоступен' })))
+    await form.save()
+    expect(submit).not.toHaveBeenCalled()
+    expect([form.generalError.value, form.locked.value]).toEqual(['Список недоступен', false])
   })
 })

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { canSaveExtra, emptyExtraForm, extraBody, extraFormFrom } from '@/pages/extras/extraForm'
+import { canSaveExtra, emptyExtraForm, extraBody, extraFormFrom, holdsExtra } from '@/pages/extras/extraForm'
 
 describe('extra form', () => {
   it('starts with empty names and active, and cannot be saved until all three names are there', () => {
@@ -20,5 +20,17 @@ describe('extra form', () => {
     form.name.ru = 'Кальян (большой)'
     expect(extra.name_translations.ru).toBe('Кальян')
     expect(form).toEqual({ name: { ru: 'Кальян (большой)', uz_latin: 'Qalyon', uz_cyrillic: 'Қалён' }, is_active: false })
+  })
+})
+
+describe('the extra a create made', () => {
+  const sent = { name: { ru: 'Караоке', uz_latin: 'Karaoke', uz_cyrillic: 'Караоке ' }, is_active: true }
+  const names = { ru: 'Караоке', uz_latin: 'Karaoke', uz_cyrillic: 'Караоке' }
+  it.each([
+    ['as sent', { id: 5, name: 'Караоке', name_translations: names, is_active: true }, true],
+    ['inactive', { id: 5, name: 'Караоке', name_translations: names, is_active: false }, false],
+    ['another name', { id: 5, name: 'Караоке', name_translations: { ...names, uz_latin: 'Qo‘shiq' }, is_active: true }, false],
+  ])('%s: %s', (_, extra, holds) => {
+    expect(holdsExtra(extra, sent)).toBe(holds)
   })
 })

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import type { Product } from '@/core/types/catalogue'
-import { canSaveProduct, emptyProductForm, productBody, productFormFrom, toggleBody, type ProductForm } from '@/pages/products/productForm'
+import { canSaveProduct, emptyProductForm, holdsProduct, productBody, productFormFrom, toggleBody, type ProductForm } from '@/pages/products/productForm'
 
 const whole = (): ProductForm => ({
   ...emptyProductForm(),
@@ -77,5 +77,34 @@ describe('product form', () => {
   it('a list check box sends its own flag alone, negated', () => {
     expect(toggleBody({ is_sale: true, is_active: true }, 'is_active')).toEqual({ is_active: false })
     expect(toggleBody({ is_sale: false, is_active: true }, 'is_sale')).toEqual({ is_sale: true })
+  })
+})
+
+describe('the product a create made', () => {
+  const sent = productBody(whole())
+  const stored = (changes: Partial<Product>): Product => ({
+    id: 9,
+    name: 'Плов',
+    name_translations: { ru: 'Плов', uz_latin: 'Palov', uz_cyrillic: 'Палов' },
+    price: '45000.00',
+    netto: 'portion',
+    is_weighed: false,
+    is_sale: true,
+    is_kitchen: false,
+    is_active: true,
+    ...changes,
+  })
+  it.each([
+    ['as sent, its price as decimal text', stored({}), true],
+    ['another translation', stored({ name_translations: { ru: 'Плов', uz_latin: 'Osh', uz_cyrillic: 'Палов' } }), false],
+    ['another price', stored({ price: 46000 }), false],
+    ['another unit', stored({ netto: 'kg' }), false],
+    ['another flag', stored({ is_kitchen: true }), false],
+  ])('%s: %s', (_, product, holds) => {
+    expect(holdsProduct(product, sent)).toBe(holds)
+  })
+
+  it('trims what was typed as the service does', () => {
+    expect(holdsProduct(stored({}), { ...sent, name: { ...sent.name, ru: ' Плов ' } })).toBe(true)
   })
 })

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { canSaveRole, emptyRoleForm, mayDeleteRole, permissionSummary, roleBody, roleFormFrom, withPermission } from '@/pages/roles/roleForm'
+import { canSaveRole, emptyRoleForm, holdsRole, mayDeleteRole, permissionSummary, roleBody, roleFormFrom, withPermission } from '@/pages/roles/roleForm'
 import type { Role } from '@/core/types/users'
 
 const permissions = (count: number) => Array.from({ length: count }, (_, i) => ({ id: i + 1, translated_name: `P${i + 1}` }))
@@ -68,5 +68,25 @@ describe('the role form', () => {
     ['admin', true],
   ])('a role named %j offered for deletion: %s', (name, allowed) => {
     expect(mayDeleteRole({ name })).toBe(allowed)
+  })
+})
+
+describe('the role a create made', () => {
+  const sent = { translate: { ru: 'Повар', uz_latin: 'Oshpaz', uz_cyrillic: '' }, permissions: [4, 1] }
+  const role: Role = {
+    id: 8,
+    name: 'Повар',
+    translated_name: 'Повар',
+    translate: { ru: 'Повар', uz_latin: 'Oshpaz', uz_cyrillic: '' },
+    permissions: permissions(4).filter((permission) => [1, 4].includes(permission.id)),
+    users_count: 0,
+  }
+  it.each([
+    ['as sent, an empty translation kept empty', role, true],
+    ['another translation', { ...role, translate: { ...role.translate, uz_cyrillic: 'Ошпаз' } }, false],
+    ['other permissions', { ...role, permissions: permissions(4) }, false],
+    ['no permissions sent back at all', { ...role, permissions: undefined as never }, false],
+  ])('%s: %s', (_, stored, holds) => {
+    expect(holdsRole(stored, sent)).toBe(holds)
   })
 })

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { canSaveUser, emptyUserForm, passwordMismatch, userBody, userFormFrom, type UserForm } from '@/pages/users/userForm'
+import { canSaveUser, emptyUserForm, holdsUser, passwordMismatch, userBody, userFormFrom, type UserForm } from '@/pages/users/userForm'
 
 const form = (fields: Partial<UserForm>): UserForm => ({ ...emptyUserForm(), name: 'Нодира', username: 'nodira', ...fields })
 
@@ -69,5 +69,19 @@ describe('what the user forms send', () => {
     const body = userBody(values, 'edit')
     values.roles.push(2)
     expect(body.roles).toEqual([1])
+  })
+})
+
+describe('the user a create made', () => {
+  const sent = userBody(form({ name: 'Нодира Азимова ', password: 'secret1', password_confirmation: 'secret1', roles: [3, 2] }), 'create')
+  const user = { id: 9, name: 'Нодира Азимова', username: 'nodira', phone: null, is_active: true, roles: [{ id: 2, translated_name: 'Кассир' }, { id: 3, translated_name: 'Менеджер' }] }
+  it.each([
+    ['as sent, the roles in another order', user, true],
+    ['another user name', { ...user, username: 'nodira2' }, false],
+    ['another name', { ...user, name: 'Нодира' }, false],
+    ['inactive', { ...user, is_active: false }, false],
+    ['one role fewer', { ...user, roles: [{ id: 2, translated_name: 'Кассир' }] }, false],
+  ])('%s: %s', (_, stored, holds) => {
+    expect(holdsUser(stored, sent)).toBe(holds)
   })
 })

@@ -1,7 +1,8 @@
 // The product form: its starting state, when it may be saved, and the body it sends.
 import type { Product, ProductBody, ProductToggleBody } from '@/core/types/catalogue'
 import { readAmount, readTypedAmount, typedProblem, type AmountProblem } from '@/core/money'
-import { emptyNames, namesFilled, namesFrom, type NameFields } from '@/core/nameFields'
+import { NAME_LANGUAGES, emptyNames, namesFilled, namesFrom, type NameFields } from '@/core/nameFields'
+import { sameText } from '@/composables/createdRecord'
 
 export interface ProductForm {
   name: NameFields
@@ -62,7 +63,24 @@ export function productBody(form: ProductForm): ProductBody {
 
 export type ProductFlag = 'is_sale' | 'is_active'
 
+/** A list check box sends its flag alone, set to the value it is pressed towards. */
+export function flagBody(flag: ProductFlag, to: boolean): ProductToggleBody {
+  return flag === 'is_sale' ? { is_sale: to } : { is_active: to }
+}
+
 /** A list check box sends its flag alone, negated. */
 export function toggleBody(product: Pick<Product, ProductFlag>, flag: ProductFlag): ProductToggleBody {
-  return flag === 'is_sale' ? { is_sale: !product.is_sale } : { is_active: !product.is_active }
+  return flagBody(flag, !product[flag])
+}
+
+/** A product of the service that holds what a create sent: its three names, price, unit and flags. */
+export function holdsProduct(product: Product, body: ProductBody): boolean {
+  return (
+    NAME_LANGUAGES.every((language) => sameText(product.name_translations?.[language], body.name[language])) &&
+    readAmount(product.price) === readAmount(body.price) &&
+    product.netto === body.netto &&
+    product.is_sale === body.is_sale &&
+    product.is_kitchen === body.is_kitchen &&
+    product.is_active === body.is_active
+  )
 }

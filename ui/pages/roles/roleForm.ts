@@ -1,6 +1,7 @@
 // The role form's values, when it may be saved, and how a role's permissions are summed up in the list.
 import type { TranslatedName } from '@/core/types/common'
 import type { Permission, Role, RoleBody } from '@/core/types/users'
+import { sameIds, sameText } from '@/composables/createdRecord'
 
 export interface RoleForm {
   translate: TranslatedName
@@ -52,4 +53,15 @@ export function mayDeleteRole(role: Pick<Role, 'name'>): boolean {
 export function permissionSummary(permissions: Permission[] | undefined): { shown: Permission[]; more: number } {
   const all = permissions ?? []
   return { shown: all.slice(0, SHOWN_PERMISSIONS), more: Math.max(0, all.length - SHOWN_PERMISSIONS) }
+}
+
+/** A role of the service that holds what a create sent: its three names and its permissions. */
+export function holdsRole(role: Role, body: RoleBody): boolean {
+  const names: Partial<TranslatedName> = role.translate ?? {}
+  return (
+    sameText(names.ru, body.translate.ru) &&
+    sameText(names.uz_latin, body.translate.uz_latin) &&
+    sameText(names.uz_cyrillic, body.translate.uz_cyrillic) &&
+    sameIds((role.permissions ?? []).map((permission) => permission.id), body.permissions)
+  )
 }

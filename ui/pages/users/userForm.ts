@@ -1,6 +1,7 @@
 // The user form's values, when it may be saved, and the body each form sends.
 import type { User, UserBody } from '@/core/types/users'
 import { optionalEdits } from '@/core/records/requestBodies'
+import { sameIds, sameText } from '@/composables/createdRecord'
 
 export interface UserForm {
   name: string
@@ -78,4 +79,14 @@ export function userBody(form: UserForm, mode: UserFormMode, stored?: Pick<User,
     is_active: form.is_active,
     roles: [...form.roles],
   }
+}
+
+/** A user of the service that holds what a create sent: the user name, the name, the state and the roles. */
+export function holdsUser(user: User, body: UserBody): boolean {
+  return (
+    sameText(user.username, body.username) &&
+    sameText(user.name, body.name) &&
+    user.is_active === body.is_active &&
+    sameIds((user.roles ?? []).map((role) => role.id), body.roles)
+  )
 }

@@ -1,0 +1,195 @@
+// The record forms and list actions when the service does the work and its answer is lost: the
+// screen reads the service back, or sends again only what is the same when sent again, and ends
+// with what the service holds, never with a second record or a second flip.
+import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
+import type { Page, Route } from 'playwright-core'
+import { SEEDED, adminToken, callService, consoleErrors, eventually, requestsTo, signIn, startStand, type Stand } from './harness'
+
+let stand: Stand
+let page: Page
+let errors: string[]
+
+const serviceCall = async (method: string, path: string, body?: unknown) => callService(stand, await adminToken(stand), method, path, body)
+const banner = () => page.locator('[data-test="change-unsettled-text"]')
+
+beforeAll(async () => {
+  stand = await startStand()
+  page = await stand.newPage()
+  errors = consoleErrors(page)
+  await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
+})
+afterAll(async () => {
+  await stand?.close()
+})
+beforeEach(async () => {
+  await page.unrouteAll({ behavior: 'wait' })
+})
+
+/** Lets the page's first `count` requests matching `path` through to the service and drops the next one. */
+async function dropAfter(path: RegExp, count: number) {
+  let seen = 0
+  await page.route(path, async (route: Route) => {
+    if (seen++ === count) {
+      await route.abort('connectionfailed')
+      return
+    }
+    const target = new URL(route.request().url())
+    await route.fulfill({ response: await route.fetch({ url: `${stand.serviceUrl}${target.pathname}${target.search}` }) })
+  })
+}
+
+describe('a create whose answer is lost after the work', () => {
+  async function typeProduct(ru: string) {
+    await page.goto(stand.url('/products/create'))
+    await page.locator('[data-test="name-ru"] input').pressSequentially(ru)
+    await page.locator('[data-test="name-uz_latin"] input').pressSequentially('Manti')
+    await page.locator('[data-test="name-uz_cyrillic"] input').pressSequentially('Манти')
+    await page.locator('[data-test="product-price"] input').pressSequentially('28000')
+    await page.locator('[data-test="product-netto"]').click()
+    await page.locator('.v-overlay--active .v-list-item', { hasText: 'Порция' }).first().click()
+  }
+  const productsNamed = async (name: string) =>
+    ((await serviceCall('GET', `/v1/products?per_page=100&filter[name]=${encodeURIComponent(name)}`)).products as { name: string }[]).filter(
+      (product) => product.name === name,
+    )
+
+  it('of a product makes one record, and the form leaves for the list once the read-back finds it', async () => {
+    await typeProduct('Самбуса')
+    await stand.failNext({ path: '/v1/products', method: 'POST', status: 500, afterWork: true, body: { message: 'Сбой' } })
+    await page.locator('[data-test="form-save"]').click()
+    await page.waitForURL(stand.url('/products'), { timeout: 15_000 })
+    expect(await productsNamed('Самбуса')).toHaveLength(1)
+    expect(await requestsTo(stand, 'POST', '/api/v1/products')).toHaveLength(1)
+    await eventually(() => page.locator('[data-test="products-table"] tbody tr', { hasText: 'Самбуса' }).count()).toBe(1)
+  })
+
+  it('of a product whose read-back fails too stays locked, saying so, sends nothing more, and leaves once checked again', async () => {
+    const posts = (await requestsTo(stand, 'POST', '/api/v1/products')).length
+    await typeProduct('Чучвара')
+    // The search before the send answers; the read-back after the lost answer does not.
+    await dropAfter(/\/api\/v1\/products\?.*sort=-id/, 1)
+    await stand.failNext({ path: '/v1/products', method: 'POST', noAnswer: true, afterWork: true })
+    await page.locator('[data-test="form-save"]').click()
+    await eventually(() => banner().innerText()).toContain('проверить это не удалось')
+    expect(await page.locator('[data-test="name-ru"] input').isDisabled()).toBe(true)
+    expect(await page.locator('[data-test="form-save"]').isDisabled()).toBe(true)
+    await page.locator('[data-test="form-save"]').click({ force: true })
+    await page.keyboard.press('Enter')
+    expect(await requestsTo(stand, 'POST', '/api/v1/products')).toHaveLength(posts + 1)
+    expect(errors.some((line) => line.startsWith('Save product error:'))).toBe(true)
+
+    await page.locator('[data-test="change-check-again"]').click()
+    await page.waitForURL(stand.url('/products'), { timeout: 15_000 })
+    expect(await productsNamed('Чучвара')).toHaveLength(1)
+    expect(await requestsTo(stand, 'POST', '/api/v1/products')).toHaveLength(posts + 1)
+  })
+
+  it('of a user makes one user, and the form leaves for the list once the read-back finds it', async () => {
+    await page.goto(stand.url('/users/create'))
+    const field = (name: string) => page.locator(`[data-test="user-${name}"] input`)
+    await field('name').pressSequentially('Sardor Umarov')
+    await field('username').pressSequentially('sardor')
+    await field('password').pressSequentially('secret1')
+    await field('password-confirmation').pressSequentially('secret1')
+    await stand.failNext({ path: '/v1/users', method: 'POST', status: 500, afterWork: true, body: { message: 'Сбой' } })
+    await field('password-confirmation').press('Enter')
+    await page.waitForURL(stand.url('/users'), { timeout: 15_000 })
+    const users = (await serviceCall('GET', '/v1/users?per_page=100')).users as { username: string }[]
+    expect(users.filter((user) => user.username === 'sardor')).toHaveLength(1)
+    expect((await requestsTo(stand, 'POST', '/api/v1/users')).map((r) => (r.body as { username: string }).username)).toEqual(['sardor'])
+    // What the service said about its answer stays in the console only; the form found the user.
+    await eventually(() => page.locator('[data-test="users-table"]').innerText()).toContain('sardor')
+  })
+})
+
+describe('an edit whose answer is lost after the work', () => {
+  it('is sent once more, the same, and the form leaves for the list', async () => {
+    await page.goto(stand.url('/extras/3/edit'))
+    const latin = page.locator('[data-test="name-uz_latin"] input')
+    await eventually(() => latin.inputValue()).not.toBe('')
+    await latin.press('End')
+    await latin.pressSequentially(' VIP')
+    await stand.failNext({ path: '/v1/extras/3', method: 'PUT', noAnswer: true, afterWork: true })
+    await latin.press('Enter')
+    await page.waitForURL(stand.url('/extras'), { timeout: 15_000 })
+    const sent = (await requestsTo(stand, 'PUT', '/api/v1/extras/3')).map((r) => r.body)
+    expect(sent).toHaveLength(2)
+    expect(sent[1]).toEqual(sent[0])
+    const stored = (await serviceCall('GET', '/v1/extras/3')).extra
+    expect(stored.name_translations.uz_latin).toMatch(/ VIP$/)
+  })
+})
+
+describe('a list action whose answer is lost after the work', () => {
+  it("a user's active switch ends showing the service's state, flipped once", async () => {
+    const { user } = await serviceCall('POST', '/v1/users', {
+      name: 'Jasur Toirov', username: 'jasur', phone: '', password: 'secret1', password_confirmation: 'secret1', is_active: true, roles: [],
+    })
+    await page.goto(stand.url('/users'))
+    const active = page.locator(`[data-test="user-active-${user.id}"] input`)
+    await eventually(() => active.isChecked()).toBe(true)
+    await stand.failNext({ path: `/v1/users/${user.id}/toggle-active`, method: 'PATCH', noAnswer: true, afterWork: true })
+    await active.click()
+    await eventually(() => active.isChecked()).toBe(false)
+    expect(await active.isDisabled()).toBe(false)
+    expect(await requestsTo(stand, 'PATCH', `/api/v1/users/${user.id}/toggle-active`)).toHaveLength(1)
+    expect(await requestsTo(stand, 'GET', `/api/v1/users/${user.id}`)).toHaveLength(1)
+    expect((await serviceCall('GET', `/v1/users/${user.id}`)).user.is_active).toBe(false)
+    expect(await banner().count()).toBe(0)
+  })
+
+  it('a switch whose read-back fails too shows it at the top of the list and locks the switches until checked again', async () => {
+    await page.goto(stand.url('/rooms'))
+    const room = page.locator('[data-test="room-active-3"] input')
+    await eventually(() => room.isChecked()).toBe(true)
+    await dropAfter(/\/api\/v1\/rooms$/, 0)
+    await stand.failNext({ path: '/v1/rooms/3/toggle-active', method: 'PATCH', status: 502, afterWork: true })
+    await room.click()
+    await eventually(() => banner().innerText()).toContain('проверить это не удалось')
+    expect(await page.locator('[data-test="room-active-1"] input').isDisabled()).toBe(true)
+    expect(await room.isChecked()).toBe(true)
+    await page.locator('[data-test="change-check-again"]').click()
+    await eventually(() => room.isChecked()).toBe(false)
+    await eventually(() => banner().count()).toBe(0)
+    expect(await requestsTo(stand, 'PATCH', '/api/v1/rooms/3/toggle-active')).toHaveLength(1)
+    expect(await room.isDisabled()).toBe(false)
+  })
+
+  it('a deletion: sent again, the record is gone (404), the row leaves, and no error is claimed', async () => {
+    await page.goto(stand.url('/products'))
+    const row = page.locator('[data-test="products-table"] tbody tr', { hasText: 'Компот' })
+    await eventually(() => row.count()).toBe(1)
+    const { products } = await serviceCall('GET', '/v1/products?per_page=100&filter[name]=Компот')
+    const id = (products as { id: number; name: string }[]).find((product) => product.name === 'Компот')!.id
+    await row.locator('[data-test="product-delete"]').click()
+    await stand.failNext({ path: `/v1/products/${id}`, method: 'DELETE', noAnswer: true, afterWork: true })
+    await page.locator('[data-test="confirm-ok"]').click()
+    await eventually(() => row.count()).toBe(0)
+    await eventually(() => page.locator('[data-test="confirm-ok"]').isVisible()).toBe(false)
+    expect(await requestsTo(stand, 'DELETE', `/api/v1/products/${id}`)).toHaveLength(2)
+    // The toast of the second send's 404 was taken back with it (the overlay may still be fading out).
+    expect(await page.locator('.app-toast.v-overlay--active').count()).toBe(0)
+    const stored = (await serviceCall('GET', '/v1/products?per_page=100')).products as { id: number }[]
+    expect(stored.some((product) => product.id === id)).toBe(false)
+  })
+
+  it('a deletion left not known keeps its dialog open, saying so, until checked again', async () => {
+    const { user } = await serviceCall('POST', '/v1/users', {
+      name: 'Temp Vaqtincha', username: 'temp2', phone: '', password: 'secret1', password_confirmation: 'secret1', is_active: true, roles: [],
+    })
+    await page.goto(stand.url('/users'))
+    await page.locator(`[data-test="user-delete-${user.id}"]`).click()
+    const dialog = page.locator('.v-overlay--active .v-card', { hasText: 'Удалить пользователя' })
+    await stand.failNext({ path: `/v1/users/${user.id}`, method: 'DELETE', status: 503, afterWork: true })
+    await stand.failNext({ path: `/v1/users/${user.id}`, method: 'DELETE', noAnswer: true })
+    await dialog.locator('[data-test="confirm-ok"]').click()
+    await eventually(() => dialog.locator('[data-test="change-unsettled-text"]').innerText()).toContain('проверить это не удалось')
+    expect(await dialog.locator('[data-test="confirm-cancel"]').isDisabled()).toBe(true)
+    await page.keyboard.press('Escape')
+    expect(await dialog.isVisible()).toBe(true)
+    await dialog.locator('[data-test="change-check-again"]').click()
+    await eventually(() => dialog.count()).toBe(0)
+    await eventually(() => page.locator(`[data-test="user-delete-${user.id}"]`).count()).toBe(0)
+    expect(await requestsTo(stand, 'DELETE', `/api/v1/users/${user.id}`)).toHaveLength(3)
+  })
+})
