@@ -161,6 +161,23 @@ describe('an outcome not known', () => {
     expect(await lane.run(kind, () => ({ amount: 1 }))).toBe('done')
   })
 
+  it.each([
+    ['found held by its read-back', kindWith({ readBack: vi.fn(async () => HELD) })],
+    ['done when sent again', kindWith({ readBack: undefined })],
+  ])('the failure toast of a change %s is taken back; another toast stays', async (_name, kind) => {
+    const app = useAppStore()
+    const lane = useChanges()
+    const lost = failed(500)
+    app.showToast('Внутренняя ошибка сервера', 'error')
+    kind.send.mockRejectedValueOnce(lost)
+    await lane.run(kind, () => ({ amount: 1 }))
+    expect(app.toast.show).toBe(false)
+    app.showToast('Чек успешно напечатан', 'success')
+    kind.send.mockRejectedValueOnce(lost)
+    await lane.run(kind, () => ({ amount: 1 }))
+    expect(app.toast).toMatchObject({ show: true, message: 'Чек успешно напечатан' })
+  })
+
   it('says it is checking while the read-back is on its way', async () => {
     const lane = useChanges()
     let found!: (holding: Holding<unknown>) => void

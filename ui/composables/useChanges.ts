@@ -16,7 +16,7 @@
 //   lane.run(repay, () => ({ debtId, body }))       // from the confirm button
 //   :disabled="lane.locked.value"  ·  <ChangeCheck :lane="lane" />
 import { computed, readonly, ref, shallowRef } from 'vue'
-import { logApiFailure } from '@/core/api/client'
+import { failureToast, logApiFailure } from '@/core/api/client'
 import { useAppStore } from '@/core/stores/app'
 import { useAuthStore } from '@/core/stores/auth'
 import { useChangesStore } from '@/core/stores/changes'
@@ -55,7 +55,7 @@ export interface ChangeKind<S, B, R = unknown> {
 // Kinds of any shape share one lane; each is called only with what it was given.
 // eslint-disable-next-line @typescript-eslint/no-explicit-any
 type AnyKind = ChangeKind<any, any, any>
-type Unsettled = { kind: AnyKind; sent: unknown }
+type Unsettled = { kind: AnyKind; sent: unknown; failure?: unknown }
 
 /**
  * One lane per screen: one change at a time. With a `key`, a change left not known is kept for
@@ -78,8 +78,8 @@ export function useChanges(key?: string) {
   /** "Check again" is always offered while the outcome is not known. */
   const canCheck = computed(() => unsettled.value && !sending.value)
 
-  function leaveUnsettled(kind: AnyKind, sent: unknown) {
-    pending.value = { kind, sent }
+  function leaveUnsettled(kind: AnyKind, sent: unknown, failure?: unknown) {
+    pending.value = { kind, sent, failure }
     if (kept && key !== undefined) kept.keep(key, { kind: kind.name, sent, owner: auth.user?.id ?? null })
   }
 
@@ -101,10 +101,14 @@ export function useChanges(key?: string) {
 
   async function settle(kind: AnyKind, sent: unknown, outcome: Outcome<unknown>): Promise<ChangeResult> {
     switch (outcome.kind) {
-      case 'done':
+      case 'done': {
+        // A change sent again to check it, done now: the first failure's toast told no truth.
+        const failure = pending.value?.failure
         clearUnsettled()
+        retractFailureToast(failure)
         await followUp(() => kind.done(sent, { via: 'answer', answer: outcome.answer }, chain))
         return 'done'
+      }
       case 'refused':
         clearUnsettled()
         // A refusal in a 200 answer has no toast yet; a failed call's came from the HTTP client.
@@ -112,7 +116,7 @@ export function useChanges(key?: string) {
         await followUp(() => kind.refused?.(sent, outcome))
         return 'refused'
       case 'unknown':
-        leaveUnsettled(kind, sent)
+        leaveUnsettled(kind, sent, outcome.failure)
         return 'unknown'
     }
   }
@@ -136,6 +140,12 @@ export function useChanges(key?: string) {
     return readBack(kind, sent)
   }
 
+  /** The HTTP client's toast of the failure that left a change not known, taken back once it is found held. */
+  function retractFailureToast(failure: unknown) {
+    if (failure === undefined || !app.toast.show) return
+    if (app.toast.message === failureToast(failure).message) app.hideToast()
+  }
+
   async function readBack(kind: AnyKind, sent: unknown): Promise<ChangeResult> {
     // The same when sent again: sending it once more is how it is checked.
     if (!kind.readBack) return sendOnce(kind, sent)
@@ -146,8 +156,10 @@ export function useChanges(key?: string) {
       logApiFailure(kind.label, failure)
     }
     if (holding.held === null) return 'unknown'
+    const failure = pending.value?.failure
     clearUnsettled()
     if (holding.held) {
+      retractFailureToast(failure)
       const record = holding.record
       await followUp(() => kind.done(sent, { via: 'readBack', record }, chain))
       return 'done'

@@ -464,7 +464,7 @@ export default {
   },
   changes: {
     checking: "Xizmat o'zgarishni yozib olgan bo'lishi mumkin: tekshiryapmiz",
-    notKnown: "Xizmat o'zgarishni yozib olgan bo'lishi mumkin, lekin buni tekshirib bo'lmadi. Hech narsa qayta yuborilmadi.",
+    notKnown: "Xizmat o'zgarishni yozib olganini bilib bo'lmadi",
     checkAgain: 'Qayta tekshirish',
   },
   printer: {
