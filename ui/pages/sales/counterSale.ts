@@ -4,7 +4,8 @@ import type { Extra, Product } from '@/core/types/catalogue'
 import type { Cart, CartExtra, CartForm } from '@/core/types/cart'
 import { packDeliveryNotes } from '@/core/records/deliveryNotes'
 import { listOf } from '@/core/records/answers'
-import { cartTotals as totalsOf, compareMoney, readAmount, type CartTotals, type PaymentSplitResult } from '@/core/money'
+import { amountText, cartTotals as totalsOf, compareMoney, readAmount, type CartTotals, type PaymentSplitResult } from '@/core/money'
+import { t } from '@/core/i18n'
 import { NOT_HELD, NOT_KNOWN, heldWith, type Holding } from '@/core/changes/outcome'
 import { todayInTashkent } from '@/core/format'
 import type { ListQuery } from '@/core/api/client'
@@ -127,6 +128,9 @@ export function findCreatedSale(read: SalesRead, sent: CreateSent, knows: (saleI
   if (unsure || found.length > 1) return NOT_KNOWN
   return found.length === 1 ? heldWith(found[0]) : NOT_HELD
 }
+
+/** An amount as the texts that name both figures show it, with the currency word. */
+export const moneyText = (amount: unknown) => `${amountText(amount)} ${t('common.currency')}`
 
 /** Whether the service's total is the one the cashier confirmed. */
 export const sameTotal = (sale: Pick<Sale, 'total'>, confirmed: number) => compareMoney(readAmount(sale.total), confirmed) === 0

@@ -5,7 +5,6 @@ import { computed, nextTick, ref, watch } from 'vue'
 import { t } from '@/core/i18n'
 import { logApiFailure } from '@/core/api/client'
 import { listOf, recordOf } from '@/core/records/answers'
-import { formatMoney } from '@/core/format'
 import { useAppStore } from '@/core/stores/app'
 import { useAuthStore } from '@/core/stores/auth'
 import { hasGoods, useCounterStore, type HeldSale } from '@/core/stores/counter'
@@ -35,6 +34,7 @@ import {
   heldTotals,
   isCartValid,
   kitchenTicketData,
+  moneyText,
   pricedAsHeld,
   reachesBack,
   sameTotal,
@@ -70,8 +70,6 @@ type CompletionSnapshot = { saleId: number; receipt: string; body: CompletePendi
 
 // Enough pages of today's sales, newest first, to reach back past the send in a busy hour.
 const READ_PAGES = 4
-
-const moneyText = (amount: unknown) => `${formatMoney(readAmount(amount))} ${t('common.currency')}`
 
 /** What the counter says of a held sale whose total the service set otherwise than the cart showed. */
 function totalChangedText(from: HeldSale | null): string {
@@ -186,10 +184,10 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
     },
   )
 
-  /** The held sale let go: a cancelled sale's cart is the cashier's again. */
-  function letGo(stored: Pick<Sale, 'status'>, from: HeldSale) {
+  /** The held sale let go: a cancelled sale's cart is the cashier's again (to pay now, with `keepPanel`). */
+  function letGo(stored: Pick<Sale, 'status'>, from: HeldSale, keepPanel: boolean) {
     counter.release()
-    panelOpen.value = false
+    if (stored.status === 'completed' || !keepPanel) panelOpen.value = false
     notice.value = ''
     if (stored.status === 'completed' || signedOut()) return
     counter.setDraft(from.cart)
@@ -198,10 +196,10 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
   }
 
   /** The held sale as read now: completed or cancelled elsewhere lets it go; still pending, it stays. */
-  function followHeld(now: Sale) {
+  function followHeld(now: Sale, keepPanel = false) {
     const from = counter.held
     if (!from || String(from.sale.id) !== String(now.id) || now.status === 'pending' || signedOut()) return
-    letGo(now, from)
+    letGo(now, from, keepPanel)
     const text = now.status === 'completed' ? 'sales.counter.heldCompleted' : 'sales.counter.heldCancelled'
     app.showToast(t(text, { number: from.sale.receipt_number }), 'info')
   }
@@ -335,7 +333,7 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
       errorText.value = refusal.text
       // Refused as no longer pending: completed or cancelled elsewhere meanwhile.
       const now = await readHeld(sent.saleId)
-      if (now) followHeld(now)
+      if (now) followHeld(now, true)
     },
     notHeld: () => {
       errorText.value = counter.held ? t('errors.general') : ''

@@ -4,8 +4,6 @@ import { effectScope, getCurrentScope, onScopeDispose, shallowRef, type EffectSc
 import { t } from '@/core/i18n'
 import { logApiFailure } from '@/core/api/client'
 import { recordOf } from '@/core/records/answers'
-import { formatMoney } from '@/core/format'
-import { readAmount } from '@/core/money'
 import { useAppStore } from '@/core/stores/app'
 import { useSalesStore } from '@/core/stores/sales'
 import { HELD, NOT_HELD, NOT_KNOWN, heldWith } from '@/core/changes/outcome'
@@ -14,7 +12,7 @@ import type { ApiResponse } from '@/core/api/client'
 import type { SaleAnswer } from '@/core/api/sales'
 import { buildKitchenTicket } from '@/core/receipt'
 import { useChanges, type ChangeKind, type ChangeLane, type ChangeResult } from '@/composables/useChanges'
-import { sameTotal } from './counterSale'
+import { moneyText, sameTotal } from './counterSale'
 import { editKitchenTicket, holdsUpdate, isPending, type EditLine } from './saleView'
 
 /** What one save of the edit sent: the body, the lines it was built from (to know which were added now), its total. */
@@ -48,8 +46,6 @@ export interface SaleChangesHost {
   closeEdit: () => void
   closeCompletion: () => void
 }
-
-const moneyText = (amount: unknown) => `${formatMoney(readAmount(amount))} ${t('common.currency')}`
 
 export function useSaleChanges(host: SaleChangesHost) {
   const app = useAppStore()
