@@ -287,6 +287,7 @@ describe('any sequence of edits, saves and answers', () => {
           const confirmed = JSON.parse(JSON.stringify(edit.copy.lines)) as typeof edit.copy.lines
           const added = confirmed.filter((line) => line.isNew && line.product.is_kitchen).map((line) => `${line.product.name} x ${line.quantity}`)
           const sentBefore = service.state.updates.length
+          const before = JSON.parse(JSON.stringify(service.state.sale)) as typeof service.state.sale
           service.state.fates = [s.fate]
           service.state.reads = [...s.reads]
           await save(() => s.meanwhile.forEach(apply))
@@ -294,7 +295,14 @@ describe('any sequence of edits, saves and answers', () => {
           // One update per save, built from the lines as confirmed; a check never sends it again.
           expect(sent).toHaveLength(1)
           expect((sent[0].body as SaleUpdateBody).items).toEqual(confirmed.map((line) => ({ product_id: line.product.id, quantity: line.quantity })))
-          if (sent[0].stored && added.length) storedTickets.push(added)
+          // The service holds the edit when it stored it, or when it held exactly that already: read
+          // back, the two cannot be told apart, and the edit is the service's either way.
+          const body = sent[0].body as SaleUpdateBody
+          const heldAlready =
+            before.status === 'pending' &&
+            JSON.stringify([before.items, before.extras, before.discount]) === JSON.stringify([body.items, body.extras, body.discount]) &&
+            (body.notes === undefined || (before.notes ?? '') === (body.notes?.trim() ?? ''))
+          if ((sent[0].stored || (heldAlready && s.fate !== 'refused' && s.fate !== 'invalid')) && added.length) storedTickets.push(added)
           // Settled and read again, the view then shows what the service holds.
           if (!lane().unsettled.value && s.reads.every(Boolean)) expect(shown(sales.currentSale)).toEqual(await held())
         }
