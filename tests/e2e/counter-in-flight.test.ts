@@ -87,23 +87,6 @@ async function pressMeanwhile(p: Page) {
 }
 
 /**
- * One Плов paid in cash, made by the service and left pending, as it may leave a sale it was paid
- * for: the answer the counter is given in place of its own, whose completion the service takes.
- */
-async function pendingSale() {
-  const token = await adminToken(stand)
-  const response = await fetch(`${stand.serviceUrl}/__control/pending-sale`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${token}` },
-    body: JSON.stringify({
-      sale_type: 'takeaway', items: [{ product_id: 1, quantity: 1 }], extras: [], payments: [{ payment_type_id: 1, amount: 45000 }], discount: 0,
-    }),
-  })
-  const answer = await response.json()
-  return { sale: answer.sale as { id: number; receipt_number: string }, token }
-}
-
-/**
  * Holds the page's next request to `path` until released, then loses its answer: before the
  * service did the work (the request never reaches it) or after (the service did it; the page
  * hears nothing). Resolves once the request has been dealt with.
@@ -135,19 +118,32 @@ async function holdAndLose(p: Page, path: RegExp, lost: 'before' | 'after'): Pro
   }
 }
 
-/** The counter paid in full for one Плов, its sale left pending by the service and its completion's answer lost. */
-async function heldAfterLostCompletion(p: Page, lost: 'before' | 'after') {
-  const { sale, token } = await pendingSale()
-  await stand.failNext({ path: '/v1/sales', method: 'POST', status: 200, body: { success: true, sale } })
+/** The id the service gives the next sale. */
+async function nextSale(): Promise<{ id: number; receipt_number: string }> {
+  const answer = await callService(stand, await adminToken(stand), 'GET', '/v1/sales?per_page=1&sort=-id')
+  const id = (answer.sales[0]?.id ?? 0) + 1
+  return { id, receipt_number: `R-${String(id).padStart(6, '0')}` }
+}
+
+/** The counter paid in full for one Плов: the sale is made, and its completion's answer lost before or after the work. */
+async function completionLost(p: Page, lost: 'before' | 'after') {
+  const sale = await nextSale()
+  const token = await adminToken(stand)
   await counter(p)
   await pick(p, PLOV)
   await at(p, 'pay-now').click()
-  const release = await holdAndLose(p, new RegExp(`/api/v1/sales/${sale.id}/complete$`), lost)
+  const release = await holdAndLose(p, new RegExp(`/api/v1/sales/${sale.id}/complete-pending$`), lost)
   await at(p, 'payment-confirm').click()
   await pressMeanwhile(p)
   await release()
-  await eventually(() => at(p, 'sale-error').count()).toBe(1)
   return { sale, token }
+}
+
+/** As `completionLost` before the work: read back at once, not completed, the sale is held for its retry. */
+async function heldAfterLostCompletion(p: Page) {
+  const held = await completionLost(p, 'before')
+  await eventually(() => at(p, 'sale-error').count()).toBe(1)
+  return held
 }
 
 describe('what was sent is what the service holds and the kitchen cooks', () => {
@@ -158,10 +154,10 @@ describe('what was sent is what the service holds and the kitchen cooks', () => 
         await at(p, 'pay-now').click()
         await at(p, 'payment-confirm').click()
       },
-      payments: [{ payment_type_id: 1, amount: 45000 }],
+      completions: [{ payments: [{ payment_type_id: 1, amount: 45000 }], discount: 0 }],
     },
-    { name: 'saved unpaid', confirm: (p: Page) => at(p, 'create-order').click(), payments: [] },
-  ])('$name: a card, + and Enter pressed while the create is on its way change nothing that was sent', async ({ confirm, payments }) => {
+    { name: 'saved unpaid', confirm: (p: Page) => at(p, 'create-order').click(), completions: [] },
+  ])('$name: a card, + and Enter pressed while the create is on its way change nothing that was sent', async ({ confirm, completions }) => {
     const p = await fresh()
     await counter(p)
     await pick(p, PLOV)
@@ -173,7 +169,10 @@ describe('what was sent is what the service holds and the kitchen cooks', () => 
 
     const posts = await own('POST', '/v1/sales')
     expect(posts).toHaveLength(1)
-    expect(posts[0].body).toMatchObject({ items: [{ product_id: 1, quantity: 1 }], payments })
+    expect(posts[0].body).toMatchObject({ items: [{ product_id: 1, quantity: 1 }], payments: [] })
+    // Paid now, the sale made is completed with what was confirmed.
+    const completed = (await stand.requests()).filter((r) => r.method === 'POST' && r.path.endsWith('/complete-pending'))
+    expect(completed.map((r) => r.body)).toEqual(completions)
     const jobs = await kitchenJobs(p)
     expect(jobs).toHaveLength(1)
     expect(jobs[0]).toContain('#B#Плов x 1')
@@ -185,13 +184,14 @@ describe('what was sent is what the service holds and the kitchen cooks', () => 
 })
 
 describe('a held sale always has a way out', () => {
-  it('lost before the work: frozen as it was sent, read back on entering, retried on the same sale', async () => {
+  it('lost before the work: the cart frozen as it was sent, read back on entering, retried on the same sale', async () => {
     const p = await fresh()
-    const { sale, token } = await heldAfterLostCompletion(p, 'before')
-    // Nothing pressed meanwhile reached the cart; its way out is there.
+    const { sale, token } = await heldAfterLostCompletion(p)
+    // Nothing pressed meanwhile reached the cart; its payment can be taken again, or it can be left.
     expect(await shown(at(p, 'cart-line'))).toContain('1 порц.')
+    expect(await enabled(at(p, 'line-plus'))).toBe(false)
     expect(await input(at(p, 'payment-amount')).inputValue()).toBe('45000')
-    expect(await enabled(input(at(p, 'payment-amount')))).toBe(false)
+    expect(await enabled(input(at(p, 'payment-amount')))).toBe(true)
     expect(await enabled(at(p, 'payment-confirm'))).toBe(true)
     expect(await enabled(at(p, 'leave-pending'))).toBe(true)
 
@@ -200,21 +200,34 @@ describe('a held sale always has a way out', () => {
     await counter(p)
     await eventually(async () => (await own('GET', `/v1/sales/${sale.id}`)).length).toBe(readsBefore + 1)
     expect(await shown(at(p, 'held-sale'))).toContain(sale.receipt_number)
-    expect(await enabled(at(p, 'payment-confirm'))).toBe(true)
+    await eventually(() => enabled(at(p, 'payment-confirm'))).toBe(true)
     await at(p, 'payment-confirm').click()
     await p.waitForURL(stand.url('/sales'))
     expect(await own('POST', '/v1/sales', token)).toHaveLength(1)
     // The lost completion never reached the service: the retry is the one it heard.
-    expect(await own('POST', `/v1/sales/${sale.id}/complete`)).toHaveLength(1)
+    expect(await own('POST', `/v1/sales/${sale.id}/complete-pending`)).toHaveLength(1)
     const jobs = await kitchenJobs(p)
     expect(jobs).toHaveLength(1)
     expect(jobs[0]).toContain(`ID: ${sale.id}`)
     expect(jobs[0]).toContain('#B#Плов x 1')
   })
 
+  it('lost after the work: read back at once, done; nothing is sent again', async () => {
+    const p = await fresh()
+    const { sale, token } = await completionLost(p, 'after')
+    await p.waitForURL(stand.url('/sales'))
+    await eventually(() => shown(at(p, 'toast'))).toContain('Продажа завершена')
+    expect((await callService(stand, token, 'GET', `/v1/sales/${sale.id}`)).sale.status).toBe('completed')
+    expect(await own('POST', '/v1/sales', token)).toHaveLength(1)
+    expect(await own('POST', `/v1/sales/${sale.id}/complete-pending`)).toHaveLength(1)
+    expect(await kitchenJobs(p)).toHaveLength(1)
+    await counter(p)
+    expect(await at(p, 'cart-empty').count()).toBe(1)
+  })
+
   it('left pending: the counter is free, and the sale waits in the sale list', async () => {
     const p = await fresh()
-    const { sale, token } = await heldAfterLostCompletion(p, 'before')
+    const { sale, token } = await heldAfterLostCompletion(p)
     await at(p, 'leave-pending').click()
     await eventually(() => shown(at(p, 'toast'))).toContain(`Продажа ${sale.receipt_number} оставлена неоплаченной`)
     expect(await at(p, 'held-sale').count()).toBe(0)
@@ -229,13 +242,17 @@ describe('a held sale always has a way out', () => {
   })
 
   it.each([
-    // The completion went through, its answer lost.
-    { name: 'completed: the counter starts afresh', lost: 'after' as const, meanwhile: null, toast: 'уже завершена', lines: 0, completions: 1 },
-    { name: 'cancelled elsewhere: its cart is the cashier\'s again', lost: 'before' as const, meanwhile: 'cancel', toast: 'отменена', lines: 1, completions: 0 },
-  ])('$name', async ({ lost, meanwhile, toast, lines, completions }) => {
+    {
+      name: 'completed elsewhere: the counter starts afresh',
+      meanwhile: ['complete-pending', { payments: [{ payment_type_id: 1, amount: 45000 }], discount: 0 }] as const,
+      toast: 'уже завершена',
+      lines: 0,
+    },
+    { name: 'cancelled elsewhere: its cart is the cashier\'s again', meanwhile: ['cancel', undefined] as const, toast: 'отменена', lines: 1 },
+  ])('$name', async ({ meanwhile, toast, lines }) => {
     const p = await fresh()
-    const { sale, token } = await heldAfterLostCompletion(p, lost)
-    if (meanwhile) await callService(stand, token, 'POST', `/v1/sales/${sale.id}/${meanwhile}`)
+    const { sale, token } = await heldAfterLostCompletion(p)
+    await callService(stand, token, 'POST', `/v1/sales/${sale.id}/${meanwhile[0]}`, meanwhile[1])
     await leaveByBack(p)
     await counter(p)
     await eventually(() => shown(at(p, 'toast'))).toContain(toast)
@@ -243,14 +260,14 @@ describe('a held sale always has a way out', () => {
     expect(await at(p, 'cart-line').count()).toBe(lines)
     expect(await enabled(at(p, 'product-card'))).toBe(true)
     if (lines) await eventually(() => enabled(at(p, 'line-plus'))).toBe(true)
-    // Nothing more was asked of that sale than its completion and its reading back.
-    expect(await own('POST', `/v1/sales/${sale.id}/complete`)).toHaveLength(completions)
+    // Nothing more was asked of that sale by the counter than reading it back.
+    expect(await own('POST', `/v1/sales/${sale.id}/complete-pending`, token)).toHaveLength(0)
     expect(await own('POST', '/v1/sales', token)).toHaveLength(1)
   })
 
   it('sign-out ends the hold: the next user finds the counter free, the sale still pending', async () => {
     const p = await fresh()
-    const { sale, token } = await heldAfterLostCompletion(p, 'before')
+    const { sale, token } = await heldAfterLostCompletion(p)
     await at(p, 'account-menu').click()
     await at(p, 'account-logout').click()
     await at(p, 'signout-confirm').click()

@@ -165,7 +165,7 @@ describe('the completion while its request is on its way', () => {
     expect(await page.locator('[data-test="sale-payments-total"]').innerText()).toBe('45\u00a0000 сум')
   })
 
-  it('an answer lost after the service completed the sale: the dialog lets go, the view shows it completed, nothing is sent twice', async () => {
+  it('an answer lost after the service completed the sale: read back, told once, the dialog lets go, the view shows it completed, nothing is sent twice', async () => {
     const sale = await pendingSale([{ product_id: 6, quantity: 3 }])
     await page.goto(stand.url(`/sales/${sale.id}`))
     await page.locator('[data-test="sale-complete"]').click()
@@ -176,7 +176,119 @@ describe('the completion while its request is on its way', () => {
     await page.locator('[data-test="payment-split"]').waitFor({ state: 'detached' })
     expect(await bodiesTo('POST', `/v1/sales/${sale.id}/complete-pending`)).toHaveLength(1)
     expect(await page.locator('[data-test="sale-complete"]').count()).toBe(0)
-    expect(await toast().allInnerTexts()).not.toContain('Продажа завершена')
+    // The service holds the completion: it is told as done.
+    await eventually(() => toast().innerText()).toBe('Продажа завершена')
+  })
+})
+
+describe('a change of the sale whose outcome is not known', () => {
+  const unsettled = (within: Locator) => within.locator('[data-test="change-unsettled"]')
+
+  it('an edit stored, its answer and its read-back lost: the dialog says so and stays locked; "check again" finds it saved, cooked once', async () => {
+    const sale = await pendingSale([{ product_id: 6, quantity: 1 }])
+    const dialog = await openEdit(sale.id)
+    await addProduct(dialog, 'Лагман')
+    const kitchenBefore = (await kitchenTickets()).length
+    await stand.failNext({ path: `/v1/sales/${sale.id}`, method: 'PUT', afterWork: true, status: 502 })
+    await stand.failNext({ path: `/v1/sales/${sale.id}`, method: 'GET', noAnswer: true })
+    await dialog.locator('[data-test="edit-save"]').click()
+    await eventually(() => dialog.locator('[data-test="change-check-again"]').isEnabled()).toBe(true)
+    expect(await unsettled(dialog).innerText()).toContain('Сервис мог записать изменение')
+    // Nothing sends it again, and the dialog cannot be closed to open it afresh.
+    for (const test of ['edit-save', 'edit-cancel', 'edit-close']) expect(await dialog.locator(`[data-test="${test}"]`).isDisabled()).toBe(true)
+    await page.keyboard.press('Escape')
+    expect(await dialog.isVisible()).toBe(true)
+
+    await dialog.locator('[data-test="change-check-again"]').click()
+    await dialog.waitFor({ state: 'detached' })
+    await eventually(() => toast().innerText()).toBe('Заказ обновлён')
+    expect(await bodiesTo('PUT', `/v1/sales/${sale.id}`)).toHaveLength(1)
+    const tickets = (await kitchenTickets()).slice(kitchenBefore)
+    expect(tickets).toHaveLength(1)
+    expect(tickets[0]).toContain('#B#Лагман x 1')
+  })
+
+  it('a completion not known when the view is left is read back on coming back, before anything is offered', async () => {
+    const sale = await pendingSale([{ product_id: 1, quantity: 1 }])
+    await page.goto(stand.url(`/sales/${sale.id}`))
+    await page.locator('[data-test="sale-complete"]').click()
+    await eventually(() => page.locator('[data-test="payment-amount"] input').first().inputValue()).toBe('45000')
+    await stand.failNext({ path: `/v1/sales/${sale.id}/complete-pending`, method: 'POST', afterWork: true, noAnswer: true })
+    await stand.failNext({ path: `/v1/sales/${sale.id}`, method: 'GET', status: 500 })
+    await page.locator('[data-test="payment-confirm"]').click()
+    const panel = page.locator('[data-test="payment-split"]')
+    await eventually(() => panel.locator('[data-test="change-check-again"]').isEnabled()).toBe(true)
+    // Its close icon and Escape do not let go of it.
+    await page.keyboard.press('Escape')
+    expect(await panel.isVisible()).toBe(true)
+
+    await page.goto(stand.url('/sales'))
+    await page.goto(stand.url(`/sales/${sale.id}`))
+    await eventually(() => page.locator('[data-test="sale-status"]').innerText()).toBe('Завершена')
+    await eventually(() => toast().innerText()).toBe('Продажа завершена')
+    expect(await bodiesTo('POST', `/v1/sales/${sale.id}/complete-pending`)).toHaveLength(1)
+    expect(await page.locator('[data-test="change-unsettled"]').count()).toBe(0)
+  })
+
+  it('a cancellation answered 500 after the work: read back, told as cancelled; the buttons wait meanwhile', async () => {
+    const sale = await pendingSale([{ product_id: 6, quantity: 1 }])
+    await page.goto(stand.url(`/sales/${sale.id}`))
+    await page.locator('[data-test="sale-cancel"]').waitFor()
+    await stand.failNext({ path: `/v1/sales/${sale.id}/cancel`, method: 'POST', afterWork: true, status: 500 })
+    await stand.failNext({ path: `/v1/sales/${sale.id}`, method: 'GET', noAnswer: true })
+    await page.locator('[data-test="sale-cancel"]').click()
+    await page.locator('[data-test="confirm-ok"]').click()
+    await eventually(() => page.locator('[data-test="change-check-again"]').isEnabled()).toBe(true)
+    for (const test of ['sale-edit', 'sale-cancel', 'sale-complete']) expect(await page.locator(`[data-test="${test}"]`).isDisabled()).toBe(true)
+    await page.locator('[data-test="change-check-again"]').click()
+    await eventually(() => page.locator('[data-test="sale-status"]').innerText()).toBe('Отменена')
+    await eventually(() => toast().innerText()).toBe('Продажа отменена')
+    expect(await bodiesTo('POST', `/v1/sales/${sale.id}/cancel`)).toHaveLength(1)
+  })
+})
+
+describe('what the edit stores is what the dialog showed', () => {
+  it('a price changed on the service: the toast says so with both figures', async () => {
+    const sale = await pendingSale([{ product_id: 6, quantity: 1 }])
+    const dialog = await openEdit(sale.id)
+    await addProduct(dialog, 'Плов')
+    await eventually(async () => (await dialog.locator('[data-test="edit-total"]').innerText()).replace(/\s+/g, ' ')).toBe('50 000 сум')
+    await callService(stand, token, 'PUT', '/v1/products/1', { price: 50000 })
+    await dialog.locator('[data-test="edit-save"]').click()
+    await dialog.waitFor({ state: 'detached' })
+    const told = (await toast().innerText()).replace(/\s+/g, ' ')
+    expect(told).toContain('55 000 сум')
+    expect(told).toContain('50 000 сум')
+    await eventually(async () => (await page.locator('[data-test="sale-total"]').innerText()).replace(/\s+/g, ' ')).toBe('55 000 сум')
+    await callService(stand, token, 'PUT', '/v1/products/1', { price: 45000 })
+  })
+
+  it('a kitchen ticket that does not print says so, naming the kitchen and the printer\'s text; the edit is stored once', async () => {
+    const failing = await stand.newPage()
+    try {
+      await failing.addInitScript(() => {
+        ;(window as unknown as { __VELMORA_INTERNALS__: unknown }).__VELMORA_INTERNALS__ = {
+          invoke: async (cmd: string) => {
+            if (cmd === 'print_kitchen') throw 'Printer "Kitchen" is offline'
+            return 'ok'
+          },
+        }
+      })
+      await signIn(failing, stand, SEEDED.admin.username, SEEDED.admin.password)
+      const sale = await pendingSale([{ product_id: 6, quantity: 1 }])
+      await failing.goto(stand.url(`/sales/${sale.id}`))
+      await failing.locator('[data-test="sale-edit"]').click()
+      const dialog = failing.locator('[data-test="edit-dialog"]')
+      await dialog.locator('[data-test="product-card"]', { hasText: 'Лагман' }).click()
+      await failing.locator('[data-test="quantity-add"]').click()
+      await failing.locator('[data-test="quantity-dialog"]').waitFor({ state: 'detached' })
+      await dialog.locator('[data-test="edit-save"]').click()
+      await dialog.waitFor({ state: 'detached' })
+      await eventually(() => failing.locator('[data-test="toast"]').innerText()).toBe('Чек на кухню не напечатан: Printer "Kitchen" is offline')
+      expect(await bodiesTo('PUT', `/v1/sales/${sale.id}`)).toHaveLength(1)
+    } finally {
+      await failing.context().close()
+    }
   })
 })
 

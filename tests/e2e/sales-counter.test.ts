@@ -58,16 +58,15 @@ async function salePosts(): Promise<RecordedRequest[]> {
   return (await requestsNow()).filter((r) => r.method === 'POST' && r.path === '/api/v1/sales')
 }
 
-/** One Плов paid in cash, made by the service and left pending, as it may leave a sale it was paid for. */
-async function heldByService(token: string) {
-  const response = await fetch(`${stand.serviceUrl}/__control/pending-sale`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${token}` },
-    body: JSON.stringify({
-      sale_type: 'takeaway', items: [{ product_id: 1, quantity: 1 }], extras: [], payments: [{ payment_type_id: 1, amount: 45000 }], discount: 0,
-    }),
-  })
-  return response.json()
+/** The completions the page sent: a sale paid now is created unpaid, then completed with what was confirmed. */
+async function completions(): Promise<RecordedRequest[]> {
+  return (await requestsNow()).filter((r) => r.method === 'POST' && /^\/api\/v1\/sales\/\d+\/complete-pending$/.test(r.path))
+}
+
+/** The id the service gives the next sale. */
+async function nextSaleId(): Promise<number> {
+  const answer = await callService(stand, await adminToken(stand), 'GET', '/v1/sales?per_page=1&sort=-id')
+  return (answer.sales[0]?.id ?? 0) + 1
 }
 
 async function typePhone(phone: string) {
@@ -100,14 +99,20 @@ describe('counter sale', () => {
         { product_id: 6, quantity: 2 },
       ],
       extras: [],
-      payments: [
-        { payment_type_id: 1, amount: 30000 },
-        { payment_type_id: 2, amount: 25000 },
-      ],
+      payments: [],
       discount: 0,
     })
     expect(post.body).not.toHaveProperty('debt')
-    // The service completed it on creation: no completion request follows.
+    // Created at the cart's total, it is completed with the payments confirmed.
+    expect((await completions()).map((r) => r.body)).toEqual([
+      {
+        payments: [
+          { payment_type_id: 1, amount: 30000 },
+          { payment_type_id: 2, amount: 25000 },
+        ],
+        discount: 0,
+      },
+    ])
     expect((await requestsNow()).some((r) => r.path.endsWith('/complete'))).toBe(false)
     await page.locator('[data-test="sales-table"] tbody tr').first().waitFor()
   })
@@ -185,10 +190,11 @@ describe('counter sale', () => {
     await confirmButton().click()
     await page.waitForURL(stand.url('/sales'))
     const [post] = await salePosts()
-    expect(post.body).toMatchObject({
-      payments: [{ payment_type_id: 1, amount: 20000 }],
-      debt: { client_name: 'Otabek', client_phone: '+998 97 000 11 22', notes: 'до пятницы' },
-    })
+    expect(post.body).toMatchObject({ payments: [] })
+    expect(post.body).not.toHaveProperty('debt')
+    expect((await completions()).map((r) => r.body)).toEqual([
+      { payments: [{ payment_type_id: 1, amount: 20000 }], discount: 0, client_name: 'Otabek', client_phone: '+998 97 000 11 22', debt_notes: 'до пятницы' },
+    ])
     expect((await requestsNow()).some((r) => r.path.endsWith('/complete'))).toBe(false)
   })
 
@@ -201,9 +207,8 @@ describe('counter sale', () => {
     await expect.poll(() => page.locator('[data-test="debt-client"]').allInnerTexts().then((t) => t.join(' ')), soon).toContain('Азиз Каримов')
     await confirmButton().click()
     await page.waitForURL(stand.url('/sales'))
-    const [post] = await salePosts()
-    expect(post.body).toMatchObject({ debt: { client_id: 1 } })
-    expect((post.body as { debt: object }).debt).toEqual({ client_id: 1 })
+    const [completion] = await completions()
+    expect(completion.body).toEqual({ payments: [{ payment_type_id: 1, amount: 5000 }], discount: 0, client_id: 1 })
   })
 
   // Plov: 45 000 due. Each row below holds money that would count as paid but never be sent.
@@ -245,8 +250,8 @@ describe('counter sale', () => {
     await expect(confirmButton()).toBeEnabledSoon()
     await confirmButton().click()
     await page.waitForURL(stand.url('/sales'))
-    const [post] = await salePosts()
-    expect((post.body as { payments: unknown }).payments).toEqual(payments)
+    const [completion] = await completions()
+    expect((completion.body as { payments: unknown }).payments).toEqual(payments)
   })
 
   it.each([
@@ -268,77 +273,72 @@ describe('counter sale', () => {
 
   it('a failed completion is retried on the same sale; one sale, one kitchen ticket', async () => {
     await openCounter()
-    // The service creates the sale but leaves it pending; its completion fails once.
-    const login = await fetch(`${stand.serviceUrl}/api/v1/auth/login`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json' },
-      body: JSON.stringify({ username: SEEDED.cashier.username, password: SEEDED.cashier.password }),
-    }).then((r) => r.json())
-    const pendingSale = await heldByService(login.token)
-    const id = pendingSale.sale.id
-    await stand.failNext({ path: '/v1/sales', method: 'POST', status: 200, body: pendingSale })
-    await stand.failNext({ path: `/v1/sales/${id}/complete`, method: 'POST', status: 500, body: { message: 'Kassa band' } })
-    const before = (await salePosts()).length
-
     await pick(PLOV)
+    // The sale is created; its completion breaks before the service takes it.
+    const id = await nextSaleId()
+    await stand.failNext({ path: `/v1/sales/${id}/complete-pending`, method: 'POST', status: 500, body: { message: 'Kassa band' } })
+    const before = (await salePosts()).length
     await page.locator('[data-test="pay-now"]').click()
     await confirmButton().click()
-    await expect.poll(() => page.locator('[data-test="sale-error"]').allInnerTexts().then((t) => t.join(' ')), soon).toContain('Kassa band')
+    await expect.poll(() => page.locator('[data-test="sale-error"]').allInnerTexts().then((t) => t.join(' ')), soon).toContain('Произошла ошибка')
+    expect(await page.locator('[data-test="held-sale"]').count()).toBe(1)
     expect(page.url()).toBe(stand.url('/sales/create'))
     // The cart is frozen: what the service holds is what gets completed.
     await expect(page.locator('[data-test="line-plus"]')).toBeDisabledSoon()
 
     await confirmButton().click()
     await page.waitForURL(stand.url('/sales'))
-    const requests = await requestsNow()
     expect((await salePosts()).length - before).toBe(1)
-    expect(requests.filter((r) => r.path === `/api/v1/sales/${id}/complete`)).toHaveLength(2)
+    expect((await completions()).map((r) => r.path)).toEqual([`/api/v1/sales/${id}/complete-pending`, `/api/v1/sales/${id}/complete-pending`])
     const kitchen = (await prints(page)).filter((c) => c.cmd === 'print_kitchen')
     expect(kitchen).toHaveLength(1)
     expect(kitchen[0].args.options.text).toContain(`#C##BIG#ID: ${id}`)
   })
 
-  // The service left the sale pending; the first completion's answer never came back.
+  // The sale created, its first completion's answer never came back; meanwhile it is settled elsewhere.
   it.each([
     {
-      name: 'went through: the sale is done',
-      meanwhile: 'complete',
+      name: 'completed elsewhere: the counter is free',
+      meanwhile: (id: number) => ['POST', `/v1/sales/${id}/complete-pending`, { payments: [{ payment_type_id: 1, amount: 45000 }], discount: 0 }] as const,
       settled: async () => {
-        await page.waitForURL(stand.url('/sales'))
-        await expect.poll(() => page.locator('[data-test="toast"]').innerText(), soon).toBe('Продажа завершена')
-      },
-    },
-    {
-      name: 'was cancelled elsewhere: the cart is free again',
-      meanwhile: 'cancel',
-      settled: async () => {
-        await expect.poll(() => page.locator('[data-test="sale-error"]').innerText(), soon).toContain('Only a pending sale can be changed.')
-        await expect(page.locator('[data-test="payment-close"]')).toBeEnabledSoon()
+        await expect.poll(() => page.locator('[data-test="toast"]').innerText(), soon).toContain('уже завершена')
+        await expect.poll(() => page.locator('[data-test="cart-empty"]').count(), soon).toBe(1)
         expect(page.url()).toBe(stand.url('/sales/create'))
       },
     },
-  ])('a completion whose answer was lost and that $name', async ({ meanwhile, settled }) => {
+    {
+      name: 'cancelled elsewhere: the cart is free again',
+      meanwhile: (id: number) => ['POST', `/v1/sales/${id}/cancel`, undefined] as const,
+      settled: async () => {
+        await expect.poll(() => page.locator('[data-test="sale-error"]').innerText(), soon).toContain('Only a pending sale can be changed.')
+        await expect(page.locator('[data-test="payment-close"]')).toBeEnabledSoon()
+        await expect(page.locator('[data-test="line-plus"]')).toBeEnabledSoon()
+        expect(page.url()).toBe(stand.url('/sales/create'))
+      },
+    },
+  ])('a completion whose answer was lost, then $name', async ({ meanwhile, settled }) => {
     await openCounter()
     const token = await adminToken(stand)
-    const held = await heldByService(token)
-    const id = held.sale.id
-    await stand.failNext({ path: '/v1/sales', method: 'POST', status: 200, body: held })
-    await stand.failNext({ path: `/v1/sales/${id}/complete`, method: 'POST', noAnswer: true })
+    const id = await nextSaleId()
+    await stand.failNext({ path: `/v1/sales/${id}/complete-pending`, method: 'POST', noAnswer: true })
 
     await pick(PLOV)
     await page.locator('[data-test="pay-now"]').click()
     await confirmButton().click()
-    await expect.poll(() => page.locator('[data-test="sale-error"]').count(), soon).toBe(1)
+    // Read back at once: the service does not hold it completed, so the sale is held for its retry.
+    await expect.poll(() => page.locator('[data-test="sale-error"]').innerText(), soon).toBe('Произошла ошибка')
+    expect(await page.locator('[data-test="held-sale"]').count()).toBe(1)
     await expect(page.locator('[data-test="line-plus"]')).toBeDisabledSoon()
-    await callService(stand, token, 'POST', `/v1/sales/${id}/${meanwhile}`)
+    const [method, path, body] = meanwhile(id)
+    await callService(stand, token, method, path, body)
 
     await confirmButton().click()
     await settled()
-    // The page's own requests: one sale posted, its completion tried twice, then the sale read again.
+    // The page's own requests: one sale posted, its completion tried twice, the sale read after each.
     const own = (await requestsNow()).filter((r) => r.headers.authorization !== `Bearer ${token}`)
     expect(own.filter((r) => r.method === 'POST' && r.path === '/api/v1/sales')).toHaveLength(1)
-    expect(own.filter((r) => r.method === 'POST' && r.path === `/api/v1/sales/${id}/complete`)).toHaveLength(2)
-    expect(own.filter((r) => r.method === 'GET' && r.path === `/api/v1/sales/${id}`)).toHaveLength(1)
+    expect(own.filter((r) => r.method === 'POST' && r.path === `/api/v1/sales/${id}/complete-pending`)).toHaveLength(2)
+    expect(own.filter((r) => r.method === 'GET' && r.path === `/api/v1/sales/${id}`)).toHaveLength(2)
   })
 
   it('prints the unsaved cart as a receipt', async () => {

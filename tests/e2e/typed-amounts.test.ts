@@ -78,16 +78,6 @@ async function pendingSale(items: Array<{ product_id: number; quantity: number }
   return answer.sale as { id: number }
 }
 
-/** A sale the service made with its payment in cash and left pending, as it may: it decides the status. */
-async function paidPendingSale(items: Array<{ product_id: number; quantity: number }>, amount: number) {
-  const response = await fetch(`${stand.serviceUrl}/__control/pending-sale`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${await adminToken(stand)}` },
-    body: JSON.stringify({ sale_type: 'takeaway', items, extras: [], payments: [{ payment_type_id: 1, amount }], discount: 0 }),
-  })
-  return (await response.json()).sale as { id: number }
-}
-
 async function openSale(p: Page, id: number) {
   await p.goto(stand.url(`/sales/${id}`))
   await at(p, 'sale-info').waitFor()
@@ -218,8 +208,12 @@ describe('money has the precision it is shown with', () => {
     await eventually(() => shown(at(p, 'debt-client'))).toContain('Азиз Каримов')
     await at(p, 'payment-confirm').click()
     await p.waitForURL(stand.url('/sales'))
+    // The sale is created unpaid, then completed with the payment and the debtor confirmed.
     const [post] = await changes('/v1/sales')
-    expect(post.body).toMatchObject({ payments: [{ payment_type_id: 1, amount: 20000.125 }], debt: { client_id: 1 } })
+    const sale = (await callService(stand, await adminToken(stand), 'GET', '/v1/sales?per_page=1&sort=-id')).sales[0] as { id: number }
+    const [completion] = await changes(`/v1/sales/${sale.id}/complete-pending`)
+    expect(post.body).toMatchObject({ payments: [] })
+    expect(completion.body).toMatchObject({ payments: [{ payment_type_id: 1, amount: 20000.125 }], client_id: 1 })
   })
 })
 
@@ -601,16 +595,17 @@ describe('amounts typed as the screen writes them', () => {
 describe('a held sale survives leaving the counter', () => {
   it('back to the list and to the counter again: the same cart, frozen, and the same sale completed; one sale, one kitchen ticket', async () => {
     const p = await fresh()
-    // The service creates the sale, paid, but leaves it pending; its completion fails once.
-    const held = await paidPendingSale([{ product_id: 1, quantity: 1 }], 45000)
-    await stand.failNext({ path: '/v1/sales', method: 'POST', status: 200, body: { success: true, sale: held } })
-    await stand.failNext({ path: `/v1/sales/${held.id}/complete`, method: 'POST', status: 500, body: { message: 'Kassa band' } })
+    // The service creates the sale; its completion breaks once before the service takes it.
+    const held = { id: ((await callService(stand, await adminToken(stand), 'GET', '/v1/sales?per_page=1&sort=-id')).sales[0]?.id ?? 0) + 1 }
+    await stand.failNext({ path: `/v1/sales/${held.id}/complete-pending`, method: 'POST', status: 500, body: { message: 'Kassa band' } })
     await counter(p)
     const before = (await changes('/v1/sales')).length
     await pick(p, PLOV)
     await at(p, 'pay-now').click()
     await at(p, 'payment-confirm').click()
-    await eventually(() => shown(at(p, 'sale-error'))).toContain('Kassa band')
+    // Read back, not completed: the sale is held for its retry.
+    await eventually(() => shown(at(p, 'sale-error'))).toContain('Произошла ошибка')
+    await eventually(() => at(p, 'held-sale').count()).toBe(1)
 
     // Назад, then the counter again.
     await p.locator('a', { hasText: 'Назад' }).first().click()
@@ -620,12 +615,13 @@ describe('a held sale survives leaving the counter', () => {
     expect(await shown(at(p, 'cart-line'))).toContain(PLOV)
     expect(await at(p, 'line-plus').isEnabled()).toBe(false)
     expect(await input(at(p, 'payment-amount')).inputValue()).toBe('45000')
-    expect(await input(at(p, 'payment-amount')).isEnabled()).toBe(false)
+    // The cart is the sale's; its payment is taken again as confirmed now.
+    await eventually(() => input(at(p, 'payment-amount')).isEnabled()).toBe(true)
 
     await at(p, 'payment-confirm').click()
     await p.waitForURL(stand.url('/sales'))
     expect((await changes('/v1/sales')).length - before).toBe(1)
-    expect(await changes(`/v1/sales/${held.id}/complete`)).toHaveLength(2)
+    expect(await changes(`/v1/sales/${held.id}/complete-pending`)).toHaveLength(2)
     const kitchen = (await prints(p)).filter((call) => call.cmd === 'print_kitchen')
     expect(kitchen).toHaveLength(1)
     expect(kitchen[0].args.options.text).toContain(`ID: ${held.id}`)

@@ -39,6 +39,7 @@ import RoomNoteDialog from '@/pages/room-orders/RoomNoteDialog.vue'
 import { useRoomService } from '@/pages/room-orders/useRoomService'
 import SaleCompletionDialog from '@/pages/sales/SaleCompletionDialog.vue'
 import SaleEditDialog from '@/pages/sales/SaleEditDialog.vue'
+import { useChanges } from '@/composables/useChanges'
 import { useService } from './records/service'
 import { Registrations } from './registrations'
 
@@ -198,6 +199,19 @@ const model = (open: boolean): Step => async (context) => {
 const bound = (component: Component, props: Record<string, unknown>) => (open: Ref<boolean>) =>
   h(component, { ...props, modelValue: open.value, 'onUpdate:modelValue': (value: boolean) => (open.value = value) })
 
+/** The sale view's dialogs send on the sale's lane of changes, which the view makes. */
+const saleDialog = (component: Component, props: Record<string, unknown>) => {
+  const Host = defineComponent({
+    props: { open: { type: Boolean, required: true } },
+    emits: ['update:open'],
+    setup(host, { emit }) {
+      const lane = useChanges()
+      return () => h(component, { ...props, lane, modelValue: host.open, 'onUpdate:modelValue': (value: boolean) => emit('update:open', value) })
+    },
+  })
+  return (open: Ref<boolean>) => h(Host, { open: open.value, 'onUpdate:open': (value: boolean) => (open.value = value) })
+}
+
 /** The room board's dialogs read their state from the room service the page makes. */
 const RoomHost = defineComponent({
   props: { which: { type: String, required: true }, open: { type: Boolean, required: true } },
@@ -259,8 +273,8 @@ const DIALOGS: Case[] = [
     render: bound(PaymentSplitPanel, { variant: 'room', due: 90000, paymentTypes: PAYMENT_TYPES }),
     steps: [model(true), ...debtPhoneTyped(false)],
   },
-  { name: 'SaleCompletionDialog', render: bound(SaleCompletionDialog, { saleId: 7, sale: SALE, paymentTypes: PAYMENT_TYPES }) },
-  { name: 'SaleEditDialog', render: bound(SaleEditDialog, { saleId: 7, sale: SALE, products: PRODUCTS, extras: EXTRAS }) },
+  { name: 'SaleCompletionDialog', render: saleDialog(SaleCompletionDialog, { saleId: 7, sale: SALE, paymentTypes: PAYMENT_TYPES, complete: async () => undefined }) },
+  { name: 'SaleEditDialog', render: saleDialog(SaleEditDialog, { saleId: 7, sale: SALE, products: PRODUCTS, extras: EXTRAS, save: async () => undefined }) },
   {
     name: 'RoomNoteDialog',
     render: bound(RoomNoteDialog, { title: 'Открыть', question: '?', note: '', noteLabel: 'Заметка', notePlaceholder: '', confirmText: 'Открыть', loading: false, testId: 'room-open-dialog' }),

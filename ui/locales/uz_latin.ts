@@ -217,6 +217,11 @@ export default {
       createdWithDebt: "Buyurtma qarz bilan qo'shildi",
     },
     emptyHint: "Tanlangan davrda sotuvlar yo'q",
+    totalChanged: {
+      held: "Xizmatda {number} sotuv summasi — {service}, savatda esa {confirmed} edi: narx o'zgardi. To'lov o'tkazilmadi: yangi summani tekshiring va to'lovni yana tasdiqlang.",
+      saved: "{number} buyurtma qo'shildi, lekin xizmat {service} yozdi, savatda esa {confirmed} edi: narx o'zgardi.",
+      updated: "Buyurtma yangilandi, lekin xizmat {service} yozdi, oynada esa {confirmed} edi: narx o'zgardi.",
+    },
   },
   cashbox: {
     title: 'Kassa',

@@ -1,15 +1,22 @@
 import { describe, expect, it } from 'vitest'
+import { fc, test } from '@fast-check/vitest'
 import type { Extra, Product } from '@/core/types/catalogue'
+import type { Sale, SaleCreateBody } from '@/core/types/sales'
 import {
-  afterRefusedCompletion,
+  CLOCK_SLACK_MS,
   cartReceiptData,
   checkCart,
   cartTotals,
+  counterCompletionBody,
   createBody,
+  findCreatedSale,
   isCartValid,
   kitchenTicketData,
-  needsCompletion,
+  pricedAsHeld,
   provisionalReceiptNumber,
+  reachesBack,
+  sameTotal,
+  type CreateSent,
 } from '@/pages/sales/counterSale'
 import { emptyCartForm, type Cart, type CartForm } from '@/core/types/cart'
 import { choosableExtras, pickedText } from '@/components/cart'
@@ -148,22 +155,139 @@ describe('picked products and typed weights', () => {
 })
 
 describe('completing a sale paid at the counter', () => {
+  const payments = [{ payment_type_id: 1, amount: 20000 }]
   it.each([
-    ['left pending, paid in full', 'pending', false, 45000, true],
-    ['completed on creation', 'completed', false, 45000, false],
-    ['the rest left as debt', 'pending', true, 45000, false],
-    ['nothing to pay', 'pending', false, 0, false],
-  ] as const)('%s → completion sent %s', (_, status, debtMode, total, sent) => {
-    expect(needsCompletion({ status }, debtMode, total)).toBe(sent)
+    ['paid in full: the payments and the sale\'s discount', { payments, debtMode: false }, 5000, { payments, discount: 5000 }],
+    [
+      'a new client\'s debt goes flat, its notes as the debt\'s',
+      { payments, debtMode: true, debt: { client_name: 'Otabek', client_phone: '+998 97 000 11 22', client_notes: 'сосед', notes: 'до пятницы' } },
+      0,
+      { payments, discount: 0, client_name: 'Otabek', client_phone: '+998 97 000 11 22', client_notes: 'сосед', debt_notes: 'до пятницы' },
+    ],
+    ['a found client', { payments, debtMode: true, debt: { client_id: 4 } }, 0, { payments, discount: 0, client_id: 4 }],
+    ['a debtor typed, then paid in full: no debt', { payments, debtMode: false, debt: { client_id: 4 } }, 0, { payments, discount: 0 }],
+  ] as const)('%s', (_, result, discount, body) => {
+    expect(counterCompletionBody(result, discount)).toEqual(body)
+  })
+})
+
+/** A sale as the service lists it, made by user 2 a second after the send of 12:00. */
+const SENT_AT = Date.UTC(2026, 11, 17, 7, 0, 0)
+const BODY: SaleCreateBody = {
+  sale_type: 'takeaway',
+  items: [{ product_id: 1, quantity: 2 }, { product_id: 6, quantity: 1 }],
+  extras: [{ extra_id: 1, price: 20000 }],
+  payments: [],
+  discount: 5000,
+  notes: 'Без лука',
+}
+const SENT: CreateSent = { body: BODY, userId: 2, sentAt: SENT_AT, after: 40 }
+const listed = (id: number, patch: Partial<Sale> = {}): Sale => ({
+  id,
+  receipt_number: `R-${id}`,
+  sale_type: 'takeaway',
+  status: 'pending',
+  user: { id: 2, name: 'Kamola' },
+  items: [
+    { id: 1, product_id: 1, product_name: 'Плов', quantity: '2.000' as unknown as number, price: '45000.00', total: '90000.00' },
+    { id: 2, product_id: 6, product_name: 'Лепёшка', quantity: 1, price: 5000, total: 5000 },
+  ],
+  extras: [{ id: 3, extra_id: 1, extra_name: 'Караоке', price: '20000.00', created_at: '' }],
+  payments: [],
+  items_subtotal: 95000,
+  extras_total: 20000,
+  subtotal: 115000,
+  service_fee_percent: 0,
+  service_fee: 0,
+  discount: '5000.00',
+  total: 110000,
+  debt_remaining: 0,
+  notes: 'Без лука',
+  created_at: new Date(SENT_AT + 1000).toISOString(),
+  ...patch,
+})
+
+describe('finding the sale a lost create made', () => {
+  const read = (...sales: Sale[]) => ({ sales, reachesBack: true })
+  const nothingKnown = () => false
+  const holding = (found: ReturnType<typeof findCreatedSale>) => (found.held === true ? (found.record as Sale).id : found.held)
+
+  it.each([
+    ['the one sale that matches', [listed(41)], 41],
+    ['nothing today', [], false],
+    ['made by another user', [listed(41, { user: { id: 3, name: 'Rustam' } })], false],
+    ['stamped before the send, beyond the clocks\' margin', [listed(41, { created_at: new Date(SENT_AT - CLOCK_SLACK_MS - 1000).toISOString() })], false],
+    ['stamped before the send, within the clocks\' margin', [listed(41, { created_at: new Date(SENT_AT - CLOCK_SLACK_MS + 1000).toISOString() })], 41],
+    ['numbered at or below the newest sale the till knew', [listed(40)], false],
+    ['another sale type', [listed(41, { sale_type: 'delivery' })], false],
+    ['another quantity', [listed(41, { items: [{ ...listed(0).items[0], quantity: 3 }, listed(0).items[1]] })], false],
+    ['its lines in another order', [listed(41, { items: [listed(0).items[1], listed(0).items[0]] })], false],
+    ['a line fewer', [listed(41, { items: [listed(0).items[0]] })], false],
+    ['another extra price', [listed(41, { extras: [{ ...listed(0).extras![0], price: 25000 }] })], false],
+    ['no extras (the key missing)', [listed(41, { extras: undefined })], false],
+    ['another discount', [listed(41, { discount: 0 })], false],
+    ['other notes', [listed(41, { notes: 'Острое' })], false],
+    ['the notes trimmed by the service', [listed(41, { notes: ' Без лука ' })], 41],
+    ['a sale this till already knows', [listed(41)], false, (id: number) => id === 41],
+    ['two that match', [listed(42), listed(41)], null],
+    ['one whose maker is not shown', [listed(41, { user: null })], null],
+    ['one whose time cannot be read', [listed(41, { created_at: 'вчера' })], null],
+    ['one that matches beside others that do not', [listed(43, { notes: null }), listed(42, { user: { id: 3, name: 'Rustam' } }), listed(41)], 41],
+  ] as const)('%s', (_, sales, held, knows: (id: number) => boolean = nothingKnown) => {
+    expect(holding(findCreatedSale(read(...sales), SENT, knows))).toBe(held)
+  })
+
+  it('a list that may go on past the send tells nothing for sure', () => {
+    expect(holding(findCreatedSale({ sales: [listed(41)], reachesBack: false }, SENT, nothingKnown))).toBeNull()
+    expect(holding(findCreatedSale({ sales: [], reachesBack: false }, SENT, nothingKnown))).toBeNull()
   })
 
   it.each([
-    ['completed meanwhile: done', { status: 'completed' as const }, 'completed'],
-    ['still pending: the retry completes the same sale', { status: 'pending' as const }, 'held'],
-    ['not to be read: still held, never posted again', null, 'held'],
-    ['cancelled: the cart is free again', { status: 'cancelled' as const }, 'released'],
-  ])('a refused completion, the sale %s', (_, stored, outcome) => {
-    expect(afterRefusedCompletion(stored)).toBe(outcome)
+    ['the last page', [listed(41)], true, true],
+    ['a page whose oldest sale is before the margin', [listed(41), listed(30, { created_at: new Date(SENT_AT - CLOCK_SLACK_MS - 1).toISOString() })], false, true],
+    ['a full page, all of it after the margin', [listed(42), listed(41)], false, false],
+    ['a page whose oldest time cannot be read', [listed(41, { created_at: '' })], false, false],
+  ] as const)('%s reaches back past the send: %s', (_, sales, lastPage, reaches) => {
+    expect(reachesBack([...sales], SENT, lastPage)).toBe(reaches)
+  })
+
+  test.prop([fc.array(fc.record({ id: fc.integer({ min: 1, max: 60 }), user: fc.constantFrom(2, 3), late: fc.integer({ min: -2, max: 2 }), notes: fc.constantFrom('Без лука', 'Острое') }), { maxLength: 8 })])(
+    'held names a sale that matches every rule, and only when no other one does',
+    (rows) => {
+      const sales = rows.map((row, i) =>
+        listed(row.id + i * 100, {
+          user: { id: row.user, name: '' },
+          notes: row.notes,
+          created_at: new Date(SENT_AT + row.late * CLOCK_SLACK_MS).toISOString(),
+        }),
+      )
+      const matches = sales.filter(
+        (sale) => sale.id > SENT.after && sale.user?.id === 2 && sale.notes === 'Без лука' && new Date(sale.created_at).getTime() >= SENT_AT - CLOCK_SLACK_MS,
+      )
+      const found = findCreatedSale({ sales, reachesBack: true }, SENT, nothingKnown)
+      expect(holding(found)).toBe(matches.length === 1 ? matches[0].id : matches.length === 0 ? false : null)
+    },
+  )
+})
+
+describe('a sale the service priced otherwise', () => {
+  const plov = product(1, { name: 'Плов', price: 45000 })
+  const sent = cart({}, [{ product: plov, quantity: 2 }])
+
+  it.each([
+    ['the same total, as a decimal text', '90000.00', true],
+    ['a new price', 100000, false],
+    ['a total a thousandth off', 90000.001, false],
+  ])('%s: the same as confirmed is %s', (_, total, same) => {
+    expect(sameTotal({ total }, 90000)).toBe(same)
+  })
+
+  it('shows the held cart at the service\'s prices, keeping lines it cannot pair', () => {
+    const stored = listed(41, { items: [{ id: 1, product_id: 1, product_name: 'Плов', quantity: 2, price: '50000.00', total: '100000.00' }] })
+    const priced = pricedAsHeld(sent, stored)
+    expect(cartTotals(priced).total).toBe(100000)
+    expect(sent.lines[0].product.price).toBe(45000)
+    expect(pricedAsHeld(sent, listed(41, { items: [] })).lines[0]).toBe(sent.lines[0])
   })
 })
 

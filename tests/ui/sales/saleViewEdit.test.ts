@@ -1,5 +1,6 @@
 // The sale view's edit against the service in memory: each update can be answered, refused, or
-// lost on its way before or after the service stored it, while the cart is edited meanwhile.
+// lost on its way before or after the service stored it (no answer, a 5xx, an answer that cannot
+// be read), and each read-back answered or lost, while the cart is edited meanwhile.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { fc, test } from '@fast-check/vitest'
 import { createPinia, setActivePinia } from 'pinia'
@@ -7,7 +8,7 @@ import { useSalesStore } from '@/core/stores/sales'
 import type { Extra, Product } from '@/core/types/catalogue'
 import type { Sale, SaleUpdateBody } from '@/core/types/sales'
 
-type Fate = 'given' | 'refused' | 'invalid' | 'lostBefore' | 'lostAfter'
+type Fate = 'given' | 'refused' | 'invalid' | 'lostBefore' | 'lostAfter' | 'brokeBefore' | 'brokeAfter' | 'unreadable'
 
 const service = vi.hoisted(() => {
   type Line = { product_id: number; quantity: number }
@@ -16,12 +17,15 @@ const service = vi.hoisted(() => {
     sale: { status: 'pending', items: [] as Line[], extras: [] as ExtraLine[], discount: 0, notes: null as string | null },
     products: new Map<number, Record<string, unknown>>(),
     fates: [] as string[],
+    /** how each read of the sale goes: answered, or lost */
+    reads: [] as boolean[],
     /** every update body that reached the service, and whether it was stored */
     updates: [] as { body: unknown; stored: boolean }[],
     /** an update on its way waits here until the test lets it go on */
     gate: null as null | (() => void),
   }
   const lost = () => Object.assign(new Error('Network Error'), { isAxiosError: true })
+  const broke = () => Object.assign(new Error('500'), { isAxiosError: true, response: { status: 500, data: {} } })
   const invalid = (message: string) => Object.assign(new Error('422'), { isAxiosError: true, response: { status: 422, data: { message } } })
   const record = () => {
     const s = state.sale
@@ -38,7 +42,12 @@ const service = vi.hoisted(() => {
     }
   }
   const salesApi = {
-    getById: async () => ({ success: true, sale: record() }),
+    getById: async () => {
+      if (state.reads.shift() === false) throw lost()
+      return { success: true, sale: record() }
+    },
+    /** what a read would answer, without one */
+    recordNow: () => record(),
     update: async (_id: number, body: { items: Line[]; extras: ExtraLine[]; discount: number; notes?: string | null }) => {
       const fate = state.fates.shift() ?? 'given'
       await new Promise<void>((resolve) => (state.gate = resolve))
@@ -46,6 +55,7 @@ const service = vi.hoisted(() => {
       const entry = { body: JSON.parse(JSON.stringify(body)), stored: false }
       state.updates.push(entry)
       if (fate === 'lostBefore') throw lost()
+      if (fate === 'brokeBefore') throw broke()
       if (state.sale.status !== 'pending') throw invalid('Only a pending sale can be changed.')
       if (fate === 'refused') return { success: false, message: 'Refused' }
       if (fate === 'invalid') throw invalid('The quantity must be at least 1.')
@@ -58,6 +68,8 @@ const service = vi.hoisted(() => {
       })
       entry.stored = true
       if (fate === 'lostAfter') throw lost()
+      if (fate === 'brokeAfter') throw broke()
+      if (fate === 'unreadable') return '<html>' as never
       return { success: true, sale: record() }
     },
   }
@@ -67,6 +79,7 @@ const service = vi.hoisted(() => {
 vi.mock('@/core/api/sales', () => ({ salesApi: service.salesApi }))
 
 const { useSaleEdit } = await import('@/pages/sales/useSaleEdit')
+const { useSaleChanges } = await import('@/pages/sales/useSaleChanges')
 
 function product(id: number, name: string, price: number, kitchen: boolean): Product {
   return {
@@ -82,9 +95,11 @@ let consoleError: ReturnType<typeof vi.spyOn>
 
 function reset(items: { product_id: number; quantity: number }[], fates: Fate[] = []) {
   setActivePinia(createPinia())
+  sessionStorage.clear()
   service.state.products = new Map(CATALOGUE.map((p) => [p.id, p as unknown as Record<string, unknown>]))
   service.state.sale = { status: 'pending', items: items.map((line) => ({ ...line })), extras: [], discount: 0, notes: null }
   service.state.fates = [...fates]
+  service.state.reads = []
   service.state.updates = []
   service.state.gate = null
   kitchen = []
@@ -101,13 +116,21 @@ async function saleView() {
   const sales = useSalesStore()
   await sales.fetchSale(1)
   const view = { open: false, reloads: [] as Promise<unknown>[] }
+  const changes = useSaleChanges({
+    saleId: () => 1,
+    printKitchen: (text) => void kitchen.push(text),
+    reload: () => void view.reloads.push(sales.fetchSale(1).catch(() => undefined)),
+    closeEdit: () => (view.open = false),
+    closeCompletion: () => undefined,
+  })
+  changes.enter(1)
   const edit = useSaleEdit({
     saleId: () => 1,
     sale: () => sales.currentSale,
     extras: () => EXTRAS,
-    printKitchen: (text) => void kitchen.push(text),
+    lane: () => changes.lane.value,
+    save: changes.saveEdit,
     close: () => (view.open = false),
-    saved: () => void view.reloads.push(sales.fetchSale(1)),
   })
   function openDialog() {
     view.open = true
@@ -123,14 +146,14 @@ async function saleView() {
     await Promise.all(view.reloads)
     return outcome
   }
-  return { sales, view, edit, openDialog, save }
+  return { sales, view, edit, changes, openDialog, save }
 }
 
 /** The lines of every kitchen ticket printed, as "name x quantity". */
 const ticketLines = () => kitchen.map((text) => [...text.matchAll(/^#B#(.+ x \d+)$/gm)].map((m) => m[1]))
 
 /** What the service holds, as the view would show it. */
-const held = async () => shown((await service.salesApi.getById()).sale as unknown as Sale)
+const held = async () => shown(service.salesApi.recordNow() as unknown as Sale)
 
 /** What the view shows of the sale, in the service's terms. */
 function shown(sale: Sale | null) {
@@ -215,11 +238,13 @@ describe('any sequence of edits, saves and answers', () => {
     {
       arbitrary: fc.record({
         kind: fc.constant('save' as const),
-        fate: fc.constantFrom<Fate>('given', 'refused', 'invalid', 'lostBefore', 'lostAfter'),
+        fate: fc.constantFrom<Fate>('given', 'refused', 'invalid', 'lostBefore', 'lostAfter', 'brokeBefore', 'brokeAfter', 'unreadable'),
+        reads: fc.array(fc.boolean(), { maxLength: 3 }),
         meanwhile: edits,
       }),
       weight: 4,
     },
+    { arbitrary: fc.record({ kind: fc.constant('check' as const), reads: fc.array(fc.boolean(), { maxLength: 2 }) }), weight: 2 },
     { arbitrary: fc.record({ kind: fc.constant('close' as const) }), weight: 1 },
     { arbitrary: fc.record({ kind: fc.constant('completeElsewhere' as const) }), weight: 1 },
   )
@@ -228,7 +253,8 @@ describe('any sequence of edits, saves and answers', () => {
     'the kitchen gets exactly the added lines of each stored body, once; the view shows what the service holds; a way out always',
     async (steps) => {
       reset([{ product_id: 6, quantity: 1 }, { product_id: 1, quantity: 2 }])
-      const { sales, view, edit, openDialog, save } = await saleView()
+      const { sales, view, edit, changes, openDialog, save } = await saleView()
+      const lane = () => changes.lane.value
       openDialog()
       // As the screen's controls change the copy: a locked control is not there to use, which the
       // copy itself does not know, so edits made meanwhile reach the live copy as they would.
@@ -242,34 +268,52 @@ describe('any sequence of edits, saves and answers', () => {
         else if (e.kind === 'discount') edit.copy.form.discount = e.amount
         else if (e.kind === 'notes') edit.copy.form.notes = e.text
       }
-      const expectedTickets: string[][] = []
+      // The added kitchen lines of each update the service stored, in order.
+      const storedTickets: string[][] = []
       for (const s of steps) {
         if (s.kind === 'open') {
-          if (!view.open && sales.currentSale?.status === 'pending') openDialog()
+          if (!view.open && sales.currentSale?.status === 'pending' && !lane().locked.value) openDialog()
         } else if (s.kind === 'close') {
           edit.close()
         } else if (s.kind === 'completeElsewhere') {
           service.state.sale.status = 'completed'
+        } else if (s.kind === 'check') {
+          service.state.reads = [...s.reads]
+          await lane().checkAgain()
+          await Promise.all(view.reloads)
         } else if (view.open && s.kind === 'edit') {
           s.edits.forEach(apply)
         } else if (view.open && s.kind === 'save' && edit.canSave.value) {
           const confirmed = JSON.parse(JSON.stringify(edit.copy.lines)) as typeof edit.copy.lines
           const added = confirmed.filter((line) => line.isNew && line.product.is_kitchen).map((line) => `${line.product.name} x ${line.quantity}`)
           const sentBefore = service.state.updates.length
+          const before = JSON.parse(JSON.stringify(service.state.sale)) as typeof service.state.sale
           service.state.fates = [s.fate]
+          service.state.reads = [...s.reads]
           await save(() => s.meanwhile.forEach(apply))
           const sent = service.state.updates.slice(sentBefore)
-          // One update per save, built from the lines as confirmed.
+          // One update per save, built from the lines as confirmed; a check never sends it again.
           expect(sent).toHaveLength(1)
           expect((sent[0].body as SaleUpdateBody).items).toEqual(confirmed.map((line) => ({ product_id: line.product.id, quantity: line.quantity })))
-          if (sent[0].stored && added.length) expectedTickets.push(added)
-          // Whatever the answer, the view then shows what the service holds.
-          expect(shown(sales.currentSale)).toEqual(await held())
+          // The service holds the edit when it stored it, or when it held exactly that already: read
+          // back, the two cannot be told apart, and the edit is the service's either way.
+          const body = sent[0].body as SaleUpdateBody
+          const heldAlready =
+            before.status === 'pending' &&
+            JSON.stringify([before.items, before.extras, before.discount]) === JSON.stringify([body.items, body.extras, body.discount]) &&
+            (body.notes === undefined || (before.notes ?? '') === (body.notes?.trim() ?? ''))
+          if ((sent[0].stored || (heldAlready && s.fate !== 'refused' && s.fate !== 'invalid')) && added.length) storedTickets.push(added)
+          // Settled and read again, the view then shows what the service holds.
+          if (!lane().unsettled.value && s.reads.every(Boolean)) expect(shown(sales.currentSale)).toEqual(await held())
         }
-        // Never a state without a way on: no request left on its way, the dialog's buttons usable.
-        expect(edit.sending.value).toBe(false)
+        // Never a state without a way on: no request left on its way; locked only with "check again" offered.
+        expect(lane().sending.value).toBe(false)
+        if (edit.sending.value) expect(lane().canCheck.value).toBe(true)
       }
-      expect(ticketLines()).toEqual(expectedTickets)
+      // Every stored edit was cooked once; one still not known may wait for its check.
+      const printed = ticketLines()
+      if (lane().unsettled.value && printed.length < storedTickets.length) expect(printed).toEqual(storedTickets.slice(0, -1))
+      else expect(printed).toEqual(storedTickets)
     },
   )
 })

@@ -3,46 +3,62 @@ import { fc, test } from '@fast-check/vitest'
 import { createPinia, setActivePinia } from 'pinia'
 import { useCounterStore } from '@/core/stores/counter'
 import { useAuthStore } from '@/core/stores/auth'
+import { useAppStore } from '@/core/stores/app'
 import { emptyDebtForm, emptySearchState, splitResult, startingRows } from '@/core/money'
 import type { Extra, Product } from '@/core/types/catalogue'
 import type { Sale, SaleCreateBody } from '@/core/types/sales'
 import type { PaymentSplitConfirmation } from '@/components/PaymentSplitPanel.vue'
 
 // The service as the counter meets it, in memory: each answer can be given, refused, or lost on
-// its way before or after the service did the work.
-type Fate = 'given' | 'refused' | 'invalid' | 'lostBefore' | 'lostAfter'
+// its way before or after the service did the work (no answer, a 5xx, an answer that cannot be read).
+type Fate = 'given' | 'refused' | 'invalid' | 'lostBefore' | 'lostAfter' | 'brokeBefore' | 'brokeAfter' | 'unreadable'
 
 const service = vi.hoisted(() => {
+  type Body = { sale_type: string; items: { product_id: number; quantity: number }[]; extras: { extra_id: number; price: number }[]; discount: number; notes?: string; payments: unknown[] }
+  /** a sale keeps the prices of the moment it was made */
+  type Stored = { id: number; status: string; body: Body; user: number | null; created_at: string; payments: unknown[]; prices: Map<number, number> }
   const state = {
-    sales: new Map<number, { id: number; status: string }>(),
+    sales: new Map<number, Stored>(),
     nextId: 1,
-    /** how the service leaves a sale paid in full: completed at once, or pending */
-    createsPending: true,
+    /** the service's own prices, by product id */
+    prices: new Map<number, number>(),
     fates: [] as string[],
     creates: [] as unknown[],
-    /** sales whose creation the counter was told of */
+    /** sales whose creation the counter was told of in the create's own answer */
     told: [] as number[],
-    /** creations sent while a sale the counter was told of still waited for its completion */
+    /** creations sent while the service held a sale the till did not know it had made */
     secondPosts: 0,
+    /** what the till knows it made; set by the test */
+    knows: (_id: number) => true,
+    /** the signed-in user, as the service sees the token */
+    user: 2 as number | null,
     /** while set, every call waits on its way until the test lets it through */
     holding: false,
     gates: [] as Array<() => void>,
     /** the body each sale was created from */
     bodies: new Map<number, unknown>(),
-    /** sales the cashier chose to leave pending */
-    leftPending: [] as number[],
+    /** the completion bodies the service took */
+    completions: [] as { id: number; body: unknown }[],
+    /** every completion sent, whatever became of it */
+    completionsSent: [] as { id: number; body: unknown }[],
   }
   const fate = () => state.fates.shift() ?? 'given'
-  const lost = () => Object.assign(new Error('Network Error'), { isAxiosError: true })
-  const invalid = (message: string) => Object.assign(new Error('422'), { isAxiosError: true, response: { status: 422, data: { message } } })
+  const failure = (status?: number, message?: string) =>
+    Object.assign(new Error(status ? String(status) : 'Network Error'), {
+      isAxiosError: true,
+      ...(status ? { response: { status, data: { message } } } : {}),
+    })
   async function answer<T>(work: () => T): Promise<T | { success: false; message: string }> {
     if (state.holding) await new Promise<void>((resolve) => state.gates.push(resolve))
     const f = fate()
-    if (f === 'lostBefore') throw lost()
+    if (f === 'lostBefore') throw failure()
+    if (f === 'brokeBefore') throw failure(500)
     if (f === 'refused') return { success: false, message: 'Refused' }
-    if (f === 'invalid') throw invalid('Invalid')
+    if (f === 'invalid') throw failure(422, 'Invalid')
     const body = work()
-    if (f === 'lostAfter') throw lost()
+    if (f === 'lostAfter') throw failure()
+    if (f === 'brokeAfter') throw failure(503)
+    if (f === 'unreadable') return '<html>Bad gateway</html>' as never
     return { body, told: true } as never
   }
   const tell = <T>(reply: Promise<T>, onTold?: (body: T) => void) =>
@@ -52,33 +68,62 @@ const service = vi.hoisted(() => {
       onTold?.(body)
       return body
     })
-  const record = (id: number) => ({ ...state.sales.get(id)!, receipt_number: `R-${id}`, sale_type: 'takeaway' })
+  function record(id: number) {
+    const sale = state.sales.get(id)!
+    const priceOf = (product: number) => sale.prices.get(product) ?? 0
+    const items = sale.body.items.map((line, i) => ({ id: i + 1, product_id: line.product_id, product_name: '', quantity: line.quantity, price: priceOf(line.product_id), total: priceOf(line.product_id) * line.quantity }))
+    const itemsSum = items.reduce((sum, item) => sum + item.total, 0)
+    const extrasSum = sale.body.extras.reduce((sum, line) => sum + line.price, 0)
+    const subtotal = itemsSum + extrasSum
+    return {
+      id, receipt_number: `R-${id}`, sale_type: sale.body.sale_type, status: sale.status, user: sale.user === null ? null : { id: sale.user, name: '' },
+      items, extras: sale.body.extras.map((line, i) => ({ id: i + 1, ...line, extra_name: '', created_at: sale.created_at })), payments: sale.payments,
+      items_subtotal: itemsSum, extras_total: extrasSum, subtotal, service_fee_percent: 0, service_fee: 0, discount: sale.body.discount,
+      total: Math.max(0, subtotal - sale.body.discount), debt_remaining: 0, notes: sale.body.notes?.trim() || null, created_at: sale.created_at,
+    }
+  }
   const salesApi = {
-    create: (body: unknown) =>
+    /** what the service would answer for a sale, without a call */
+    recordOf: record,
+    create: (body: Body) =>
       tell(
         answer(() => {
-          // A sale paid at the counter and left pending is the counter's to complete, unless the cashier left it pending.
-          const waiting = (id: number) =>
-            state.sales.get(id)?.status === 'pending' && !state.leftPending.includes(id) && (state.bodies.get(id) as { payments: unknown[] }).payments.length > 0
-          if (state.told.some(waiting)) state.secondPosts++
+          if ([...state.sales.keys()].some((id) => !state.knows(id))) state.secondPosts++
           state.creates.push(body)
           const id = state.nextId++
-          state.sales.set(id, { id, status: state.createsPending ? 'pending' : 'completed' })
+          state.sales.set(id, { id, status: 'pending', body: JSON.parse(JSON.stringify(body)), user: state.user, created_at: new Date().toISOString(), payments: [], prices: new Map(state.prices) })
           state.bodies.set(id, body)
           return { success: true, sale: record(id) }
         }),
         (answered) => state.told.push((answered as { sale: { id: number } }).sale.id),
       ),
-    complete: (id: number) =>
-      tell(
+    completePending: (id: number, body: { payments: { amount: number }[] }) =>
+      (state.completionsSent.push({ id, body }), tell)(
         answer(() => {
           const sale = state.sales.get(id)
-          if (!sale || sale.status !== 'pending') throw invalid('Only a pending sale can be changed.')
+          if (!sale || sale.status !== 'pending') throw failure(422, 'Only a pending sale can be changed.')
+          const paid = body.payments.reduce((sum, p) => sum + p.amount, 0)
+          if (paid < record(id).total && !('client_id' in body || 'client_name' in body)) throw failure(422, 'The payments do not cover the total.')
           sale.status = 'completed'
+          sale.payments = body.payments
+          state.completions.push({ id, body })
           return { success: true, sale: record(id) }
         }),
       ),
     getById: (id: number) => tell(answer(() => ({ success: true, sale: record(id) }))),
+    getAll: (query: Record<string, unknown>) =>
+      tell(
+        answer(() => {
+          const perPage = Number(query.per_page ?? 15)
+          const page = Number(query.page ?? 1)
+          const rows = [...state.sales.values()].filter((sale) => !query['filter[sale_type]'] || sale.body.sale_type === query['filter[sale_type]']).sort((a, b) => b.id - a.id)
+          return {
+            success: true,
+            sales: rows.slice((page - 1) * perPage, page * perPage).map((sale) => record(sale.id)),
+            meta: { pagination: { total: rows.length, last_page: Math.max(1, Math.ceil(rows.length / perPage)) } },
+          }
+        }),
+      ),
   }
   return { state, salesApi }
 })
@@ -118,10 +163,26 @@ let kitchen: string[]
 let left: number
 let consoleError: ReturnType<typeof vi.spyOn>
 
-beforeEach(() => {
+const KAMOLA = { id: 2, name: 'Kamola', permissions: [], roles: [] }
+
+/** A fresh program state (a new pinia), the session storage and the service as they are. */
+function signedIn() {
   setActivePinia(createPinia())
+  useAuthStore().user = { ...KAMOLA }
+  service.state.knows = (id) => useCounterStore().knowsSale(id)
+}
+
+function resetService(patch: Partial<typeof service.state> = {}) {
+  Object.assign(service.state, {
+    sales: new Map(), nextId: 1, prices: new Map(CATALOGUE.map((p) => [p.id, p.price as number])), fates: [], creates: [], told: [], secondPosts: 0,
+    user: 2, holding: false, gates: [], bodies: new Map(), completions: [], completionsSent: [], ...patch,
+  })
+}
+
+beforeEach(() => {
   sessionStorage.clear()
-  Object.assign(service.state, { sales: new Map(), nextId: 1, createsPending: true, fates: [], creates: [], told: [], secondPosts: 0, holding: false, gates: [], bodies: new Map(), leftPending: [] })
+  signedIn()
+  resetService()
   kitchen = []
   left = 0
   consoleError = vi.spyOn(console, 'error').mockImplementation(() => undefined)
@@ -146,88 +207,206 @@ function paidInFull(total: number): PaymentSplitConfirmation {
   return { ...splitResult('counter', total, rows, emptyDebtForm()), panel: { rows, search: emptySearchState(), notes: '' } }
 }
 
+/** Lets whatever the counter started (a read-back on entering) finish. */
+async function settled(page: ReturnType<typeof visit>) {
+  for (let i = 0; i < 3; i++) await new Promise((resolve) => setTimeout(resolve, 0))
+  await vi.waitFor(() => expect(page.lane.sending.value).toBe(false))
+}
+
 const kitchenIds = () => kitchen.map((text) => /ID: (\d+)/.exec(text)?.[1])
 
 describe('the counter holds a sale the service left pending', () => {
   it('comes back to the held sale after leaving, frozen, and completes that one', async () => {
-    service.state.fates = ['given', 'invalid', 'given']
+    // The create is answered; its completion refused once.
+    service.state.fates = ['given', 'invalid']
     const first = visit()
     first.pick({ product: plov, quantity: 2 })
     await first.pay(paidInFull(first.totals.value.total))
     expect(first.errorText.value).toBe('Invalid')
     expect(useCounterStore().held?.sale.id).toBe(1)
 
-    // Leaving the counter and coming back: the same cart, its panel, frozen.
+    // Leaving the counter and coming back: the same cart, its panel as confirmed; the sale read again.
     const again = visit()
     expect(again.locked.value).toBe(true)
     expect(again.panelOpen.value).toBe(true)
     expect(again.cart.value.lines.map((line) => [line.product.id, line.quantity])).toEqual([[1, 2]])
     expect(again.restoredPanel.value?.rows).toEqual([{ payment_type_id: 1, amount: 90000 }])
+    await settled(again)
+    expect(again.controls.value).toMatchObject({ edit: false, save: false, confirm: true, leavePending: true })
 
     await again.pay(paidInFull(again.totals.value.total))
     expect(service.state.creates).toHaveLength(1)
+    expect(service.state.creates[0]).toMatchObject({ payments: [] })
+    expect(service.state.completions).toEqual([{ id: 1, body: { payments: [{ payment_type_id: 1, amount: 90000 }], discount: 0 } }])
     expect(service.state.sales.get(1)?.status).toBe('completed')
     expect(useCounterStore().held).toBeNull()
     expect(left).toBe(1)
     expect(kitchenIds()).toEqual(['1'])
   })
 
-  it('a sale cancelled from its view is let go: its cart is the cashier\'s again, free to change', async () => {
+  it('a sale cancelled from its view is let go on entering: its cart is the cashier\'s again, free to change', async () => {
+    // The completion's answer lost before the work; read back, still pending: held.
     service.state.fates = ['given', 'lostBefore']
     const first = visit()
     first.pick({ product: plov, quantity: 1 })
     await first.pay(paidInFull(first.totals.value.total))
+    expect([useCounterStore().held?.sale.id, first.lane.unsettled.value]).toEqual([1, false])
     service.state.sales.get(1)!.status = 'cancelled'
 
     const again = visit()
-    await again.pay(paidInFull(again.totals.value.total))
-    expect(again.errorText.value).toBe('Only a pending sale can be changed.')
+    await settled(again)
     expect(again.locked.value).toBe(false)
     expect(useCounterStore().held).toBeNull()
-    expect(visit().cart.value.lines.map((line) => [line.product.id, line.quantity])).toEqual([[1, 1]])
+    expect(again.cart.value.lines.map((line) => [line.product.id, line.quantity])).toEqual([[1, 1]])
+    expect(service.state.completions).toEqual([])
   })
 })
 
-describe('lost and refused answers', () => {
-  const fates = fc.array(fc.constantFrom<Fate>('given', 'refused', 'invalid', 'lostBefore', 'lostAfter'), { maxLength: 12 })
-  const steps = fc.array(fc.constantFrom('pay', 'leave', 'cancelElsewhere'), { minLength: 1, maxLength: 8 })
+describe('a create whose answer was lost is read back from today\'s sales', () => {
+  it.each<[string, Fate[], 'pay' | 'save']>([
+    ['paid now, no answer after the work', ['lostAfter'], 'pay'],
+    ['paid now, a 503 after the work', ['brokeAfter'], 'pay'],
+    ['saved unpaid, an answer that cannot be read', ['unreadable'], 'save'],
+    ['saved unpaid, a 503 after the work', ['brokeAfter'], 'save'],
+  ])('%s: one sale, completed once when paid, one kitchen ticket', async (_, fates, how) => {
+    service.state.fates = [...fates]
+    const page = visit()
+    page.pick({ product: plov, quantity: 2 })
+    if (how === 'pay') await page.pay(paidInFull(page.totals.value.total))
+    else await page.saveUnpaid()
+    expect(service.state.creates).toHaveLength(1)
+    expect(service.state.completions).toHaveLength(how === 'pay' ? 1 : 0)
+    expect([left, kitchenIds(), page.lane.unsettled.value]).toEqual([1, ['1'], false])
+  })
 
-  test.prop([fates, steps, fc.boolean()])(
-    'never post a cart again while its sale waits, and never send two kitchen tickets for one sale',
-    async (given, actions, createsPending) => {
-      setActivePinia(createPinia())
-      sessionStorage.clear()
-      Object.assign(service.state, { sales: new Map(), nextId: 1, createsPending, fates: [...given], creates: [], told: [], secondPosts: 0, holding: false, gates: [], bodies: new Map(), leftPending: [] })
-      kitchen = []
-      left = 0
-      let page = visit()
-      page.pick({ product: plov, quantity: 1 })
-      for (const action of actions) {
-        if (left > 0) break
-        if (action === 'leave') {
-          // A cart that was not held is gone with the visit, as the cashier sees it.
-          page = visit()
-          if (page.cart.value.lines.length === 0) page.pick({ product: plov, quantity: 1 })
-        } else if (action === 'cancelElsewhere') {
-          for (const sale of service.state.sales.values()) if (sale.status === 'pending') sale.status = 'cancelled'
-        } else {
-          await page.pay(paidInFull(page.totals.value.total))
-        }
+  it('a read-back that fails leaves it not known: locked, "check again" offered, nothing sent again; kept across leaving', async () => {
+    service.state.fates = ['lostAfter', 'lostBefore']
+    const page = visit()
+    page.pick({ product: plov, quantity: 1 })
+    await page.pay(paidInFull(page.totals.value.total))
+    expect([page.lane.unsettled.value, page.lane.canCheck.value]).toEqual([true, true])
+    expect(Object.values(page.controls.value)).not.toContain(true)
+    await page.pay(paidInFull(page.totals.value.total))
+    await page.saveUnpaid()
+    expect(service.state.creates).toHaveLength(1)
+
+    // Left and entered again (here after the language switch's reload): read back before anything is offered.
+    signedIn()
+    service.state.fates = ['brokeBefore']
+    const again = visit()
+    expect(again.lane.unsettled.value).toBe(true)
+    await settled(again)
+    expect(again.lane.unsettled.value).toBe(true)
+    expect(await again.lane.checkAgain()).toBe('done')
+    expect([service.state.creates.length, service.state.completions.length, left, kitchenIds()]).toEqual([1, 1, 1, ['1']])
+  })
+
+  it('not found: the cart is the cashier\'s again, to send once more', async () => {
+    service.state.fates = ['lostBefore']
+    const page = visit()
+    page.pick({ product: plov, quantity: 1 })
+    await page.saveUnpaid()
+    expect([page.lane.unsettled.value, page.controls.value.save, page.errorText.value]).toEqual([false, true, 'Произошла ошибка'])
+    await page.saveUnpaid()
+    expect([service.state.creates.length, left, kitchenIds()]).toEqual([1, 1, ['1']])
+  })
+
+  it('two sales that match leave it not known rather than guess', async () => {
+    // Another till of the same user sold the same cart meanwhile, unknown to this one.
+    service.state.fates = ['lostAfter']
+    const page = visit()
+    page.pick({ product: plov, quantity: 1 })
+    const paying = page.pay(paidInFull(page.totals.value.total))
+    await service.salesApi.create({ sale_type: 'takeaway', items: [{ product_id: 1, quantity: 1 }], extras: [], discount: 0, payments: [] }).catch(() => undefined)
+    await paying
+    expect(page.lane.unsettled.value).toBe(true)
+    expect(service.state.completions).toEqual([])
+  })
+})
+
+describe('what the service records is what the cashier confirmed', () => {
+  it('a price changed on the service: paid now, nothing is completed on the old figure; the new due is confirmed again', async () => {
+    const page = visit()
+    page.pick({ product: plov, quantity: 2 })
+    const confirmed = page.totals.value.total
+    service.state.prices.set(plov.id, 50000)
+    await page.pay(paidInFull(confirmed))
+    expect(service.state.completions).toEqual([])
+    expect(page.held.value?.sale.id).toBe(1)
+    expect(page.notice.value).toBe('Сумма продажи R-1 в сервисе — 100\u00a0000 сум, а в корзине было 90\u00a0000 сум: цена изменилась. Оплата не проведена: проверьте новую сумму и подтвердите оплату ещё раз.')
+    // The cart and its due are the service's now.
+    expect([page.totals.value.total, page.cart.value.lines[0].product.price, page.restoredPanel.value]).toEqual([100000, 50000, null])
+    expect(kitchenIds()).toEqual(['1'])
+
+    // Come back meanwhile: the same notice, the same due.
+    const again = visit()
+    await settled(again)
+    expect([again.notice.value, again.totals.value.total]).toEqual([page.notice.value, 100000])
+    await again.pay(paidInFull(again.totals.value.total))
+    expect(service.state.completions).toEqual([{ id: 1, body: { payments: [{ payment_type_id: 1, amount: 100000 }], discount: 0 } }])
+    expect([left, kitchenIds(), service.state.creates.length]).toEqual([1, ['1'], 1])
+  })
+
+  it('a price changed on the service: saved unpaid, the toast says so with both figures', async () => {
+    const page = visit()
+    page.pick({ product: plov, quantity: 2 })
+    service.state.prices.set(plov.id, 50000)
+    await page.saveUnpaid()
+    expect(useAppStore().toast).toMatchObject({ type: 'warning', message: 'Заказ R-1 создан, но сервис записал 100\u00a0000 сум, а в корзине было 90\u00a0000 сум: цена изменилась.' })
+    expect(left).toBe(1)
+  })
+})
+
+// How the service answers a call: whether the work is done, and what reaches the counter.
+const FATES: Fate[] = ['given', 'refused', 'invalid', 'lostBefore', 'lostAfter', 'brokeBefore', 'brokeAfter', 'unreadable']
+
+describe('a cashier who wants one cart sold, whatever the service does', () => {
+  type Press = 'pay' | 'save' | 'check' | 'leave' | 'reload' | 'leavePending' | 'reprice'
+  test.prop([
+    fc.array(fc.constantFrom(...FATES), { maxLength: 24 }),
+    fc.array(fc.constantFrom<Press>('pay', 'pay', 'save', 'check', 'check', 'leave', 'reload', 'leavePending', 'reprice'), { minLength: 1, maxLength: 14 }),
+  ])('the service never holds it twice; its kitchen ticket and completion follow once, only for a sale it holds; something can always be pressed', async (fates, presses) => {
+    sessionStorage.clear()
+    signedIn()
+    resetService({ fates: [...fates] })
+    kitchen = []
+    left = 0
+    let page = visit()
+    page.pick({ product: plov, quantity: 1 })
+    for (const press of presses) {
+      await settled(page)
+      if (left > 0 || (service.state.sales.size > 0 && !page.lane.unsettled.value && !page.held.value)) break
+      // What the screen offers at rest: a control to use, or "check again".
+      expect(Object.values(page.controls.value).includes(true) || page.lane.canCheck.value).toBe(true)
+      if (press === 'pay') {
+        if (!page.held.value) page.panelOpen.value = page.controls.value.payNow
+        if (page.held.value || page.panelOpen.value) await page.pay(paidInFull(page.totals.value.total))
+      } else if (press === 'save') await page.saveUnpaid()
+      else if (press === 'check') await page.lane.checkAgain()
+      else if (press === 'leavePending') page.leavePending()
+      else if (press === 'reprice') service.state.prices.set(plov.id, (service.state.prices.get(plov.id) ?? 0) + 5000)
+      else {
+        if (press === 'reload') signedIn()
+        page = visit()
       }
-      // Once told of a sale, the counter posts its cart again only after that sale can no longer be completed.
       expect(service.state.secondPosts).toBe(0)
-      const ids = kitchenIds()
-      expect(new Set(ids).size).toBe(ids.length)
-      // The kitchen cooks every sale the counter was told of, once.
-      for (const id of service.state.told) expect(ids).toContain(String(id))
-      // A sale it was told of is let go only once the service no longer holds it pending.
-      const held = useCounterStore().held
-      for (const id of service.state.told) {
-        if (held?.sale.id !== id) expect(['completed', 'cancelled']).toContain(service.state.sales.get(id)?.status)
-      }
-      if (left > 0) expect(held).toBeNull()
-    },
-  )
+      expect(service.state.sales.size).toBeLessThanOrEqual(1)
+    }
+    await settled(page)
+    const ids = kitchenIds()
+    expect(ids.length).toBeLessThanOrEqual(service.state.sales.size)
+    expect(left).toBeLessThanOrEqual(1)
+    expect(service.state.completions.length).toBeLessThanOrEqual(1)
+    if (left) expect(service.state.sales.size).toBe(1)
+    // Settled, the counter and the service agree: a sale it holds was cooked once, and told completed only when it is.
+    if (!page.lane.unsettled.value) expect(ids).toEqual([...service.state.sales.keys()].map(String))
+    if (useAppStore().toast.message === 'Продажа завершена') expect(service.state.sales.get(1)?.status).toBe('completed')
+    // No payment is ever sent for a figure other than the service's.
+    for (const { id, body } of service.state.completionsSent) {
+      const paid = (body as { payments: { amount: number }[] }).payments.reduce((sum, p) => sum + p.amount, 0)
+      expect(paid).toBe(service.salesApi.recordOf(id).total)
+    }
+  })
 })
 
 describe('what was sent is what is held and cooked', () => {
@@ -237,7 +416,7 @@ describe('what was sent is what is held and cooked', () => {
     | { kind: 'extra'; extra: number; price: number }
     | { kind: 'discount'; amount: number }
     | { kind: 'notes'; text: string }
-  type Step = { action: 'pay' | 'save' | 'leave' | 'leavePending' | 'cancelElsewhere' | 'completeElsewhere' | 'edit'; edits: Edit[]; pressAgain: boolean }
+  type Step = { action: 'pay' | 'save' | 'check' | 'leave' | 'leavePending' | 'cancelElsewhere' | 'completeElsewhere' | 'edit'; edits: Edit[]; pressAgain: boolean }
 
   const edit = fc.oneof(
     fc.record({ kind: fc.constant('pick' as const), product: fc.nat({ max: CATALOGUE.length - 1 }), quantity: fc.integer({ min: 1, max: 900 }) }),
@@ -247,11 +426,11 @@ describe('what was sent is what is held and cooked', () => {
     fc.record({ kind: fc.constant('notes' as const), text: fc.constantFrom('', 'Без лука', 'острый', '  ') }),
   )
   const step = fc.record({
-    action: fc.constantFrom<Step['action']>('pay', 'pay', 'save', 'leave', 'leavePending', 'cancelElsewhere', 'completeElsewhere', 'edit'),
+    action: fc.constantFrom<Step['action']>('pay', 'pay', 'save', 'check', 'leave', 'leavePending', 'cancelElsewhere', 'completeElsewhere', 'edit'),
     edits: fc.array(edit, { maxLength: 4 }),
     pressAgain: fc.boolean(),
   })
-  const fates = fc.array(fc.constantFrom<Fate>('given', 'refused', 'invalid', 'lostBefore', 'lostAfter'), { maxLength: 16 })
+  const fates = fc.array(fc.constantFrom(...FATES), { maxLength: 16 })
 
   /** An edit as the cashier makes it: through a control, and only while that control can be used. */
   function apply(page: ReturnType<typeof visit>, change: Edit) {
@@ -292,7 +471,7 @@ describe('what was sent is what is held and cooked', () => {
       }
       const gate = service.state.gates.shift()
       if (gate) gate()
-      idle = !gate && done && edits.length === 0 ? idle + 1 : 0
+      idle = !gate && done && !page.sending.value && edits.length === 0 ? idle + 1 : 0
     }
     await started
   }
@@ -304,12 +483,12 @@ describe('what was sent is what is held and cooked', () => {
       .filter(({ product }) => product.is_kitchen)
       .map(({ item, product }) => (product.is_weighed ? `#B#${product.name} - ${item.quantity} g` : `#B#${product.name} x ${item.quantity}`))
 
-  test.prop([fc.array(step, { minLength: 1, maxLength: 10 }), fates, fc.boolean()])(
+  test.prop([fc.array(step, { minLength: 1, maxLength: 10 }), fates])(
     'edits made on the way never reach the kitchen or the held sale; every state leaves a control to use; one POST and one ticket per sale',
-    async (steps, given, createsPending) => {
-      setActivePinia(createPinia())
+    async (steps, given) => {
       sessionStorage.clear()
-      Object.assign(service.state, { sales: new Map(), nextId: 1, createsPending, fates: [...given], creates: [], told: [], secondPosts: 0, holding: true, gates: [], bodies: new Map(), leftPending: [] })
+      signedIn()
+      resetService({ fates: [...given], holding: true })
       kitchen = []
       left = 0
       let page = visit()
@@ -321,14 +500,11 @@ describe('what was sent is what is held and cooked', () => {
           if (!page.held.value && !page.panelOpen.value) page.panelOpen.value = page.controls.value.payNow
           if (page.held.value || page.panelOpen.value) started = page.pay(paidInFull(page.totals.value.total))
         } else if (current.action === 'save') started = page.saveUnpaid()
+        else if (current.action === 'check') started = page.lane.checkAgain()
         else if (current.action === 'leave' || left > 0) {
           left = 0
           page = visit()
-        } else if (current.action === 'leavePending') {
-          const held = page.held.value
-          page.leavePending()
-          if (held && !page.held.value) service.state.leftPending.push(held.sale.id)
-        }
+        } else if (current.action === 'leavePending') page.leavePending()
         else if (current.action !== 'edit') {
           const status = current.action === 'cancelElsewhere' ? 'cancelled' : 'completed'
           for (const sale of service.state.sales.values()) if (sale.status === 'pending') sale.status = status
@@ -337,13 +513,13 @@ describe('what was sent is what is held and cooked', () => {
         // At most one sale posted per confirmation.
         expect(service.state.creates.length - posts).toBeLessThanOrEqual(1)
 
-        // At rest: some control can be used, and a held sale is the body that was sent.
+        // At rest: some control can be used ("check again" while not known), and a held sale is the body that was sent.
         const controls = page.controls.value
-        expect(Object.values(controls)).toContain(true)
+        expect(Object.values(controls).includes(true) || page.lane.canCheck.value).toBe(true)
         const held = useCounterStore().held
-        if (held) {
+        if (held && !page.lane.unsettled.value) {
           expect(controls).toMatchObject({ confirm: true, leavePending: true })
-          expect(createBody(held.cart, held.result.payments, held.result.debt)).toEqual(service.state.bodies.get(held.sale.id))
+          expect(createBody(held.cart)).toEqual(service.state.bodies.get(held.sale.id))
         }
       }
       expect(service.state.secondPosts).toBe(0)
@@ -363,11 +539,11 @@ describe('what was sent is what is held and cooked', () => {
 describe('an unfinished cart is kept', () => {
   /** The counter as it comes back after the language switch's reload: a new program state, the same session storage. */
   function reload() {
-    setActivePinia(createPinia())
+    signedIn()
     return visit()
   }
 
-  it('across leaving and the reload, until a sale; the kitchen memory outlives both', async () => {
+  it('across leaving and the reload, until a sale; the memory of sales made outlives both', async () => {
     const first = visit()
     first.pick({ product: plov, quantity: 2 })
     first.addExtra({ extra: EXTRAS[0], price: 5000 })
@@ -384,12 +560,12 @@ describe('an unfinished cart is kept', () => {
     expect(shown(again)).toEqual(left)
     expect(again.controls.value.save).toBe(true)
 
-    service.state.createsPending = false
     await again.saveUnpaid()
     expect(kitchenIds()).toEqual(['1'])
     expect(reload().cart.value.lines).toEqual([])
-    // The sale's ticket went out before the reload: it never goes again.
-    expect(useCounterStore().claimKitchenTicket(1)).toBe(false)
+    // The sale is known after the reload: its ticket never goes again, nor is it taken for another sale.
+    expect(useCounterStore().knowsSale(1)).toBe(true)
+    expect(useCounterStore().claimSale(1)).toBe(false)
   })
 
   it('a held sale comes back after the reload and is read again: done elsewhere, the counter is free', async () => {
@@ -400,6 +576,7 @@ describe('an unfinished cart is kept', () => {
     expect(useCounterStore().held?.sale.id).toBe(1)
     const again = reload()
     expect(again.held.value?.sale.id).toBe(1)
+    await settled(again)
     service.state.sales.get(1)!.status = 'completed'
     const read = reload()
     await vi.waitFor(() => expect(read.held.value).toBeNull())
@@ -412,12 +589,12 @@ describe('an unfinished cart is kept', () => {
     const first = visit()
     first.pick({ product: plov, quantity: 1 })
     await first.pay(paidInFull(first.totals.value.total))
-    useCounterStore().claimKitchenTicket(7)
+    useCounterStore().claimSale(7)
     useAuthStore().clearAuth()
     expect(useCounterStore().held).toBeNull()
     expect(service.state.sales.get(1)?.status).toBe('pending')
     expect(reload().cart.value.lines).toEqual([])
-    expect(useCounterStore().claimKitchenTicket(7)).toBe(false)
+    expect(useCounterStore().claimSale(7)).toBe(false)
   })
 
   it('a sign-out while the sale is on its way keeps nothing of it: the next sign-in finds the counter free', async () => {
@@ -454,7 +631,6 @@ describe('an unfinished cart is kept', () => {
       const first = visit()
       first.pick({ product: plov, quantity: 1 })
       expect(visit().cart.value.lines).toHaveLength(1)
-      service.state.createsPending = false
       await visit().saveUnpaid()
       expect(service.state.creates).toHaveLength(1)
       expect(reload().cart.value.lines).toEqual([])
@@ -466,7 +642,7 @@ describe('an unfinished cart is kept', () => {
   it('is checked against the catalogue loaded now before it can be sent', () => {
     visit().pick({ product: somsa, quantity: 2 })
     visit().pick({ product: bread, quantity: 1 })
-    setActivePinia(createPinia())
+    signedIn()
     const page = useCounterSale({ printKitchen: async () => undefined, printReceipt: async () => undefined }, async () => undefined)
     expect(page.controls.value.save).toBe(false)
     page.extrasLoaded(EXTRAS)

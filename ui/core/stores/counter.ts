@@ -2,15 +2,17 @@ import { defineStore } from 'pinia'
 import { reactive, ref, watch } from 'vue'
 import type { Sale } from '@/core/types/sales'
 import { emptyCartForm, type Cart } from '@/core/types/cart'
-import type { PanelState, PaymentSplitResult } from '@/core/money'
+import type { PanelState } from '@/core/money'
 import { COUNTER_STORAGE_KEY, KITCHEN_SENT_STORAGE_KEY } from '@/core/storageKeys'
 import { readKept as readStored, writeKept as writeStored } from '@/core/sessionKeep'
 
 /**
- * A sale the service created but left pending: the cart and panel are those that were sent, so
- * the counter completes this sale and never posts its cart again.
+ * A sale the service created and holds pending, still to be paid at the counter: the cart is the
+ * one it was made from (priced as the service priced it), so the counter completes this sale and
+ * never posts its cart again. `panel` is the payment panel as it was confirmed, shown again;
+ * `confirmedTotal` is set when the service's total differs from the one the cashier confirmed.
  */
-export type HeldSale = { sale: Sale; cart: Cart; panel: PanelState; result: PaymentSplitResult }
+export type HeldSale = { sale: Sale; cart: Cart; panel: PanelState | null; confirmedTotal?: number }
 
 /** What the session keeps for the signed-in user: the unfinished cart and the held sale. */
 type Kept = { owner: number | null; draft: Cart; held: HeldSale | null }
@@ -37,9 +39,12 @@ export function readCart(value: unknown): Cart | null {
 }
 
 function readHeld(value: unknown): HeldSale | null {
-  if (!isObject(value) || !hasId(value.sale) || !isObject(value.panel) || !isObject(value.result)) return null
+  if (!isObject(value) || !hasId(value.sale)) return null
   const cart = readCart(value.cart)
-  return cart ? { sale: value.sale as Sale, cart, panel: value.panel as PanelState, result: value.result as PaymentSplitResult } : null
+  if (!cart) return null
+  const panel = isObject(value.panel) && Array.isArray(value.panel.rows) && isObject(value.panel.search) ? (value.panel as PanelState) : null
+  const confirmed = typeof value.confirmedTotal === 'number' ? { confirmedTotal: value.confirmedTotal } : {}
+  return { sale: value.sale as Sale, cart, panel, ...confirmed }
 }
 
 function readKept(): Kept {
@@ -52,7 +57,7 @@ function readKept(): Kept {
   }
 }
 
-function readKitchenSent(): number[] {
+function readMade(): number[] {
   const stored = readStored(KITCHEN_SENT_STORAGE_KEY)
   return Array.isArray(stored) ? stored.filter((id): id is number => typeof id === 'number') : []
 }
@@ -61,15 +66,16 @@ export const hasGoods = (cart: Cart) => cart.lines.length > 0 || cart.extras.len
 
 /**
  * What the counter keeps between visits, and across the language switch's reload: the unfinished
- * cart and the held sale (until a sale, an emptied cart or sign-out), and the sales whose kitchen
- * ticket went out, so that none goes twice while the program runs.
+ * cart and the held sale (until a sale, an emptied cart or sign-out), and every sale this till
+ * made, so that no kitchen ticket goes twice and a sale read back after a lost answer is never
+ * taken for another one, while the program runs.
  */
 export const useCounterStore = defineStore('counter', () => {
   const kept = readKept()
   const owner = ref<number | null>(kept.owner)
   const draft = reactive<Cart>(kept.draft)
   const held = ref<HeldSale | null>(kept.held)
-  const kitchenSent = ref<number[]>(readKitchenSent())
+  const made = ref<number[]>(readMade())
   /** Counts the sign-outs: an answer that arrives after one belongs to no one at this counter. */
   const signIn = ref(0)
 
@@ -79,7 +85,7 @@ export const useCounterStore = defineStore('counter', () => {
     () => writeStored(COUNTER_STORAGE_KEY, hasGoods(draft) || held.value ? { owner: owner.value, draft, held: held.value } : null),
     { deep: true, flush: 'sync' },
   )
-  watch(kitchenSent, (ids) => writeStored(KITCHEN_SENT_STORAGE_KEY, ids), { deep: true, flush: 'sync' })
+  watch(made, (ids) => writeStored(KITCHEN_SENT_STORAGE_KEY, ids), { deep: true, flush: 'sync' })
 
   function setDraft(cart: Cart) {
     draft.form = { ...cart.form }
@@ -110,7 +116,7 @@ export const useCounterStore = defineStore('counter', () => {
     setDraft(emptyCart())
   }
 
-  /** Sign-out: this screen lets go of its held sale and forgets the cart; the kitchen's memory stays. */
+  /** Sign-out: this screen lets go of its held sale and forgets the cart; the memory of sales made stays. */
   function endSignIn() {
     signIn.value++
     held.value = null
@@ -118,12 +124,18 @@ export const useCounterStore = defineStore('counter', () => {
     owner.value = null
   }
 
-  /** True the first time a sale's kitchen ticket is asked for, false ever after. */
-  function claimKitchenTicket(saleId: number): boolean {
-    if (kitchenSent.value.includes(saleId)) return false
-    kitchenSent.value.push(saleId)
+  /**
+   * True the first time the till learns that it made this sale (its answer, or a read-back after
+   * the answer was lost), false ever after: what follows a new sale, its kitchen ticket, runs once.
+   */
+  function claimSale(saleId: number): boolean {
+    if (made.value.includes(saleId)) return false
+    made.value.push(saleId)
     return true
   }
 
-  return { owner, draft, held, kitchenSent, signIn, enter, hold, release, setDraft, clearDraft, endSignIn, claimKitchenTicket }
+  /** Whether this till made the sale. */
+  const knowsSale = (saleId: number) => made.value.includes(saleId)
+
+  return { owner, draft, held, made, signIn, enter, hold, release, setDraft, clearDraft, endSignIn, claimSale, knowsSale }
 })

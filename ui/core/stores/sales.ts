@@ -22,6 +22,10 @@ export const useSalesStore = defineStore('sales', {
         this.pagination = body.meta?.pagination ?? null
       }, { newestOf: 'list' })
     },
+    /** A page of the list read for a check, leaving the list page's state alone. */
+    readSales(query: ListQuery) {
+      return storeAction(this, () => salesApi.getAll(query), undefined, { trackLoading: false })
+    },
     fetchSale(id: number, include?: string) {
       return storeAction(this, () => salesApi.getById(id, include), ({ sale }) => {
         this.currentSale = recordOf(sale)

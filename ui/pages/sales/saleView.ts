@@ -2,13 +2,13 @@
 import type { CompletePendingBody, Sale, SaleExtra, SaleItem, SalePayment, SaleUpdateBody } from '@/core/types/sales'
 import type { Extra, Product } from '@/core/types/catalogue'
 import type { DebtStatus } from '@/core/types/debts'
-import { cartTotals, compareMoney, readAmount, sumMoney, type PaymentSplitResult } from '@/core/money'
+import { cartTotals, readAmount, sumMoney, type PaymentSplitResult } from '@/core/money'
 import { localizedName } from '@/core/localizedName'
 import { readDeliveryNotes, readReceiptDeliveryNotes } from '@/core/records/deliveryNotes'
 import { listOf } from '@/core/records/answers'
 import type { Cart, CartExtra, CartForm, CartLine } from '@/core/types/cart'
 import type { KitchenTicketData, ReceiptData } from '@/core/receipt'
-import { saleNotes } from './counterSale'
+import { holdsLines, saleNotes } from './counterSale'
 
 type Translate = (key: string) => string
 
@@ -127,17 +127,7 @@ export function updateBody(copy: Cart, notesBefore?: string | null): SaleUpdateB
  * and its notes when they were sent. Read after an answer was lost, to tell a stored edit.
  */
 export function holdsUpdate(sale: Sale, body: SaleUpdateBody): boolean {
-  const items = saleItems(sale)
-  const extras = saleExtras(sale)
-  const sameAmount = (held: unknown, sent: number) => compareMoney(readAmount(held), sent) === 0
-  return (
-    items.length === body.items.length &&
-    items.every((item, i) => String(item.product_id) === String(body.items[i].product_id) && sameAmount(item.quantity, body.items[i].quantity)) &&
-    extras.length === body.extras.length &&
-    extras.every((line, i) => String(line.extra_id) === String(body.extras[i].extra_id) && sameAmount(line.price, body.extras[i].price)) &&
-    sameAmount(sale.discount ?? 0, body.discount) &&
-    (body.notes === undefined || (sale.notes ?? '').trim() === (body.notes ?? '').trim())
-  )
+  return holdsLines(sale, body) && (body.notes === undefined || (sale.notes ?? '').trim() === (body.notes ?? '').trim())
 }
 
 /** What the kitchen gets after an edit: the lines added now, or null when none of them is cooked. */
