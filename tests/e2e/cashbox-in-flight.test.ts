@@ -7,7 +7,7 @@ import { SEEDED, adminToken, callService, eventually, requestsTo, signIn, startS
 let stand: Stand
 let page: Page
 
-const NOT_KNOWN = 'Сервис мог записать изменение, но проверить это не удалось. Ничего не отправлено повторно.'
+const NOT_KNOWN = 'Не удалось узнать, записал ли сервис изменение'
 const flat = (text: string) => text.replace(/\s+/g, ' ').trim()
 const money = (n: number) => new Intl.NumberFormat('ru-RU').format(n).replace(/\s/g, ' ')
 const toast = () => page.locator('[data-test="toast"]')

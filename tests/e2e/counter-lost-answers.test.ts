@@ -96,7 +96,7 @@ describe('a create whose answer is lost after the service made the sale', () => 
     await at(p, 'payment-confirm').click()
 
     // Not known: it says so, the cart stays locked, and "check again" is offered.
-    await eventually(() => shown(at(p, 'change-unsettled-text'))).toBe('Сервис мог записать изменение, но проверить это не удалось. Ничего не отправлено повторно.')
+    await eventually(() => shown(at(p, 'change-unsettled-text'))).toBe('Не удалось узнать, записал ли сервис изменение')
     expect(await at(p, 'line-plus').isEnabled()).toBe(false)
     expect(await at(p, 'payment-confirm').isEnabled()).toBe(false)
     await pressEverything(p)

@@ -7,7 +7,7 @@ import { SEEDED, adminToken, callService, eventually, requestsTo, retype, signIn
 let stand: Stand
 let page: Page
 
-const NOT_KNOWN = 'Сервис мог записать изменение, но проверить это не удалось. Ничего не отправлено повторно.'
+const NOT_KNOWN = 'Не удалось узнать, записал ли сервис изменение'
 const dialog = () => page.locator('[data-test="repayment-dialog"]')
 const inDialog = (name: string) => dialog().locator(`[data-test="${name}"]`)
 const toast = () => page.locator('[data-test="toast"]')

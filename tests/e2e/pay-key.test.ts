@@ -80,7 +80,10 @@ describe('the pay key', () => {
     await page.waitForURL(stand.url('/sales'))
     const posted = (await requestsTo(stand, 'POST', '/api/v1/sales')).slice(before)
     expect(posted).toHaveLength(1)
-    expect(posted[0].body).toMatchObject({ sale_type: 'takeaway', items, payments: [{ payment_type_id: await firstPaymentType(), amount }] })
+    // Made unpaid, then completed with the payment the panel confirmed.
+    expect(posted[0].body).toMatchObject({ sale_type: 'takeaway', items, payments: [] })
+    const completion = (await stand.requests()).filter((r) => r.method === 'POST' && /^\/api\/v1\/sales\/\d+\/complete-pending$/.test(r.path)).at(-1)
+    expect(completion?.body).toMatchObject({ payments: [{ payment_type_id: await firstPaymentType(), amount }] })
   })
 
   it('does nothing while the pay button could not be pressed, nor under an open dialog', async () => {

@@ -112,7 +112,7 @@ describe('a + the service stored and answered with 500', () => {
     await plov.locator('[data-test="room-line-plus"]').click()
 
     const banner = dialog(page).locator('[data-test="change-unsettled"]')
-    await eventually(() => text(banner)).toContain('проверить это не удалось')
+    await eventually(() => text(banner)).toContain('Не удалось узнать, записал ли сервис')
     const again = banner.locator('[data-test="change-check-again"]')
     await eventually(() => again.isEnabled()).toBe(true)
     expect(await text(dialog(page).locator('[data-test="room-reload-error"]'))).toContain('Сервер занят')

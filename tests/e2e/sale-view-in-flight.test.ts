@@ -193,7 +193,7 @@ describe('a change of the sale whose outcome is not known', () => {
     await stand.failNext({ path: `/v1/sales/${sale.id}`, method: 'GET', noAnswer: true })
     await dialog.locator('[data-test="edit-save"]').click()
     await eventually(() => dialog.locator('[data-test="change-check-again"]').isEnabled()).toBe(true)
-    expect(await unsettled(dialog).innerText()).toContain('Сервис мог записать изменение')
+    expect(await unsettled(dialog).innerText()).toContain('Не удалось узнать, записал ли сервис изменение')
     // Nothing sends it again, and the dialog cannot be closed to open it afresh.
     for (const test of ['edit-save', 'edit-cancel', 'edit-close']) expect(await dialog.locator(`[data-test="${test}"]`).isDisabled()).toBe(true)
     await page.keyboard.press('Escape')

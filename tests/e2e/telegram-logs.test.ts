@@ -159,7 +159,7 @@ describe('clearing old entries', () => {
     await stand.failNext({ path: '/v1/telegram/logs/clear', method: 'POST', status: 403, body: { message: 'Очистка запрещена' } })
     await page.locator('[data-test="telegram-clear-confirm"]').click()
     await expect.poll(() => toast().innerText(), soon).toBe('Внутренняя ошибка сервера')
-    await expect.poll(() => dialog.locator('[data-test="change-unsettled-text"]').innerText(), soon).toContain('проверить это не удалось')
+    await expect.poll(() => dialog.locator('[data-test="change-unsettled-text"]').innerText(), soon).toContain('Не удалось узнать, записал ли сервис')
     expect(await page.locator('[data-test="telegram-clear-cancel"]').isDisabled()).toBe(true)
     expect(await page.locator('[data-test="telegram-clear-confirm"]').isDisabled()).toBe(true)
     await page.keyboard.press('Escape')

@@ -50,6 +50,13 @@ const shown = (locator: Locator) => locator.innerText().then((text) => text.repl
 const changes = async (path: string): Promise<RecordedRequest[]> =>
   (await stand.requests()).filter((r) => r.method !== 'GET' && r.path === `/api${path}`)
 
+/** The completion of the newest sale, which pay now sends once the sale is made. */
+async function lastCompletion(): Promise<RecordedRequest> {
+  const sale = (await callService(stand, await adminToken(stand), 'GET', '/v1/sales?per_page=1&sort=-id')).sales[0] as { id: number }
+  const [completion] = await changes(`/v1/sales/${sale.id}/complete-pending`)
+  return completion
+}
+
 /** The counter, entered from the sale list as the cashier does. */
 async function counter(p: Page) {
   if (!p.url().endsWith('/sales')) await p.goto(stand.url('/sales'))
@@ -436,9 +443,12 @@ describe('amounts typed as the screen writes them', () => {
     await eventually(() => at(p, 'payment-confirm').isEnabled()).toBe(true)
     await at(p, 'payment-confirm').click()
     await p.waitForURL(stand.url('/sales'))
+    // The sale is created unpaid with the discount, then completed with the payments as typed.
     const [post] = await changes('/v1/sales')
-    expect(post.body).toMatchObject({ payments: payments.map((sum, index) => ({ payment_type_id: index + 1, amount: sum })), discount: discountSent })
-    expect(post.body).not.toHaveProperty('debt')
+    expect(post.body).toMatchObject({ payments: [], discount: discountSent })
+    const completion = await lastCompletion()
+    expect(completion.body).toMatchObject({ payments: payments.map((sum, index) => ({ payment_type_id: index + 1, amount: sum })), discount: discountSent })
+    expect(completion.body).not.toHaveProperty('client_id')
   })
 
   it('a total copied from the screen, currency word and all, pasted into a row pays it', async () => {
@@ -457,7 +467,8 @@ describe('amounts typed as the screen writes them', () => {
     await eventually(() => at(p, 'payment-confirm').isEnabled()).toBe(true)
     await at(p, 'payment-confirm').click()
     await p.waitForURL(stand.url('/sales'))
-    expect((await changes('/v1/sales'))[0].body).toMatchObject({ payments: [{ payment_type_id: 1, amount: 44999.5 }], discount: 0.5 })
+    expect((await changes('/v1/sales'))[0].body).toMatchObject({ payments: [], discount: 0.5 })
+    expect((await lastCompletion()).body).toMatchObject({ payments: [{ payment_type_id: 1, amount: 44999.5 }], discount: 0.5 })
   })
 
   // Each acts as the person does and names the request it leads to.
