@@ -6,15 +6,15 @@
 // own and the page itself never scrolls; every control of the cart, of the room's lines and every
 // product card is at least 40 × 40 pixels. Checked by the boxes of the elements against the card,
 // the window and a screenshot of the program's window, not by pixels.
-import { execFileSync } from 'node:child_process'
 import { mkdirSync, writeFileSync } from 'node:fs'
 import { join } from 'node:path'
 import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 
 import { startFakeService } from '../fake-service/server.js'
 import { ARTIFACTS_DIR, SEEDED } from '../e2e/harness'
-import { startProgram, type Program, type Rect } from './driver'
-import { CLICK, FILL, REDIRECT_API } from './pageScripts'
+import { startProgram, type Program } from './driver'
+import { CLICK, FILL, WHOLE } from './pageScripts'
+import { VIEWS, pngSize, session, viewName, windowShot, type Locale, type View } from './session'
 
 type Service = Awaited<ReturnType<typeof startFakeService>>
 type Box = { test: string; left: number; right: number; top: number; bottom: number; clipped: boolean }
@@ -78,13 +78,6 @@ const IN_VIEW = `
   }
 `
 
-// No overlay is coming or going (the kit's transitions), and as many scrims show as dialogs are
-// meant to be open (arguments[0]): a fading scrim would take the presses measured.
-const SETTLED = `
-  return !document.querySelector('[class*="-enter-active"], [class*="-leave-active"]') &&
-    document.querySelectorAll('.v-overlay__scrim').length === arguments[0]
-`
-
 // Every control inside the containers of arguments[0] that a finger presses, with its size: the
 // buttons, the fields (the kit's field box, which takes the press) and the product cards.
 const TARGETS = `
@@ -113,33 +106,14 @@ const PICK = `
   })().catch((error) => done(String(error)))
 `
 
-/** Width and height of a PNG, from its header. */
-const pngSize = (png: Buffer) => ({ width: png.readUInt32BE(16), height: png.readUInt32BE(20) })
-
-/** The program's window as the X server shows it. */
-const windowShot = (rect: Rect) =>
-  execFileSync('import', ['-window', 'root', '-crop', `${rect.width}x${rect.height}+${rect.x}+${rect.y}`, '+repage', 'png:-'])
-
 describe('the counter sale at the program\'s own window sizes', () => {
   let service: Service
   let program: Program
 
-  const waitFor = (selector: string) => program.waitFor(`return !!document.querySelector(${JSON.stringify(selector)})`, 30_000)
-  const count = (selector: string) => program.execute<number>(`return document.querySelectorAll(arguments[0]).length`, selector)
-
-  async function api(method: string, path: string, body?: unknown) {
-    const login = await fetch(`${service.url}/api/v1/auth/login`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json' },
-      body: JSON.stringify({ username: SEEDED.admin.username, password: SEEDED.admin.password }),
-    }).then((r) => r.json())
-    const answer = await fetch(`${service.url}/api${path}`, {
-      method,
-      headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${login.token}` },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    })
-    return answer.json()
-  }
+  const s = () => session(program, service)
+  const waitFor = (selector: string) => s().waitFor(selector)
+  const count = (selector: string) => s().count(selector)
+  const api = (method: string, path: string, body?: unknown) => s().api(method, path, body)
 
   async function pick(name: string, grams?: string) {
     await program.execute(
@@ -159,16 +133,7 @@ describe('the counter sale at the program\'s own window sizes', () => {
     }
   }
 
-  /** Signs `user` in with the interface in `locale`, on a fresh page, and waits for the dashboard. */
-  async function signIn(locale: string, user: keyof typeof SEEDED = 'cashier') {
-    await program.execute(`localStorage.clear(); sessionStorage.clear(); localStorage.setItem('locale', arguments[0]); window.__left = true; location.assign('/login')`, locale)
-    await program.waitFor(`return !window.__left && !!document.querySelector('[data-test="login-username"] input')`, 30_000)
-    await program.execute(REDIRECT_API, service.url)
-    await program.execute(FILL, '[data-test="login-username"] input', SEEDED[user].username)
-    await program.execute(FILL, '[data-test="login-password"] input', SEEDED[user].password)
-    await program.execute(CLICK, '[data-test="login-submit"]')
-    await waitFor('[data-test="dashboard-user"]')
-  }
+  const signIn = (locale: string, user: keyof typeof SEEDED = 'cashier') => s().signIn(locale, user)
 
   /** The counter, opened through the menu and the sale list. */
   async function openCounter() {
@@ -188,10 +153,7 @@ describe('the counter sale at the program\'s own window sizes', () => {
     await program.waitFor(`return document.querySelectorAll('[data-test="cart-line"]').length === 2`)
   }
 
-  async function resize(size: { width: number; height: number }) {
-    await program.setWindowRect(size)
-    await program.waitFor(`return innerWidth === ${size.width} && innerHeight === ${size.height}`)
-  }
+  const resize = (size: { width: number; height: number }) => s().resize(size)
 
   async function check(name: string) {
     await program.execute('window.scrollTo(0, 0)')
@@ -221,8 +183,7 @@ describe('the counter sale at the program\'s own window sizes', () => {
    * `shown` can be seen and pressed where it is.
    */
   async function inView(name: string, shown: string[], scrolling: string[], body: string | null = null) {
-    const deadline = Date.now() + 10_000
-    while (!(await program.execute<boolean>(SETTLED, body ? 1 : 0)) && Date.now() < deadline) await new Promise((r) => setTimeout(r, 100))
+    await s().settle(body ? 1 : 0)
     const page = await program.execute<Page>(IN_VIEW, shown, scrolling, body)
     mkdirSync(ARTIFACTS_DIR, { recursive: true })
     writeFileSync(join(ARTIFACTS_DIR, `in-view-${name}.png`), windowShot(await program.windowRect()))
@@ -335,6 +296,91 @@ describe('the counter sale at the program\'s own window sizes', () => {
         await fingerSized(name, ['[data-test="edit-dialog"] [data-test="cart-lines"]', '[data-test="edit-dialog"] .product-grid'])
         await program.execute(CLICK, '[data-test="edit-close"]')
       }
+    }
+  })
+})
+
+// The order in view: at every size of the program's window, the sidebar open or folded, the first
+// three lines of the counter's cart, of a room and of a sale being edited show whole beside the
+// totals and the buttons that finish the order, where a press reaches them, and nothing of the
+// page scrolls but the areas meant to. While a part is paid, the paid box with its rest shows
+// whole as well.
+describe('the first three lines of an order in view', () => {
+  let service: Service
+  let program: Program
+  const sales: Record<'takeaway' | 'delivery', number> = { takeaway: 0, delivery: 0 }
+
+  beforeAll(async () => {
+    service = await startFakeService()
+    program = await startProgram({})
+    const s = session(program, service)
+    // Room 2 is seeded occupied with two lines and an extra; a third line.
+    await s.api('POST', '/v1/room-orders', { room_id: 2, product_id: 6, quantity: 1 })
+    // A pending sale of three lines of each kind; the delivery brings its address and phone fields.
+    const items = [{ product_id: 2, quantity: 1250 }, { product_id: 1, quantity: 1 }, { product_id: 6, quantity: 2 }]
+    for (const kind of ['takeaway', 'delivery'] as const) {
+      const notes = kind === 'delivery' ? 'Адрес: ул. Навои, д. 5. Тел: +998 90 765 43 21' : undefined
+      sales[kind] = (await s.api('POST', '/v1/sales', { sale_type: kind, items, extras: [], payments: [], discount: 0, notes })).sale.id
+    }
+  })
+  afterAll(async () => {
+    await program?.close()
+    await service?.close()
+  })
+
+  type Whole = { test: string; found: boolean; whole: boolean; reached: boolean }
+
+  /**
+   * The first three of `lines` (when given) and every one of `shown` whole and reached; the page
+   * (or the dialog's `body`) not scrolling.
+   */
+  async function orderInView(name: string, lines: string | null, shown: string[], body: string | null = null) {
+    const s = session(program, service)
+    await s.settle(body ? 1 : 0)
+    const page = await program.execute<Page>(IN_VIEW, [], [], body)
+    const first = lines ? await program.execute<Whole[]>(WHOLE, [lines], 3) : []
+    const seen = [...first, ...(await program.execute<Whole[]>(WHOLE, shown, 1))]
+    await s.shot(`order-${name}`)
+    expect({ document: page.documentScrolls, main: page.mainScrolls }, `${name}: the page scrolls`).toEqual({ document: false, main: false })
+    if (lines) expect(first.filter((e) => e.found), `${name}: lines`).toHaveLength(3)
+    expect(seen.filter((e) => !e.found || !e.whole || !e.reached), `${name}: not whole in view`).toEqual([])
+  }
+
+  const runs = (['ru', 'uz_cyrillic'] as Locale[]).flatMap((locale) => VIEWS.map((view) => ({ locale, view, label: viewName(view) })))
+
+  it.each(runs)('in $locale at $label', async ({ locale, view }: { locale: Locale; view: View }) => {
+    const s = session(program, service)
+    const name = (what: string) => `${what}-${locale}-${viewName(view)}`
+    await s.signIn(locale, 'admin')
+    await s.view(view)
+
+    await s.counterWithThreeLines(locale)
+    await orderInView(name('counter'), '[data-test="cart-line"]', ['[data-test="discount"]', '[data-test="cart-total"]', '[data-test="print-cart"]', '[data-test="create-order"]', '[data-test="pay-now"]'])
+    // Paid short of the total: the rest shows, and the debt's fields open under the paid box.
+    await s.click('[data-test="pay-now"]')
+    await s.waitFor('[data-test="payment-amount"] input')
+    await s.retype('[data-test="payment-amount"] input', '10000')
+    await s.waitFor('[data-test="payment-remaining"]')
+    // The panel comes into view under the lines, which may scroll away for it.
+    await orderInView(name('counter-paying'), null, ['[data-test="payment-paid"]', '[data-test="payment-remaining"]', '[data-test="cart-total"]', '[data-test="payment-confirm"]'])
+    await s.click('[data-test="payment-close"]')
+
+    await s.click('[data-test="menu-/room-orders"]')
+    await s.waitFor('[data-test="room-card"][data-room="2"]')
+    await s.click('[data-test="room-card"][data-room="2"]')
+    await s.waitFor('[data-test="room-dialog"] [data-test="product-card"]')
+    await program.waitFor(`return document.querySelectorAll('[data-test="room-line"]').length === 3`)
+    await orderInView(name('room'), '[data-test="room-line"]', ['[data-test="amount-total"]', '[data-test="room-checkout"]'], '[data-test="room-dialog"] .split-dialog__body')
+    await s.click('[data-test="room-dialog-close"]')
+    await s.settle(0)
+
+    for (const kind of ['takeaway', 'delivery'] as const) {
+      await s.go(`/sales/${sales[kind]}`, '[data-test="sale-edit"]')
+      await s.click('[data-test="sale-edit"]')
+      await s.waitFor('[data-test="edit-dialog"] [data-test="product-card"]')
+      await orderInView(name(`edit-${kind}`), '[data-test="edit-dialog"] [data-test="cart-line"]', ['[data-test="edit-discount"]', '[data-test="edit-total"]', '[data-test="edit-save"]'], '[data-test="edit-dialog"] .split-dialog__body')
+      await s.click('[data-test="edit-close"]')
+      await s.settle(0)
     }
   })
 })
