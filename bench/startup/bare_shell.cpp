@@ -6,6 +6,7 @@
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 
@@ -22,10 +23,10 @@ struct GFreeDeleter {
 };
 using OwnedText = std::unique_ptr<gchar, GFreeDeleter>;
 
-void report_event(WebKitUserContentManager*, JSCValue* event, gpointer) {
+void report_event(WebKitUserContentManager*, WebKitJavascriptResult* event, gpointer) {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    const OwnedText name(jsc_value_to_string(event));
+    const OwnedText name(jsc_value_to_string(webkit_javascript_result_get_js_value(event)));
     std::printf("startup: %s %lld\n", name.get(), static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
     std::fflush(stdout);
 }
@@ -67,7 +68,10 @@ int main(int argc, char** argv) {
     GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.get(), "user-content-manager",
                                               content.get(), "settings", settings.get(), nullptr));
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_default_size(GTK_WINDOW(window), 1280, 800);
+    // VELMORA_BENCH_WINDOW "WxH", as the bench runs the program; the program's own size otherwise.
+    int width = 1280, height = 800;
+    if (const char* size = std::getenv("VELMORA_BENCH_WINDOW")) std::sscanf(size, "%dx%d", &width, &height);
+    gtk_window_set_default_size(GTK_WINDOW(window), width, height);
     gtk_container_add(GTK_CONTAINER(window), view);
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
     webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), "<!doctype html><html><body></body></html>", nullptr);

@@ -5,7 +5,8 @@
 // of the UI process's start, the web process's spawn and the page load's steps, and, when the form
 // is ready, the page's own timeline: navigation, each fetched file, paints, mount and the autofocus.
 // VELMORA_BENCH_RENDERING puts the page on another rendering path (../common/rendering_override.hpp);
-// the path taken is reported as the event "rendering-<path>". The page also reports
+// the path taken is reported as the event "rendering-<path>". VELMORA_BENCH_WINDOW "WxH" opens the
+// window at that size. The page also reports
 // "sign-in-painted", the next task after the frame that follows the focus.
 #include <webkit2/webkit2.h>
 
@@ -131,6 +132,16 @@ public:
     }
 
     void watch(WebKitWebContext* web_context, WebKitWebView* view) override {
+        if (std::getenv("VELMORA_BENCH_WINDOW")) {
+            // The view is put in its window after this; the window is not shown yet.
+            auto on_parent = +[](GtkWidget* widget, GtkWidget*, gpointer) {
+                GtkWidget* window = gtk_widget_get_toplevel(widget);
+                int width = 0, height = 0;
+                if (GTK_IS_WINDOW(window) && std::sscanf(std::getenv("VELMORA_BENCH_WINDOW"), "%dx%d", &width, &height) == 2)
+                    gtk_window_set_default_size(GTK_WINDOW(window), width, height);
+            };
+            g_signal_connect(view, "parent-set", G_CALLBACK(on_parent), nullptr);
+        }
         if (!timeline_) return;
         g_signal_connect(web_context, "initialize-web-process-extensions",
                          G_CALLBACK(+[](WebKitWebContext*, gpointer) { print_event("ui:web-process-spawn", epoch_ns()); }),
