@@ -7,14 +7,15 @@
 // rounds after one warm-up.
 // COUNTER_RUNS rounds (5), COUNTER_SIZES catalogues ("300,1000"; the dialogs, repaints and goals at
 // the first), COUNTER_WINDOWS ("1280x800,1024x600"), COUNTER_COMPARE="label=path;…" other builds of
-// the program run in turn with this one, COUNTER_TRACE=1 prints each round; run.sh takes
+// the program run in turn with this one, COUNTER_RENDERINGS="composited-cpu;…" the program again on
+// those rendering paths (the shift bench's build, which takes VELMORA_BENCH_RENDERING), COUNTER_TRACE=1 prints each round; run.sh takes
 // COUNTER_BINARY to time another build as this one.
 import { loadavg, cpus } from 'node:os'
 import { startFakeService } from '../../tests/fake-service/server.js'
 import { SEEDED_USERS } from '../../tests/fake-service/resources/users.js'
 import { startProgram, type Program } from '../../tests/shell/driver'
 import { CLICK, FILL, REDIRECT_API } from '../../tests/shell/pageScripts'
-import { COUNTER_ROUND, FULL_REPAINT, PAYMENT_DIALOG, PLAIN_ROUND, SETTLED, WATCH_REQUESTS } from './pageScripts'
+import { COUNTER_DIALOGS, COUNTER_ROUND, FULL_REPAINT, PAYMENT_DIALOG, PLAIN_ROUND, SETTLED, WATCH_REQUESTS } from './pageScripts'
 
 const SIZES = (process.env.COUNTER_SIZES ?? '300,1000').split(',').map(Number)
 const WINDOWS = (process.env.COUNTER_WINDOWS ?? '1280x800,1024x600').split(',').map((w) => w.split('x').map(Number) as [number, number])
@@ -27,10 +28,10 @@ const cashier = SEEDED_USERS.find((user) => user.username === 'cashier')!
 type Timed = { layout: number; painted: number }
 type CounterRound = {
   open: number; openPainted: number; keys: number[]; keysPainted: number[]; shown: number[]
-  quantity: Timed; payment: Timed; error?: string
+  quantity?: Timed; payment?: Timed; error?: string
 }
 type PlainRound = { open: number; openPainted: number; fetched: number; keys: number[]; keysPainted: number[]; shown: number[]; error?: string }
-type Build = { label: string; binary: string; program?: Program }
+type Build = { label: string; binary: string; env?: Record<string, string>; program?: Program }
 type Figures = {
   counter: CounterRound[]; plain: PlainRound[]
   repaint: { counter: number[]; list: number[]; idle: number[] }
@@ -143,6 +144,7 @@ async function measure(builds: Build[], service: { url: string }, size: number, 
     for (const build of order) {
       const program = build.program!
       const ours = checked(await program.executeAsync<CounterRound>(COUNTER_ROUND, size, TEXT), `${build.label}, counter`)
+      if (full) Object.assign(ours, checked(await program.executeAsync<Pick<CounterRound, 'quantity' | 'payment' | 'error'>>(COUNTER_DIALOGS), `${build.label}, dialogs`))
       let repaint: { repaint: number[]; idle: number[] } | undefined
       if (full) repaint = checked(await program.executeAsync<{ repaint: number[]; idle: number[]; error?: string }>(FULL_REPAINT, REPAINTS), 'repaint')
       await backToList(program)
@@ -183,11 +185,14 @@ for (const other of (process.env.COUNTER_COMPARE ?? '').split(';').filter(Boolea
   const [label, binary] = other.split('=', 2)
   builds.push({ label, binary })
 }
+for (const rendering of (process.env.COUNTER_RENDERINGS ?? '').split(';').filter(Boolean)) {
+  builds.push({ label: rendering, binary: 'build-bench/bench/shift/velmora_shift_probe', env: { VELMORA_BENCH_RENDERING: rendering } })
+}
 
 const service = await startFakeService()
 const results: { size: number; window: [number, number]; full: boolean; figures: Map<Build, Figures> }[] = []
 try {
-  for (const build of builds) build.program = await startProgram({ binary: build.binary })
+  for (const build of builds) build.program = await startProgram({ binary: build.binary, env: build.env })
   for (const [index, size] of SIZES.entries()) {
     await fill(service.url, size)
     for (const build of builds) await signIn(build.program!, service.url)
@@ -202,13 +207,14 @@ try {
 }
 
 const verdict = (met: boolean) => (met ? 'met' : 'NOT met')
-const cell = (value: number) => ms(value, 8)
+const width = Math.max(11, ...builds.map((b) => b.label.length + 2))
+const cell = (value: number) => ms(value, 8).padStart(width)
 console.log(
   `counter: median of ${ROUNDS} rounds after one warm-up, the builds in turn, in the program under Xvfb` +
     ` (load average ${loadavg()[0].toFixed(1)} on ${cpus().length} cores); "painted": until the task after the frame that follows`,
 )
 for (const { size, window, full, figures } of results) {
-  console.log(`  ${window[0]} × ${window[1]}, ${size} products${' '.repeat(28)}${builds.map((b) => b.label.padStart(11)).join('')}   reference / goal`)
+  console.log(`  ${window[0]} × ${window[1]}, ${size} products${' '.repeat(28)}${builds.map((b) => b.label.padStart(width)).join('')}   reference / goal`)
   const row = (name: string, value: (f: Figures) => number, note: string) =>
     console.log(`    ${name.padEnd(52)}${builds.map((b) => cell(value(figures.get(b)!))).join('')}   ${note}`)
   const first = figures.get(builds[0])!
@@ -228,8 +234,8 @@ for (const { size, window, full, figures } of results) {
   row('  … until laid out, median (slowest)', (f) => median(f.counter.flatMap((r) => r.keys)),
     `slowest ${median(first.counter.map((r) => Math.max(...r.keys))).toFixed(1)} ms; plain ${median(first.plain.flatMap((r) => r.keys)).toFixed(1)} ms, all keys ${(median(first.counter.map((r) => sum(r.keys))) / median(first.plain.map((r) => sum(r.keys)))).toFixed(1)} × plain`)
   if (full) {
-    row('quantity dialog opened until painted', (f) => median(f.counter.map((r) => r.quantity.painted)), `goal ≤ ${GOALS.dialog} ms`)
-    row('payment opened at the counter (pay now) until painted', (f) => median(f.counter.map((r) => r.payment.painted)), `goal ≤ ${GOALS.dialog} ms`)
+    row('quantity dialog opened until painted', (f) => median(f.counter.map((r) => r.quantity!.painted)), `goal ≤ ${GOALS.dialog} ms`)
+    row('payment opened at the counter (pay now) until painted', (f) => median(f.counter.map((r) => r.payment!.painted)), `goal ≤ ${GOALS.dialog} ms`)
     row('payment dialog of a sale view until painted', (f) => median(f.paymentDialog.map((d) => d.painted)), `goal ≤ ${GOALS.dialog} ms`)
   }
 }
@@ -244,8 +250,8 @@ for (const { size, window, full, figures } of results) {
     const keySlowest = median(f.counter.map((r) => Math.max(...r.keysPainted)))
     const repaint = Math.max(median(f.repaint.counter), median(f.repaint.list))
     const dialog = Math.max(
-      median(f.counter.map((r) => r.quantity.painted)),
-      median(f.counter.map((r) => r.payment.painted)),
+      median(f.counter.map((r) => r.quantity!.painted)),
+      median(f.counter.map((r) => r.payment!.painted)),
       median(f.paymentDialog.map((d) => d.painted)),
     )
     console.log(

@@ -53,7 +53,7 @@ const COMMON = `
   const settle = (el) => el.getBoundingClientRect().height + document.body.offsetHeight
   const keys = (text) => [...text].map((_, i) => text.slice(0, i + 1))
   const sleep = (ms) => new Promise((r) => setTimeout(r, ms))
-  const until = async (what, test, ms = 30000) => {
+  const until = async (what, test, ms = 10000) => {
     const started = performance.now()
     while (!test()) {
       if (performance.now() - started > ms) throw new Error('timed out waiting for ' + what)
@@ -79,9 +79,7 @@ const COMMON = `
 
 /**
  * Opens the counter from the sale list (arguments: products expected), types the search text key
- * by key (argument 2), clears it, opens a product's quantity dialog and adds the product, opens the
- * payment (pay now), closes it and removes the line, so the next round starts from the same cart.
- * Answers { open, openPainted, keys, keysPainted, shown, quantity, payment }.
+ * by key (argument 2) and clears it. Answers { open, openPainted, keys, keysPainted, shown }.
  */
 export const COUNTER_ROUND = `
   const [count, text, done] = arguments
@@ -122,6 +120,20 @@ export const COUNTER_ROUND = `
     }
     await type('')
     await painted()
+    done({ open, openPainted, keys: times, keysPainted: timesPainted, shown })
+  })().catch((error) => done({ error: String(error) }))
+`
+
+/**
+ * On the counter: opens a product's quantity dialog and adds the product, opens the payment (pay
+ * now), closes it and removes the line, so the next round starts from the same cart.
+ * Answers { quantity, payment }.
+ */
+export const COUNTER_DIALOGS = `
+  const [done] = arguments
+  ${COMMON}
+  const cards = () => document.querySelectorAll('[data-test="product-card"]')
+  ;(async () => {
     await still()
     const byPiece = [...cards()].find((c) => c.textContent.includes('/ шт'))
     if (!byPiece) throw new Error('no product sold by the piece')
@@ -137,7 +149,7 @@ export const COUNTER_ROUND = `
     document.querySelector('[data-test="line-remove"]').click()
     await until('the cart emptied', () => !document.querySelector('[data-test="cart-line"]'))
     await still()
-    done({ open, openPainted, keys: times, keysPainted: timesPainted, shown, quantity, payment })
+    done({ quantity, payment })
   })().catch((error) => done({ error: String(error) }))
 `
 
