@@ -70,7 +70,7 @@ async function settled(program: Program) {
 }
 
 async function backToList(program: Program) {
-  await program.execute('history.back()')
+  await program.execute(CLICK, '[data-test="menu-/sales"]')
   await program.waitFor(
     `return !!document.querySelector('[data-test="sales-create"]') && !document.querySelector('[data-test="product-search"]')`,
     30_000,
