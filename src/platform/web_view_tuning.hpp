@@ -20,9 +20,9 @@ enum class Rendering {
 };
 
 // Where the GL is Mesa's software rasteriser (llvmpipe under Xvfb, a till without a GPU), or EGL
-// cannot say what it is, composited drawing costs 80–170 MB more and does not paint the page's
-// changes sooner than drawing without GL does: then the page is drawn without compositing. With a
-// GPU, on the GPU.
+// cannot say what it is, composited drawing holds 60–170 MB more and its painting threads take
+// the cores the page needs, so a key or a dialog shows later: the page is drawn without
+// compositing. With a GPU, on the GPU.
 Rendering choose_rendering(const GlDevice& gl);
 
 // When the web process frees the engine's caches (a fraction of `limit_mb`: conservative, then strict
