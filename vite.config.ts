@@ -4,6 +4,8 @@ import vue from '@vitejs/plugin-vue'
 import vuetify from 'vite-plugin-vuetify'
 import vueI18n from '@intlify/unplugin-vue-i18n/vite'
 import { preloadPage } from './tools/ui-build/sign-in-preload'
+import { preloadCatalogue } from './tools/ui-build/catalogue-preload'
+import { LOCALE_STORAGE_KEY } from './ui/core/storageKeys'
 
 // The interface is carried inside the program: one flat dist/ with hashed names,
 // no service-worker, no source maps in the release.
@@ -26,6 +28,8 @@ export default defineConfig({
       strictMessage: true,
     }),
     preloadPage('/ui/pages/auth/LoginPage.vue'),
+    // The fallback is the interface's default language (ui/core/i18n.ts).
+    preloadCatalogue({ folder: '/ui/locales/', storageKey: LOCALE_STORAGE_KEY, fallback: 'ru' }),
   ],
   resolve: {
     alias: { '@': fileURLToPath(new URL('./ui', import.meta.url)) },

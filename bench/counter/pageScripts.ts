@@ -1,5 +1,10 @@
 // Scripts the counter bench runs in the program's page (asynchronous WebDriver scripts: the last
 // argument is the callback). Times are performance.now() differences in milliseconds.
+//
+// Every change is timed twice: until laid out (the interface's update and a forced style and
+// layout, in the change's own task) and until painted (the next task after the frame that follows:
+// the engine paints in that frame's rendering update, on the page's own thread when it draws
+// without compositing, before any later task can run).
 
 // Counts the requests in flight, and the catalogue's apart with the time the last one ended: an
 // opening is timed until the fresh catalogue is on the grid, not the one a former opening left
@@ -36,9 +41,7 @@ export const SETTLED = `
   requestAnimationFrame(() => setTimeout(() => done(window.__requests.open === 0), 0))
 `
 
-// Pieces both timings share. A key is timed in one task: its input event, every microtask after
-// it (the interface's own update), and a style and layout forced at the end; the painting after
-// it is left out of both figures and waited for before the next key.
+// Pieces every timing shares.
 const COMMON = `
   const frame = () => new Promise((r) => requestAnimationFrame(() => r()))
   const channel = new MessageChannel()
@@ -49,11 +52,34 @@ const COMMON = `
   const microtasks = async () => { for (let i = 0; i < 20; i++) await null }
   const settle = (el) => el.getBoundingClientRect().height + document.body.offsetHeight
   const keys = (text) => [...text].map((_, i) => text.slice(0, i + 1))
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms))
+  const until = async (what, test, ms = 10000) => {
+    const started = performance.now()
+    while (!test()) {
+      if (performance.now() - started > ms) throw new Error('timed out waiting for ' + what)
+      await sleep(1)
+    }
+  }
+  // Dialogs and panels come and go with the kit's transitions and animations: a step starts once
+  // every finite one is over (the endless ones, a spinner's, would never be).
+  const moving = () => document.getAnimations().some((a) => a.playState === 'running' && a.effect?.getComputedTiming().iterations !== Infinity)
+  const still = async () => { await until('the transitions to end', () => !moving()); await painted() }
+  // A press on what the page shows, timed until what it brings up is laid out and painted.
+  const opened = async (press, shown) => {
+    const t0 = performance.now()
+    press()
+    await microtasks()
+    await until('what the press opens', () => !!shown())
+    settle(shown())
+    const layout = performance.now() - t0
+    await painted()
+    return { layout, painted: performance.now() - t0 }
+  }
 `
 
 /**
- * Opens the counter from the sale list (arguments: products expected), then types the search
- * text key by key (argument 2). Answers { open, keys: [ms per key], shown: [cards shown per key] }.
+ * Opens the counter from the sale list (arguments: products expected), types the search text key
+ * by key (argument 2) and clears it. Answers { open, openPainted, keys, keysPainted, shown }.
  */
 export const COUNTER_ROUND = `
   const [count, text, done] = arguments
@@ -69,32 +95,69 @@ export const COUNTER_ROUND = `
       if (answered && cards().length === count && shownCards() === count) break
       if (performance.now() - started > 30000) throw new Error('the counter did not show ' + count + ' cards')
     }
-    settle(document.querySelector('[data-test="product-card"]').parentElement)
-    const open = performance.now() - started
-    const input = document.querySelector('[data-test="product-search"] input')
     const grid = document.querySelector('[data-test="product-card"]').parentElement
+    settle(grid)
+    const open = performance.now() - started
+    await painted()
+    const openPainted = performance.now() - started
+    const input = document.querySelector('[data-test="product-search"] input')
     input.focus()
     await painted()
-    const times = [], shown = []
-    for (const value of keys(text)) {
-      const t0 = performance.now()
+    const type = async (value) => {
       input.value = value
       input.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertText', data: value.slice(-1) }))
       await microtasks()
       settle(grid)
-      times.push(performance.now() - t0)
-      shown.push(shownCards())
-      await painted()
     }
-    done({ open, keys: times, shown })
+    const times = [], timesPainted = [], shown = []
+    for (const value of keys(text)) {
+      const t0 = performance.now()
+      await type(value)
+      times.push(performance.now() - t0)
+      await painted()
+      timesPainted.push(performance.now() - t0)
+      shown.push(shownCards())
+    }
+    await type('')
+    await painted()
+    done({ open, openPainted, keys: times, keysPainted: timesPainted, shown })
+  })().catch((error) => done({ error: String(error) }))
+`
+
+/**
+ * On the counter: opens a product's quantity dialog and adds the product, opens the payment (pay
+ * now), closes it and removes the line, so the next round starts from the same cart.
+ * Answers { quantity, payment }.
+ */
+export const COUNTER_DIALOGS = `
+  const [done] = arguments
+  ${COMMON}
+  const cards = () => document.querySelectorAll('[data-test="product-card"]')
+  ;(async () => {
+    await still()
+    const byPiece = [...cards()].find((c) => c.textContent.includes('/ шт'))
+    if (!byPiece) throw new Error('no product sold by the piece')
+    const quantity = await opened(() => byPiece.click(), () => document.querySelector('[data-test="quantity-dialog"]'))
+    await still()
+    document.querySelector('[data-test="quantity-add"]').click()
+    await until('the cart line', () => document.querySelectorAll('[data-test="cart-line"]').length === 1 && !document.querySelector('[data-test="quantity-dialog"]'))
+    await still()
+    const payment = await opened(() => document.querySelector('[data-test="pay-now"]').click(), () => document.querySelector('[data-test="payment-split"]'))
+    await still()
+    document.querySelector('[data-test="payment-close"]').click()
+    await until('the payment closed', () => !document.querySelector('[data-test="payment-split"]'))
+    document.querySelector('[data-test="line-remove"]').click()
+    await until('the cart emptied', () => !document.querySelector('[data-test="cart-line"]'))
+    await still()
+    done({ quantity, payment })
   })().catch((error) => done({ error: String(error) }))
 `
 
 /**
  * The same in plain elements beside it: fetches the same catalogue with the page's sign-in
  * (timed apart: `fetched`), builds one plain card per product in a grid of the counter's width
- * (`open`: until laid out), and filters it by toggling each card's display (arguments: the
- * catalogue's address, text).
+ * (`open`: until laid out, `openPainted`), and filters it by toggling each card's display
+ * (arguments: the catalogue's address, text).
  */
 export const PLAIN_ROUND = `
   const [url, text, done] = arguments
@@ -140,7 +203,8 @@ export const PLAIN_ROUND = `
     settle(box)
     const open = performance.now() - started
     await painted()
-    const times = [], shown = []
+    const openPainted = performance.now() - started
+    const times = [], timesPainted = [], shown = []
     for (const value of keys(text)) {
       const t0 = performance.now()
       const needle = value.toLowerCase()
@@ -153,10 +217,62 @@ export const PLAIN_ROUND = `
       await microtasks()
       settle(box)
       times.push(performance.now() - t0)
-      shown.push(count)
       await painted()
+      timesPainted.push(performance.now() - t0)
+      shown.push(count)
     }
     box.remove()
-    done({ open, fetched, keys: times, shown })
+    await painted()
+    done({ open, openPainted, fetched, keys: times, keysPainted: timesPainted, shown })
+  })().catch((error) => done({ error: String(error) }))
+`
+
+/**
+ * A change that repaints the whole window (the page's colour, between two all but equal greys),
+ * until painted, `count` times; beside it a frame with nothing to paint, which is what waiting
+ * for the next frame alone costs. Answers { repaint: [ms], idle: [ms] }.
+ */
+export const FULL_REPAINT = `
+  const [count, done] = arguments
+  ${COMMON}
+  ;(async () => {
+    const root = document.documentElement
+    const before = root.style.backgroundColor
+    const repaint = [], idle = []
+    for (let i = 0; i < count; i++) {
+      await painted()
+      let t0 = performance.now()
+      await painted()
+      idle.push(performance.now() - t0)
+      t0 = performance.now()
+      root.style.backgroundColor = i % 2 ? 'rgb(250, 250, 250)' : 'rgb(249, 249, 249)'
+      await painted()
+      repaint.push(performance.now() - t0)
+    }
+    root.style.backgroundColor = before
+    await painted()
+    done({ repaint, idle })
+  })().catch((error) => done({ error: String(error) }))
+`
+
+/**
+ * On a pending sale's view: its payment dialog (complete) opened until painted and closed again,
+ * `count` times. Answers { dialog: [{ layout, painted }] }.
+ */
+export const PAYMENT_DIALOG = `
+  const [count, done] = arguments
+  ${COMMON}
+  ;(async () => {
+    const dialog = []
+    const split = () => document.querySelector('.v-overlay__content [data-test="payment-split"]')
+    for (let i = 0; i < count; i++) {
+      await still()
+      dialog.push(await opened(() => document.querySelector('[data-test="sale-complete"]').click(), split))
+      await still()
+      split().querySelector('.v-card-actions button:not([data-test])').click()
+      await until('the payment dialog closed', () => !split())
+    }
+    await still()
+    done({ dialog })
   })().catch((error) => done({ error: String(error) }))
 `

@@ -20,7 +20,9 @@
 // SHIFT_BINARY and SHIFT_LABEL (the first build: build-bench/bench/shift/velmora_shift_probe),
 // SHIFT_PRESSURE="label=settings;…" (the probe again with other memory-pressure settings, "engine" or
 // "limit,conservative,strict,poll"; default "engine defaults=engine"; empty for none),
-// SHIFT_COMPARE="label=path;…" (other builds), SHIFT_OUT (build-bench/shift: the object counts),
+// SHIFT_COMPARE="label=path;…" (other builds), SHIFT_RENDERINGS="label=rendering;…" (the probe again on
+// another rendering path: non-composited, composited-cpu or composited-gpu),
+// SHIFT_OUT (build-bench/shift: the object counts),
 // SHIFT_SNAPSHOTS=dir (the heap snapshots themselves), SHIFT_SMAPS=dir (the web process's smaps at
 // each reading), SHIFT_VERBOSE=1.
 // Memory is PSS, whole and without file-backed pages; verdicts take the second, which other programs
@@ -104,6 +106,8 @@ function builds(): Build[] {
   for (const [label, settings] of entries(process.env.SHIFT_PRESSURE ?? 'engine defaults=engine'))
     list.push({ label, binary: first, env: { VELMORA_BENCH_MEMORY_PRESSURE: settings } })
   for (const [label, binary] of entries(process.env.SHIFT_COMPARE ?? '')) list.push({ label, binary, env: {} })
+  for (const [label, rendering] of entries(process.env.SHIFT_RENDERINGS ?? ''))
+    list.push({ label, binary: first, env: { VELMORA_BENCH_RENDERING: rendering } })
   return list
 }
 

@@ -1,11 +1,13 @@
 // The program as the shift bench runs it: unchanged, unless VELMORA_BENCH_MEMORY_PRESSURE replaces
 // the web processes' memory-pressure settings: "engine" for the engine's own defaults, or
-// "limit_mb,conservative,strict,poll_s" (say "250,0.5,0.6,5") for others.
+// "limit_mb,conservative,strict,poll_s" (say "250,0.5,0.6,5") for others; VELMORA_BENCH_RENDERING
+// puts it on another rendering path (../common/rendering_override.hpp).
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
 
+#include "../common/rendering_override.hpp"
 #include "platform/startup_observer.hpp"
 #include "shell/run.hpp"
 
@@ -14,6 +16,7 @@ namespace {
 class ShiftProbe final : public velmora::platform::StartupObserver {
 public:
     void tune(velmora::platform::WebViewTuning& tuning) override {
+        velmora::bench::override_rendering(tuning);
         const char* wanted = std::getenv("VELMORA_BENCH_MEMORY_PRESSURE");
         if (!wanted) return;
         if (std::string_view(wanted) == "engine") {

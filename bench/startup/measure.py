@@ -1,15 +1,20 @@
 """Starts the bare WebKitGTK shell and the program alternately and compares start-up time and memory.
 
 Both print "startup: <event> <ns since the epoch>" lines: the shell "dom-content-loaded" of its empty
-page, the program also "sign-in-ready" when the sign-in form's username field has the focus. Memory
-is the summed PSS of a run's processes one second after its last event, CPU their user and system
-time when that event arrives. STARTUP_TIMELINE=1 also has the program report the steps of its
-start-up ("ui:…" from the UI process, "web:…" from the page) and prints each step's median. STARTUP_COMPARE="label=path;…" runs other builds of the program alongside.
+page and "page-painted" once the task after the next frame runs; the program also "sign-in-ready"
+when the sign-in form's username field has the focus, "sign-in-painted" once the task after the
+frame that follows it runs, and "rendering-<path>", the rendering path it took. Memory is the summed
+PSS of a run's processes one second after its last event, CPU their user and system time when the
+form is usable. STARTUP_TIMELINE=1 also has the program report the steps of its start-up ("ui:…"
+from the UI process, "web:…" from the page) and prints each step's median.
+STARTUP_COMPARE="label=path;…" runs other builds of the program alongside, and
+STARTUP_RENDERINGS="composited-cpu;composited-gpu" this build again on those rendering paths, and
+STARTUP_WINDOWS ("1280x800,1024x600") the window sizes, each a run of its own.
 """
 import os, select, shutil, signal, statistics, subprocess, sys, tempfile, time
 
 bare, program, runs = sys.argv[1], sys.argv[2], int(sys.argv[3])
-GOAL_MS, GOAL_MB = 150, 30
+GOAL_MS, GOAL_PAINTED_MS, GOAL_MB = 150, 250, 30
 TIMEOUT_S = 30
 TIMELINE = bool(os.environ.get("STARTUP_TIMELINE"))
 
@@ -60,21 +65,24 @@ def pss_mb(pids):
 
 
 class Variant:
-    def __init__(self, name, binary, events, tuning=None):
-        self.name, self.binary, self.events, self.tuning = name, binary, events, tuning
+    def __init__(self, name, binary, events, window, rendering=None):
+        self.name, self.binary, self.events, self.rendering = name, binary, events, rendering
+        self.window = window
         # The CPU time of all its processes is read when this one arrives.
         self.ready = "sign-in-ready" if "sign-in-ready" in events else "dom-content-loaded"
         self.home = tempfile.mkdtemp(prefix="velmora-startup-")
         self.results = []
+        self.path = None
 
     def run(self):
         env = dict(os.environ, XDG_DATA_HOME=f"{self.home}/data", XDG_CACHE_HOME=f"{self.home}/cache")
-        env.pop("VELMORA_BENCH_TUNING", None)
+        env.pop("VELMORA_BENCH_RENDERING", None)
+        env["VELMORA_BENCH_WINDOW"] = self.window
         env.pop("VELMORA_BENCH_TIMELINE", None)
         if TIMELINE:
             env["VELMORA_BENCH_TIMELINE"] = "1"
-        if self.tuning is not None:
-            env["VELMORA_BENCH_TUNING"] = self.tuning
+        if self.rendering is not None:
+            env["VELMORA_BENCH_RENDERING"] = self.rendering
         started = time.time_ns()
         proc = subprocess.Popen([self.binary], env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                 start_new_session=True)
@@ -92,7 +100,10 @@ class Variant:
                 for line in lines:
                     parts = line.decode().split()
                     if len(parts) == 3 and parts[0] == "startup:":
-                        seen.setdefault(parts[1], (int(parts[2]) - started) / 1e6)
+                        if parts[1].startswith("rendering-"):
+                            self.path = parts[1].removeprefix("rendering-")
+                        else:
+                            seen.setdefault(parts[1], (int(parts[2]) - started) / 1e6)
                 if "cpu" not in seen and self.ready in seen:
                     seen["cpu"] = cpu_ms(descendants(proc.pid))
             time.sleep(1.0)  # painted; let the processes settle
@@ -109,45 +120,60 @@ class Variant:
         return f"{min(values):.0f}–{max(values):.0f}"
 
 
-PROGRAM_EVENTS = ["dom-content-loaded", "sign-in-ready"] + (["timeline-end"] if TIMELINE else [])
-variants = [Variant("bare WebKitGTK shell", bare, ["dom-content-loaded"]),
-            Variant("velmora", program, PROGRAM_EVENTS)]
-# STARTUP_TUNINGS="none;software_rendering": the program again with only those web view settings on.
-for tuning in filter(None, os.environ.get("STARTUP_TUNINGS", "").split(";")):
-    variants.append(Variant(f"velmora, settings: {tuning}", program, PROGRAM_EVENTS, tuning))
-for other in filter(None, os.environ.get("STARTUP_COMPARE", "").split(";")):
-    label, path = other.split("=", 1)
-    variants.append(Variant(label, path, PROGRAM_EVENTS))
+PROGRAM_EVENTS = ["dom-content-loaded", "sign-in-ready", "sign-in-painted"] + (["timeline-end"] if TIMELINE else [])
 
-try:
-    for v in variants:  # warm-up: fills the caches, like a till started every day
-        v.run()
-    for _ in range(runs):
-        for v in variants:
-            v.results.append(v.run())
-finally:
+
+def variants_at(window):
+    found = [Variant("bare WebKitGTK shell", bare, ["dom-content-loaded", "page-painted"], window),
+             Variant("velmora", program, PROGRAM_EVENTS, window)]
+    for rendering in filter(None, os.environ.get("STARTUP_RENDERINGS", "").split(";")):
+        found.append(Variant(f"velmora, {rendering}", program, PROGRAM_EVENTS, window, rendering))
+    for other in filter(None, os.environ.get("STARTUP_COMPARE", "").split(";")):
+        label, path = other.split("=", 1)
+        found.append(Variant(label, path, PROGRAM_EVENTS, window))
+    return found
+
+
+def report(window, variants):
+    print(f"startup at {window.replace('x', ' × ')}: median of {runs} alternated runs after one warm-up each, under Xvfb"
+          f" (load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores)")
+    print(f"  {'':34s} {'DOMContentLoaded':>18s} {'sign-in usable':>18s} {'painted':>18s} {'PSS':>10s} {'CPU until usable':>17s}  rendering")
     for v in variants:
-        shutil.rmtree(v.home, ignore_errors=True)
+        usable = (f"{v.median('sign-in-ready'):6.0f} ms ({v.spread('sign-in-ready')})" if "sign-in-ready" in v.events else "")
+        painted_key = "sign-in-painted" if "sign-in-painted" in v.events else "page-painted"
+        print(f"  {v.name:34s} {v.median('dom-content-loaded'):6.0f} ms ({v.spread('dom-content-loaded'):>9s})"
+              f" {usable:>18s} {v.median(painted_key):6.0f} ms ({v.spread(painted_key):>9s})"
+              f" {v.median('pss'):7.0f} MB {v.median('cpu'):14.0f} ms  {v.path or ''}")
+    reference, ours = variants[0], variants[1]
+    ready = ours.median("sign-in-ready") - reference.median("dom-content-loaded")
+    painted = ours.median("sign-in-painted") - reference.median("page-painted")
+    memory = ours.median("pss") - reference.median("pss")
+    print(f"  sign-in usable − bare DOMContentLoaded: {ready:+.0f} ms (goal ≤ +{GOAL_MS} ms: {'met' if ready <= GOAL_MS else 'NOT met'})")
+    print(f"  sign-in painted − bare page painted:    {painted:+.0f} ms (goal ≤ +{GOAL_PAINTED_MS} ms: {'met' if painted <= GOAL_PAINTED_MS else 'NOT met'})")
+    print(f"  PSS − bare PSS:                         {memory:+.0f} MB (goal ≤ +{GOAL_MB} MB: {'met' if memory <= GOAL_MB else 'NOT met'})")
+    for v in variants[2:]:
+        print(f"  {v.name}: painted {v.median('sign-in-painted') - reference.median('page-painted'):+.0f} ms,"
+              f" {v.median('pss') - reference.median('pss'):+.0f} MB over the bare shell;"
+              f" against this build {v.median('sign-in-painted') - ours.median('sign-in-painted'):+.0f} ms,"
+              f" {v.median('pss') - ours.median('pss'):+.0f} MB")
+    if TIMELINE:
+        for v in variants[1:]:
+            steps = {key for r in v.results for key in r if key not in ("pss", "cpu")}
+            medians = {key: statistics.median(r[key] for r in v.results if key in r) for key in steps}
+            print(f"startup: timeline of {v.name}, ms since the program was started (median)")
+            for key in sorted(steps, key=medians.get):
+                print(f"  {medians[key]:7.1f}  {key}")
 
-print(f"startup: median of {runs} alternated runs after one warm-up each, under Xvfb"
-      f" (load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} cores)")
-print(f"  {'':34s} {'DOMContentLoaded':>18s} {'sign-in usable':>18s} {'PSS':>10s} {'CPU until then':>15s}")
-for v in variants:
-    usable = (f"{v.median('sign-in-ready'):6.0f} ms ({v.spread('sign-in-ready')})" if "sign-in-ready" in v.events else "")
-    print(f"  {v.name:34s} {v.median('dom-content-loaded'):6.0f} ms ({v.spread('dom-content-loaded'):>9s})"
-          f" {usable:>18s} {v.median('pss'):7.0f} MB {v.median('cpu'):12.0f} ms")
-reference, ours = variants[0], variants[1]
-ready = ours.median("sign-in-ready") - reference.median("dom-content-loaded")
-memory = ours.median("pss") - reference.median("pss")
-print(f"  sign-in usable − bare DOMContentLoaded: {ready:+.0f} ms (goal ≤ +{GOAL_MS} ms: {'met' if ready <= GOAL_MS else 'NOT met'})")
-print(f"  PSS − bare PSS:                         {memory:+.0f} MB (goal ≤ +{GOAL_MB} MB: {'met' if memory <= GOAL_MB else 'NOT met'})")
-for v in variants[2:]:
-    print(f"  {v.name}: {v.median('sign-in-ready') - reference.median('dom-content-loaded'):+.0f} ms,"
-          f" {v.median('pss') - reference.median('pss'):+.0f} MB over the bare shell")
-if TIMELINE:
-    for v in variants[1:]:
-        steps = {key for r in v.results for key in r if key not in ("pss", "cpu")}
-        medians = {key: statistics.median(r[key] for r in v.results if key in r) for key in steps}
-        print(f"startup: timeline of {v.name}, ms since the program was started (median)")
-        for key in sorted(steps, key=medians.get):
-            print(f"  {medians[key]:7.1f}  {key}")
+
+for window in os.environ.get("STARTUP_WINDOWS", "1280x800,1024x600").split(","):
+    variants = variants_at(window)
+    try:
+        for v in variants:  # warm-up: fills the caches, like a till started every day
+            v.run()
+        for _ in range(runs):
+            for v in variants:
+                v.results.append(v.run())
+    finally:
+        for v in variants:
+            shutil.rmtree(v.home, ignore_errors=True)
+    report(window, variants)

@@ -4,8 +4,10 @@
 // username field takes the focus. With VELMORA_BENCH_TIMELINE set the probe also reports each step
 // of the UI process's start, the web process's spawn and the page load's steps, and, when the form
 // is ready, the page's own timeline: navigation, each fetched file, paints, mount and the autofocus.
-// VELMORA_BENCH_TUNING ("none", or a comma list of the settings to keep on) switches the web view's
-// tuning off to measure it.
+// VELMORA_BENCH_RENDERING puts the page on another rendering path (../common/rendering_override.hpp);
+// the path taken is reported as the event "rendering-<path>". VELMORA_BENCH_WINDOW "WxH" opens the
+// window at that size. The page also reports
+// "sign-in-painted", the next task after the frame that follows the focus.
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "../common/rendering_override.hpp"
 #include "platform/startup_observer.hpp"
 #include "shell/run.hpp"
 
@@ -71,10 +74,17 @@ constexpr const char* probe_script = R"JS((() => {
     if (reported || !field || !field.matches('input[autocomplete="username"]')) return;
     reported = true;
     post('sign-in-ready');
-    if (!timeline) return;
     mark('focused');
-    // The frame after the focus is the first that shows the focused form; report once it is painted.
-    requestAnimationFrame(() => setTimeout(() => { mark('painted-after-focus'); report(); }, 0));
+    // The frame after the focus is the first that shows the focused form: painted once the task
+    // after it runs (a message, which no timer clamp delays).
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => {
+        post('sign-in-painted');
+        if (timeline) { mark('painted-after-focus'); report(); }
+      };
+      channel.port2.postMessage(0);
+    });
   };
   document.addEventListener('focusin', check, true);
   // Without an active window (Xvfb, no window manager) focusing fires no event: look after each call.
@@ -105,8 +115,8 @@ public:
     }
 
     void tune(velmora::platform::WebViewTuning& tuning) override {
-        if (const char* list = std::getenv("VELMORA_BENCH_TUNING"))
-            tuning.software_rendering = std::string_view(list).find("software_rendering") != std::string_view::npos;
+        velmora::bench::override_rendering(tuning);
+        print_event(std::string("rendering-") + velmora::bench::rendering_name(tuning.rendering), epoch_ns());
     }
 
     void prepare(WebKitUserContentManager* content) override {
@@ -122,6 +132,16 @@ public:
     }
 
     void watch(WebKitWebContext* web_context, WebKitWebView* view) override {
+        if (std::getenv("VELMORA_BENCH_WINDOW")) {
+            // The view is put in its window after this; the window is not shown yet.
+            auto on_parent = +[](GtkWidget* widget, GtkWidget*, gpointer) {
+                GtkWidget* window = gtk_widget_get_toplevel(widget);
+                int width = 0, height = 0;
+                if (GTK_IS_WINDOW(window) && std::sscanf(std::getenv("VELMORA_BENCH_WINDOW"), "%dx%d", &width, &height) == 2)
+                    gtk_window_set_default_size(GTK_WINDOW(window), width, height);
+            };
+            g_signal_connect(view, "parent-set", G_CALLBACK(on_parent), nullptr);
+        }
         if (!timeline_) return;
         g_signal_connect(web_context, "initialize-web-process-extensions",
                          G_CALLBACK(+[](WebKitWebContext*, gpointer) { print_event("ui:web-process-spawn", epoch_ns()); }),

@@ -107,7 +107,9 @@ Failure ApplicationBuilder::run(context::AppContext context, int argc, char** ar
     const AppHandle app(std::make_shared<AsyncRuntime>(), plugins);
 
     observer_->mark("plugins-ready");
-    WebViewTuning tuning;
+    // Before the web context: nothing of the engine has touched EGL yet.
+    WebViewTuning tuning = tuning_for(probe_gl_device(gdk_display_get_default()));
+    observer_->mark("gl-probed");
     observer_->tune(tuning);
     WebKitWebContext* web_context = make_web_context(context, tuning);
     const PageOriginSource page_origin_source{context.assets, observer_.get()};

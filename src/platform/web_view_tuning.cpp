@@ -1,10 +1,47 @@
 #include "platform/web_view_tuning.hpp"
 
+#include <set>
+#include <sstream>
+#include <string_view>
+
 namespace velmora::platform {
+namespace {
+
+std::set<std::string, std::less<>> words(const std::string& text) {
+    std::istringstream in(text);
+    std::set<std::string, std::less<>> found;
+    for (std::string word; in >> word;) found.insert(word);
+    return found;
+}
+
+// Mesa's names for its software rasterisers.
+bool software_driver(std::string_view driver) {
+    return driver == "swrast" || driver == "kms_swrast" || driver == "llvmpipe" || driver == "softpipe";
+}
+
+}  // namespace
+
+Rendering choose_rendering(const GlDevice& gl) {
+    if (!gl.available) return Rendering::non_composited;
+    const auto extensions = words(gl.device_extensions);
+    if (extensions.contains("EGL_MESA_device_software") || software_driver(gl.driver)) return Rendering::non_composited;
+    const bool gpu = extensions.contains("EGL_EXT_device_drm") || !gl.driver.empty();
+    return gpu ? Rendering::composited_gpu : Rendering::non_composited;
+}
+
+WebViewTuning tuning_for(const GlDevice& gl) {
+    WebViewTuning tuning;
+    tuning.rendering = choose_rendering(gl);
+    return tuning;
+}
+
+WebKitHardwareAccelerationPolicy acceleration_policy(Rendering rendering) {
+    return rendering == Rendering::non_composited ? WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
+                                                  : WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
+}
 
 void apply_tuning(const WebViewTuning& tuning, WebKitSettings* settings) {
-    if (tuning.software_rendering)
-        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    webkit_settings_set_hardware_acceleration_policy(settings, acceleration_policy(tuning.rendering));
 }
 
 MemoryPressureSettings memory_pressure_settings(const MemoryPressure& wanted) {
@@ -23,6 +60,8 @@ MemoryPressureSettings memory_pressure_settings(const MemoryPressure& wanted) {
 }
 
 WebKitWebContext* new_web_context(const WebViewTuning& tuning, WebKitWebsiteDataManager* manager) {
+    // The web processes read it as they start; they inherit this environment.
+    if (tuning.rendering == Rendering::composited_cpu) g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", TRUE);
     if (!tuning.memory_pressure)
         return WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager, nullptr));
     const MemoryPressureSettings pressure = memory_pressure_settings(*tuning.memory_pressure);
