@@ -17,7 +17,7 @@ void answer(PageCall& call, Result<T> result) {
     else call.responder->reject(result.error());
 }
 
-// print_receipt_wrapper and print_kitchen_wrapper: read `options`, then the body on this (the main) thread.
+// Both print commands: read `options`, then run the body on this (the main) thread.
 using PrintBody = Result<std::string> (*)(printer::ReceiptRenderer&, const printer::ReceiptOptions&);
 
 void print_wrapper(PageCall& call, printer::ReceiptRenderer& renderer, PrintBody body) {

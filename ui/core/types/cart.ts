@@ -20,12 +20,3 @@ export type Cart = { form: CartForm; lines: CartLine[]; extras: CartExtra[] }
 export function emptyCartForm(): CartForm {
   return { sale_type: 'takeaway', discount: null, notes: '', deliveryAddress: '', deliveryPhone: '' }
 }
-
-/** A copy that shares nothing with the cart it was taken from but the catalogue's records. */
-export function copyCart(cart: Cart): Cart {
-  return {
-    form: { ...cart.form },
-    lines: cart.lines.map((line) => ({ ...line })),
-    extras: cart.extras.map((entry) => ({ ...entry })),
-  }
-}
