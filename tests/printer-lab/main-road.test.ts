@@ -126,11 +126,13 @@ describe('the main road in the real program', () => {
     expect(rasterHeight(jobs[1])).toBe(rasterHeight(expectedKitchen))
     expect(jobs[1].equals(expectedKitchen)).toBe(true)
 
-    // The sale was paid in full in one request, and lands in the list.
+    // Created unpaid at the cart's total, then completed once with what was confirmed; it lands in the list.
     const requests = service.state.requests as Array<{ method: string; path: string; body: unknown }>
     const posted = requests.filter((r) => r.method === 'POST' && r.path === '/api/v1/sales')
     expect(posted).toHaveLength(1)
-    expect(posted[0].body).toMatchObject({ sale_type: 'takeaway', payments: [{ payment_type_id: 1, amount: 50000 }] })
+    expect(posted[0].body).toMatchObject({ sale_type: 'takeaway', payments: [] })
+    const completions = requests.filter((r) => r.method === 'POST' && r.path === `/api/v1/sales/${sale.id}/complete-pending`)
+    expect(completions.map((r) => r.body)).toEqual([{ payments: [{ payment_type_id: 1, amount: 50000 }], discount: 0 }])
     expect(await page.path()).toBe('/sales')
   })
 })
