@@ -177,8 +177,9 @@ describe('a client correction whose answer may be lost', () => {
       if (saved > 0) break
     }
     expect(successes()).toBe(saved)
-    // Each send is a press of save, a "check again" or the read-back of a later visit: never more.
-    expect(put.mock.calls.length).toBeLessThanOrEqual(presses.length + 1)
+    // A PUT is the same when sent again, so a lost one is checked by sending it once more: each press
+    // of save or "check again", and each later visit, sends at most twice, never more.
+    expect(put.mock.calls.length).toBeLessThanOrEqual(2 * (presses.length + 1))
     dialog.unmount()
   }, WHOLE_RUN)
 })
