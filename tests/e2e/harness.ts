@@ -364,9 +364,9 @@ export interface StandFixture extends Pick<Stand, 'url' | 'failNext' | 'requests
 const credentialsOf = (who: Who): Credentials => (typeof who === 'string' ? SEEDED[who] : who)
 
 /**
- * The browser tests' fixture, called at the top of a file (or of a describe, for a stand of its
- * own): the stand-in service and the browser started before the first test and stopped after the
- * last, pages opened, signed in and closed around the tests.
+ * The browser tests' fixture, called at the top of a file (a second call gives a second stand):
+ * the stand-in service and the browser started before the first test and stopped after the last,
+ * pages opened, signed in and closed around the tests.
  */
 export function useStand(options: StandOptions = {}): StandFixture {
   const { page: pageMode = 'test', reset = false, prepare, ...pageDefaults } = options
