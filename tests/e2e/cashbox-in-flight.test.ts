@@ -1,11 +1,11 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
-import type { Page } from 'playwright-core'
-import { SEEDED, adminToken, callService, eventually, requestsTo, signIn, startStand, type Stand } from './harness'
+import { beforeEach, describe, expect, it } from 'vitest'
+import { eventually, useStand } from './harness'
 
 // An expense or a collection the service makes while its answer is lost. The seed: cash (Наличные)
 // and the card hold money; one expense of 30 000 for bread is recorded today.
-let stand: Stand
-let page: Page
+// Each case from the seed, in a browser of its own.
+const stand = useStand({ reset: true })
+const page = stand.page
 
 const NOT_KNOWN = 'Не удалось узнать, записал ли сервис изменение'
 const flat = (text: string) => text.replace(/\s+/g, ' ').trim()
@@ -15,28 +15,17 @@ const expenseDialog = () => page.locator('[data-test="expense-dialog"]')
 const inExpense = (name: string) => expenseDialog().locator(`[data-test="${name}"]`)
 
 async function movements(type: string) {
-  const answer = await callService(stand, await adminToken(stand), 'GET', `/v1/cashbox?filter[type]=${type}&per_page=100`)
+  const answer = await stand.callService('GET', `/v1/cashbox?filter[type]=${type}&per_page=100`)
   return (answer.cashbox as Array<{ amount: string; comment: string }>).map((m) => ({ amount: Number(m.amount), comment: m.comment }))
 }
 async function balance() {
-  const answer = await callService(stand, await adminToken(stand), 'GET', '/v1/cashbox/balance')
+  const answer = await stand.callService('GET', '/v1/cashbox/balance')
   return answer.balance as { total: { balance: string }; by_payment_type: Array<{ balance: string }> }
 }
 
-beforeAll(async () => {
-  stand = await startStand()
-})
-// Each case from the seed, in a browser of its own.
 beforeEach(async () => {
-  await stand.reset()
-  await page?.context().close()
-  page = await stand.newPage()
-  await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
   await page.goto(stand.url('/cashbox'))
   await page.locator('[data-test="cashbox-table"] tbody tr', { hasText: 'Хлеб для кухни' }).waitFor()
-})
-afterAll(async () => {
-  await stand?.close()
 })
 
 describe('an expense whose answer is lost', () => {
@@ -65,7 +54,7 @@ describe('an expense whose answer is lost', () => {
     await eventually(async () => flat(await page.locator('[data-test="cashbox-total"]').innerText())).toBe(`${money(before - 15000)} сум`)
     await eventually(async () => flat(await page.locator('[data-test="cashbox-table"] tbody tr').first().innerText())).toContain('Салфетки')
     expect((await movements('expense')).filter((m) => m.comment === 'Салфетки')).toEqual([{ amount: 15000, comment: 'Салфетки' }])
-    expect(await requestsTo(stand, 'POST', '/api/v1/cashbox')).toHaveLength(1)
+    expect(await stand.requestsTo('POST', '/v1/cashbox')).toHaveLength(1)
   })
 })
 
@@ -90,7 +79,7 @@ describe('a collection whose answer is lost', () => {
     expect(await page.locator('[data-test="cashbox-collect"]').isDisabled()).toBe(true)
     await eventually(async () => (await page.locator('[data-test="cashbox-table"] tbody tr', { hasText: 'Инкассация' }).count())).toBe(2)
     expect((await movements('encashment')).map((m) => m.amount).reduce((a, b) => a + b, 0)).toBe(held)
-    expect(await requestsTo(stand, 'POST', '/api/v1/cashbox/collect-all')).toHaveLength(1)
+    expect(await stand.requestsTo('POST', '/v1/cashbox/collect-all')).toHaveLength(1)
   })
 
   it('answered 500 after the work and read back at once: the toast and the empty box come with no second collection', async () => {
@@ -101,7 +90,7 @@ describe('a collection whose answer is lost', () => {
     await eventually(async () => flat(await toast().innerText())).toBe(`Инкассация проведена на сумму ${money(held)} сум`)
     await page.locator('[data-test="confirm-ok"]').waitFor({ state: 'hidden' })
     await eventually(async () => flat(await page.locator('[data-test="cashbox-total"]').innerText())).toBe('0 сум')
-    expect(await requestsTo(stand, 'POST', '/api/v1/cashbox/collect-all')).toHaveLength(1)
+    expect(await stand.requestsTo('POST', '/v1/cashbox/collect-all')).toHaveLength(1)
   })
 
   it('left not known when the page is reloaded, is read back on the way in', async () => {
@@ -113,6 +102,6 @@ describe('a collection whose answer is lost', () => {
     await page.reload()
     await eventually(async () => flat(await toast().innerText())).toContain('Инкассация проведена на сумму')
     await eventually(async () => flat(await page.locator('[data-test="cashbox-total"]').innerText())).toBe('0 сум')
-    expect(await requestsTo(stand, 'POST', '/api/v1/cashbox/collect-all')).toHaveLength(1)
+    expect(await stand.requestsTo('POST', '/v1/cashbox/collect-all')).toHaveLength(1)
   })
 })

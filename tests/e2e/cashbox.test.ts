@@ -1,12 +1,10 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import type { Page } from 'playwright-core'
-import { SEEDED, eventually, signIn, startStand, type Stand, retype } from './harness'
+import { describe, expect, it } from 'vitest'
+import { eventually, queryOf, retype, useStand } from './harness'
 
 // The seed: cash (Наличные, expenses allowed) holds money, the card (Карта) holds money but may not pay
 // expenses, the transfer (Перевод, expenses allowed) holds nothing.
-let stand: Stand
-let page: Page
-const consoleErrors: string[] = []
+const stand = useStand({ page: 'file' })
+const page = stand.page
 
 const today = () => new Date().toLocaleDateString('sv-SE', { timeZone: 'Asia/Tashkent' })
 const ruDay = (day: string) => day.split('-').reverse().join('.')
@@ -17,30 +15,14 @@ const toast = () => page.locator('[data-test="toast"]')
 const badge = () => page.locator('[data-test="cashbox-filter"] .v-badge__badge')
 
 async function listQueries() {
-  return (await stand.requests())
-    .filter((r) => r.method === 'GET' && r.path === '/api/v1/cashbox')
-    .map((r) => Object.fromEntries(new URLSearchParams(r.query)))
+  return (await stand.requestsTo('GET', '/v1/cashbox')).map(queryOf)
 }
 const lastListQuery = async () => (await listQueries()).at(-1) ?? {}
 
-async function settledListCount() {
-  let before = -1
-  let now = (await listQueries()).length
-  while (now !== before) {
-    await page.waitForTimeout(800)
-    before = now
-    now = (await listQueries()).length
-  }
-  return now
-}
+const settledListCount = () => stand.settledCount(async () => (await listQueries()).length)
 
 async function serviceBalance() {
-  const login = await fetch(`${stand.serviceUrl}/api/v1/auth/login`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ username: SEEDED.admin.username, password: SEEDED.admin.password }),
-  }).then((r) => r.json())
-  const body = await fetch(`${stand.serviceUrl}/api/v1/cashbox/balance`, { headers: { Authorization: `Bearer ${login.token}` } }).then((r) => r.json())
+  const body = await stand.callService('GET', '/v1/cashbox/balance')
   return body.balance as { total: Record<string, string>; by_payment_type: Array<{ payment_type_id: number; balance: string }> }
 }
 const cashOf = (balance: Awaited<ReturnType<typeof serviceBalance>>) => Number(balance.by_payment_type.find((e) => e.payment_type_id === 1)!.balance)
@@ -67,18 +49,6 @@ async function choose(field: string, option: string) {
   await page.locator(`[data-test="${field}"]`).click()
   await page.locator('.v-overlay--active .v-list-item', { hasText: option }).first().click()
 }
-
-beforeAll(async () => {
-  stand = await startStand()
-  page = await stand.newPage()
-  page.on('console', (message) => {
-    if (message.type() === 'error') consoleErrors.push(message.text())
-  })
-  await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
-})
-afterAll(async () => {
-  await stand?.close()
-})
 
 describe('cash box', () => {
   it("opens on today's movements, newest first, with the balance in total and per type", async () => {
@@ -170,7 +140,7 @@ describe('cash box', () => {
     await retype(dialog.locator('[data-test="expense-amount"] input'), '15000')
     await stand.failNext({ path: '/v1/cashbox', method: 'POST', status: 500 })
     await dialog.locator('[data-test="expense-save"]').click()
-    await eventually(() => consoleErrors.some((line) => line.startsWith('Create expense error:'))).toBe(true)
+    await eventually(() => stand.consoleErrors.some((line) => line.startsWith('Create expense error:'))).toBe(true)
     expect(await dialog.isVisible()).toBe(true)
     expect(await dialog.locator('[data-test="expense-amount"] input').inputValue()).toBe('15000')
     expect(await dialog.locator('[data-test="expense-comment"] textarea').inputValue()).toBe('Хлеб')
@@ -183,7 +153,7 @@ describe('cash box', () => {
     await eventually(() => toast().innerText()).toBe('Расход добавлен')
     await page.locator('[data-test="expense-dialog"]').waitFor({ state: 'hidden' })
     await eventually(async () => (await listQueries()).length).toBe(count + 1)
-    const posted = (await stand.requests()).filter((r) => r.method === 'POST' && r.path === '/api/v1/cashbox').map((r) => r.body)
+    const posted = (await stand.requestsTo('POST', '/v1/cashbox')).map((r) => r.body)
     expect(posted.at(-1)).toEqual({ type: 'expense', payments: [{ payment_type_id: 1, amount: 15000 }], comment: 'Хлеб' })
     await eventually(async () => flat(await page.locator('[data-test="cashbox-total"]').innerText())).toBe(
       `${money(Number(before.total.balance) - 15000)} сум`,
@@ -199,7 +169,7 @@ describe('cash box', () => {
     await dialog.locator('[data-test="expense-amount"] input').pressSequentially('5000')
     await dialog.locator('[data-test="expense-comment"] textarea').pressSequentially('Салфетки')
     const count = await settledListCount()
-    const posts = async () => (await stand.requests()).filter((r) => r.method === 'POST' && r.path === '/api/v1/cashbox')
+    const posts = () => stand.requestsTo('POST', '/v1/cashbox')
     const before = (await posts()).length
     await stand.failNext({ path: '/v1/cashbox', method: 'POST', status: 200, body: { success: true, cashbox: { id: 999, type: 'expense' }, message: 'Saved' } })
     await dialog.locator('[data-test="expense-save"]').click()
@@ -213,7 +183,7 @@ describe('cash box', () => {
     await page.locator('[data-test="cashbox-collect"]').click()
     await stand.failNext({ path: '/v1/cashbox/collect-all', status: 500 })
     await page.locator('[data-test="confirm-ok"]').click()
-    await eventually(() => consoleErrors.some((line) => line.startsWith('Collect all error:'))).toBe(true)
+    await eventually(() => stand.consoleErrors.some((line) => line.startsWith('Collect all error:'))).toBe(true)
     await eventually(() => page.locator('[data-test="confirm-cancel"]').isDisabled()).toBe(false)
     expect(await page.locator('[data-test="confirm-ok"]').isVisible()).toBe(true)
   })
@@ -246,8 +216,7 @@ describe('cash box', () => {
 
 describe('without the expense and collection rights', () => {
   it('shows the box and its movements but neither button', async () => {
-    const viewer = await stand.newPage()
-    await signIn(viewer, stand, SEEDED.manager.username, SEEDED.manager.password)
+    const viewer = await stand.open({ user: 'manager' })
     await viewer.goto(stand.url('/cashbox'))
     await viewer.locator('[data-test="cashbox-balance"]').waitFor()
     await viewer.locator('[data-test="cashbox-table"], [data-test="cashbox-empty"]').first().waitFor()

@@ -1,11 +1,11 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
-import type { Page } from 'playwright-core'
-import { SEEDED, adminToken, callService, eventually, requestsTo, retype, signIn, startStand, type Stand } from './harness'
+import { describe, expect, it } from 'vitest'
+import { eventually, retype, useStand } from './harness'
 
 // A repayment the service takes while its answer, and even the read-back of the debt, is lost.
 // The seed: Азиз owes 50 000 (debt 1, nothing repaid).
-let stand: Stand
-let page: Page
+// Each case from the seed, in a browser of its own.
+const stand = useStand({ reset: true })
+const page = stand.page
 
 const NOT_KNOWN = 'Не удалось узнать, записал ли сервис изменение'
 const dialog = () => page.locator('[data-test="repayment-dialog"]')
@@ -14,10 +14,10 @@ const toast = () => page.locator('[data-test="toast"]')
 const flat = (text: string) => text.replace(/\s+/g, ' ').trim()
 
 async function repaymentsOfDebt(id: number) {
-  const answer = await callService(stand, await adminToken(stand), 'GET', `/v1/debts/${id}`)
+  const answer = await stand.callService('GET', `/v1/debts/${id}`)
   return (answer.debt.payments as Array<{ amount: string }>).map((p) => Number(p.amount))
 }
-const paysSent = async (id: number) => (await requestsTo(stand, 'POST', `/api/v1/debts/${id}/pay`)).length
+const paysSent = async (id: number) => (await stand.requestsTo('POST', `/v1/debts/${id}/pay`)).length
 
 /** Opens the repayment of debt 1 on its page: 1 000 in cash. */
 async function startRepayment() {
@@ -29,19 +29,6 @@ async function startRepayment() {
   await retype(inDialog('repayment-amount').locator('input'), '1000')
 }
 
-beforeAll(async () => {
-  stand = await startStand()
-})
-// Each case from the seed, in a browser of its own.
-beforeEach(async () => {
-  await stand.reset()
-  await page?.context().close()
-  page = await stand.newPage()
-  await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
-})
-afterAll(async () => {
-  await stand?.close()
-})
 
 describe('a repayment whose answer is lost', () => {
   it('stored, its answer lost and the read-back lost too: nothing pressed repays twice, and "check again" shows it taken', async () => {
@@ -137,7 +124,7 @@ describe('a client correction whose answer is lost', () => {
     await client.locator('[data-test="change-check-again"]').click()
     await eventually(() => toast().innerText()).toBe('Клиент успешно обновлён')
     await eventually(() => page.locator('[data-test="client-card-name"]').innerText()).toBe('Дилноза Каримова')
-    const sent = (await requestsTo(stand, 'PUT', '/api/v1/clients/2')).map((r) => r.body)
+    const sent = (await stand.requestsTo('PUT', '/v1/clients/2')).map((r) => r.body)
     expect(sent).toHaveLength(3)
     expect(new Set(sent.map((body) => JSON.stringify(body))).size).toBe(1)
   })

@@ -1,37 +1,24 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import type { Locator, Page } from 'playwright-core'
-import { SEEDED, eventually, signIn, startStand, type Stand, retype } from './harness'
+import { describe, expect, it } from 'vitest'
+import type { Locator } from 'playwright-core'
+import { eventually, queryOf, retype, useStand } from './harness'
 
 // The seed: Азиз owes 50 000 of a takeaway (nothing repaid); Дилноза owes 160 000 of a room bill
 // of which she has repaid 40 000.
-let stand: Stand
-let page: Page
-const consoleErrors: string[] = []
+const stand = useStand({ page: 'file' })
+const page = stand.page
 
 const flat = (text: string) => text.replace(/\s+/g, ' ').trim()
 const rows = () => page.locator('[data-test="debts-table"] tbody tr')
 const row = (text: string) => rows().filter({ hasText: text })
 const toast = () => page.locator('[data-test="toast"]')
 
-async function requestsTo(path: string, method = 'GET') {
-  return (await stand.requests()).filter((r) => r.method === method && r.path === `/api${path}`)
-}
 async function listQueries() {
-  return (await requestsTo('/v1/debts')).map((r) => Object.fromEntries(new URLSearchParams(r.query)))
+  return (await stand.requestsTo('GET', '/v1/debts')).map(queryOf)
 }
 const lastListQuery = async () => (await listQueries()).at(-1)
 
 /** The list's request count once the page has stopped asking (longer than the search debounce). */
-async function settledListCount() {
-  let before = -1
-  let now = (await listQueries()).length
-  while (now !== before) {
-    await page.waitForTimeout(800)
-    before = now
-    now = (await listQueries()).length
-  }
-  return now
-}
+const settledListCount = () => stand.settledCount(async () => (await listQueries()).length)
 
 /** Empties a field as a person does: select everything, then Backspace. */
 async function emptyField(field: Locator) {
@@ -45,38 +32,12 @@ async function choose(field: string, option: string) {
   await page.locator('.v-overlay--active .v-list-item', { hasText: option }).first().click()
 }
 
-async function serviceToken() {
-  const login = await fetch(`${stand.serviceUrl}/api/v1/auth/login`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ username: SEEDED.admin.username, password: SEEDED.admin.password }),
-  }).then((r) => r.json())
-  return login.token as string
-}
-
 /** More small debts of Азиз, so that the list has more than one page. */
 async function addDebts(count: number) {
-  const token = await serviceToken()
-  for (let i = 0; i < count; i++) {
-    await fetch(`${stand.serviceUrl}/api/v1/sales`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${token}` },
-      body: JSON.stringify({ sale_type: 'takeaway', items: [{ product_id: 4, quantity: 1 }], extras: [], payments: [], discount: 0, debt: { client_id: 1 } }),
-    })
-  }
+  const token = await stand.adminToken()
+  const sale = { sale_type: 'takeaway', items: [{ product_id: 4, quantity: 1 }], extras: [], payments: [], discount: 0, debt: { client_id: 1 } }
+  for (let i = 0; i < count; i++) await stand.callService('POST', '/v1/sales', sale, { token })
 }
-
-beforeAll(async () => {
-  stand = await startStand()
-  page = await stand.newPage()
-  page.on('console', (message) => {
-    if (message.type() === 'error') consoleErrors.push(message.text())
-  })
-  await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
-})
-afterAll(async () => {
-  await stand?.close()
-})
 
 describe('debt list', () => {
   it('opens with the four summary figures and the first page, newest first', async () => {
@@ -142,7 +103,7 @@ describe('debt list', () => {
     await eventually(() => toast().innerText()).toBe('Платёж принят')
     await dialog.waitFor({ state: 'hidden' })
     await eventually(async () => (await listQueries()).length).toBe(count + 1)
-    const [sent] = (await requestsTo('/v1/debts/1/pay', 'POST')).map((r) => r.body)
+    const [sent] = (await stand.requestsTo('POST', '/v1/debts/1/pay')).map((r) => r.body)
     expect(sent).toEqual({ amount: 20000, payment_type_id: 1 })
     await eventually(async () => flat(await row('Азиз').innerText())).toContain('20 000 сум 30 000 сум Частично оплачен')
   })
@@ -191,7 +152,7 @@ describe('debt view', () => {
     await retype(dialog.locator('[data-test="repayment-notes"] input'), 'остаток')
     await stand.failNext({ path: '/v1/debts/2/pay', status: 500 })
     await dialog.locator('[data-test="repayment-pay"]').click()
-    await eventually(() => consoleErrors.some((line) => line.startsWith('Pay debt error:'))).toBe(true)
+    await eventually(() => stand.consoleErrors.some((line) => line.startsWith('Pay debt error:'))).toBe(true)
     expect(await dialog.isVisible()).toBe(true)
     expect(await dialog.locator('[data-test="repayment-notes"] input').inputValue()).toBe('остаток')
     expect(flat(await page.locator('[data-test="debt-remaining"]').innerText())).toBe('160 000 сум')
@@ -219,7 +180,7 @@ describe('debt view', () => {
     // Save stays pressable: pressed with a name of blanks it sends nothing and says what is missing.
     await dialog.locator('[data-test="client-save"]').click()
     await dialog.locator('[data-test="client-name"]', { hasText: 'Обязательное поле' }).waitFor()
-    expect(await requestsTo('/v1/clients/2', 'PUT')).toHaveLength(0)
+    expect(await stand.requestsTo('PUT', '/v1/clients/2')).toHaveLength(0)
     await emptyField(name)
     await name.pressSequentially('Дилноза Юсупова-Каримова')
     await emptyField(dialog.locator('[data-test="client-phone2"] input'))
@@ -229,12 +190,12 @@ describe('debt view', () => {
     await eventually(() => page.locator('[data-test="client-card-name"]').innerText()).toBe('Дилноза Юсупова-Каримова')
     expect(await page.locator('[data-test="client-phone-link"]').count()).toBe(1)
     expect(await page.locator('[data-test="client-card-notes"]').count()).toBe(0)
-    const [sent] = (await requestsTo('/v1/clients/2', 'PUT')).map((r) => r.body)
+    const [sent] = (await stand.requestsTo('PUT', '/v1/clients/2')).map((r) => r.body)
     expect(sent).toEqual({ name: 'Дилноза Юсупова-Каримова', phone: '+998935557788', phone2: '', notes: '' })
   })
 
   it('links to the sale it came from', async () => {
-    const debt = await fetch(`${stand.serviceUrl}/api/v1/debts/2`, { headers: { Authorization: `Bearer ${await serviceToken()}` } }).then((r) => r.json())
+    const debt = await stand.callService('GET', '/v1/debts/2')
     expect(await page.locator('[data-test="debt-view-sale"]').getAttribute('href')).toBe(`/sales/${debt.debt.sale.id}`)
   })
 
@@ -254,8 +215,7 @@ describe('debt view', () => {
 
 describe('without the repayment and client rights', () => {
   it('shows no actions column, no pay button and no client pencil', async () => {
-    const viewer = await stand.newPage()
-    await signIn(viewer, stand, SEEDED.manager.username, SEEDED.manager.password)
+    const viewer = await stand.open({ user: 'manager' })
     await viewer.goto(stand.url('/debts'))
     await viewer.locator('[data-test="debts-table"] tbody tr').first().waitFor()
     await eventually(() => viewer.locator('[data-test="debts-table"] thead th').count()).toBe(7)

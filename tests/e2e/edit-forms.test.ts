@@ -1,18 +1,8 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import type { Page } from 'playwright-core'
-import { SEEDED, eventually, holdAnswer, retype, signIn, startStand, type Stand } from './harness'
+import { describe, expect, it } from 'vitest'
+import { eventually, retype, useStand } from './harness'
 
-let stand: Stand
-let page: Page
-
-beforeAll(async () => {
-  stand = await startStand()
-  page = await stand.newPage()
-  await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
-})
-afterAll(async () => {
-  await stand?.close()
-})
+const stand = useStand({ page: 'file' })
+const page = stand.page
 
 describe('an edit form', () => {
   // [record, its page, its request, a field of the form, what the record holds there, other fields of the form]
@@ -22,7 +12,7 @@ describe('an edit form', () => {
     ['a product', '/products/2/edit', /\/api\/v1\/products\/2(\?.*)?$/, '[data-test="name-ru"] input', 'Шашлык из баранины', '[data-test="product-price"] input'],
     ['an extra', '/extras/2/edit', /\/api\/v1\/extras\/2(\?.*)?$/, '[data-test="name-ru"] input', 'Торт на заказ', '[data-test="extra-is_active"] input'],
   ])('of %s takes no typing until the record has arrived, then edits what arrived', async (_, address, request, fieldPath, stored, othersPath) => {
-    const release = await holdAnswer(page, stand, request)
+    const release = await stand.holdAnswer(request)
     await page.goto(stand.url(address))
     const field = page.locator(fieldPath)
     const others = page.locator(othersPath).first()

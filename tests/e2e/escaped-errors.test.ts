@@ -1,22 +1,8 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import type { Page } from 'playwright-core'
-import { SEEDED, consoleErrors, eventually, signIn, startStand, type Stand } from './harness'
+import { describe, expect, it } from 'vitest'
+import { eventually, useStand } from './harness'
 
-let stand: Stand
-let page: Page
-let lines: string[] = []
-const pageErrors: string[] = []
-
-beforeAll(async () => {
-  stand = await startStand()
-  page = await stand.newPage()
-  lines = consoleErrors(page)
-  page.on('pageerror', (error) => pageErrors.push(error.message))
-  await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
-})
-afterAll(async () => {
-  await stand?.close()
-})
+const stand = useStand({ page: 'file' })
+const page = stand.page
 
 const PASSWORD = 'Tashkent-Secret-2026'
 const REFUSED = { path: '/v1/users', method: 'POST', status: 422, body: { message: 'Логин уже занят', errors: { username: ['Логин уже занят'] } } }
@@ -52,6 +38,7 @@ describe('an error that no page caught', () => {
   ])('thrown from a %s with a failed call in hand is written as label, status and service text only', async (how, label) => {
     await page.goto(stand.url('/users/create'))
     await page.locator('[data-test="user-form"]').waitFor()
+    const lines = stand.consoleErrors
     lines.length = 0
     await stand.failNext(REFUSED)
     await escape(how)
@@ -60,6 +47,6 @@ describe('an error that no page caught', () => {
     const token = await page.evaluate(() => localStorage.getItem('auth_token'))
     expect(token).toBeTruthy()
     expect(lines.filter((line) => line.includes(token!) || line.includes(PASSWORD) || /bearer|authorization/i.test(line))).toEqual([])
-    expect(pageErrors).toEqual([])
+    expect(stand.pageErrors).toEqual([])
   })
 })

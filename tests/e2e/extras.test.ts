@@ -1,16 +1,15 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import type { Page, Route } from 'playwright-core'
-import { SEEDED, signIn, startStand, type Stand, addUserWith, adminToken, consoleErrors, requestsTo, callService, settledCount } from './harness'
+import { describe, expect, it } from 'vitest'
+import type { Route } from 'playwright-core'
+import { useStand } from './harness'
 
 const soon = { timeout: 10_000 }
 
-let stand: Stand
-let page: Page
-let errors: string[]
+const stand = useStand({ page: 'file' })
+const page = stand.page
 
 const rows = () => page.locator('[data-test="extras-table"] tbody tr')
 const row = (name: string) => rows().filter({ hasText: name })
-const listRequests = async () => (await requestsTo(stand, 'GET', '/api/v1/extras')).map((r) => new URLSearchParams(r.query))
+const listRequests = async () => (await stand.requestsTo('GET', '/v1/extras')).map((r) => new URLSearchParams(r.query))
 const save = () => page.locator('[data-test="form-save"]')
 const nameField = (language: string) => page.locator(`[data-test="name-${language}"] input`)
 
@@ -25,16 +24,6 @@ async function typeNames(ru: string, latin: string, cyrillic: string) {
   await nameField('uz_cyrillic').fill(cyrillic)
 }
 
-beforeAll(async () => {
-  stand = await startStand()
-  page = await stand.newPage()
-  errors = consoleErrors(page)
-  await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
-})
-afterAll(async () => {
-  await stand?.close()
-})
-
 describe('extras list', () => {
   it('loads page 1 of 15 unsorted, then sorts by name on the server', async () => {
     await openList()
@@ -46,22 +35,22 @@ describe('extras list', () => {
   it('sends is_active alone, negated, keeps the stored state when the change is refused, and sends a broken one again', async () => {
     await openList()
     await row('Караоке').locator('[data-test="toggle-is_active"] input').click()
-    await expect.poll(async () => (await requestsTo(stand, 'PUT', '/api/v1/extras/1')).length, soon).toBe(1)
-    expect((await requestsTo(stand, 'PUT', '/api/v1/extras/1'))[0].body).toEqual({ is_active: false })
+    await expect.poll(async () => (await stand.requestsTo('PUT', '/v1/extras/1')).length, soon).toBe(1)
+    expect((await stand.requestsTo('PUT', '/v1/extras/1'))[0].body).toEqual({ is_active: false })
     await expect.poll(() => row('Караоке').locator('[data-test="toggle-is_active"].v-selection-control--dirty').count(), soon).toBe(0)
 
     await stand.failNext({ path: '/v1/extras/1', method: 'PUT', status: 422, body: { success: false, message: 'Сбой', errors: {} } })
     await row('Караоке').locator('[data-test="toggle-is_active"] input').click()
-    await expect.poll(() => errors.some((line) => line.startsWith('Toggle is_active error:')), soon).toBe(true)
+    await expect.poll(() => stand.consoleErrors.some((line) => line.startsWith('Toggle is_active error:')), soon).toBe(true)
     await page.locator('[data-test="toast"]', { hasText: 'Сбой' }).waitFor(soon)
-    expect((await requestsTo(stand, 'PUT', '/api/v1/extras/1')).at(-1)!.body).toEqual({ is_active: true })
+    expect((await stand.requestsTo('PUT', '/v1/extras/1')).at(-1)!.body).toEqual({ is_active: true })
     expect(await row('Караоке').locator('[data-test="toggle-is_active"].v-selection-control--dirty').count()).toBe(0)
 
     // Broken before the work: sent again, the new state is taken once.
     await stand.failNext({ path: '/v1/extras/1', method: 'PUT', status: 500 })
     await row('Караоке').locator('[data-test="toggle-is_active"] input').click()
     await expect.poll(() => row('Караоке').locator('[data-test="toggle-is_active"].v-selection-control--dirty').count(), soon).toBe(1)
-    expect((await requestsTo(stand, 'PUT', '/api/v1/extras/1')).slice(1).map((r) => r.body)).toEqual([{ is_active: true }, { is_active: true }, { is_active: true }])
+    expect((await stand.requestsTo('PUT', '/v1/extras/1')).slice(1).map((r) => r.body)).toEqual([{ is_active: true }, { is_active: true }, { is_active: true }])
   })
 })
 
@@ -69,7 +58,7 @@ describe('extra forms', () => {
   const said = (language: string) => page.locator(`[data-test="name-${language}"] .v-messages`).innerText()
 
   it('saves only with all three names, says which is missing, and sends is_active as the switch stands', async () => {
-    const postedBefore = (await requestsTo(stand, 'POST', '/api/v1/extras')).length
+    const postedBefore = (await stand.requestsTo('POST', '/v1/extras')).length
     await page.goto(stand.url('/extras/create'))
     await nameField('ru').fill('Музыкант')
     await nameField('uz_latin').fill('Musiqachi')
@@ -77,12 +66,12 @@ describe('extra forms', () => {
     await save().click()
     await expect.poll(() => said('uz_cyrillic'), soon).toBe('Обязательное поле')
     expect([await said('ru'), await said('uz_latin')]).toEqual(['', ''])
-    expect(await requestsTo(stand, 'POST', '/api/v1/extras')).toHaveLength(postedBefore)
+    expect(await stand.requestsTo('POST', '/v1/extras')).toHaveLength(postedBefore)
     await nameField('uz_cyrillic').fill('Мусиқачи')
     await expect.poll(() => said('uz_cyrillic'), soon).toBe('')
     await save().click()
     await page.waitForURL(stand.url('/extras'), soon)
-    expect((await requestsTo(stand, 'POST', '/api/v1/extras')).at(-1)!.body).toEqual({
+    expect((await stand.requestsTo('POST', '/v1/extras')).at(-1)!.body).toEqual({
       name: { ru: 'Музыкант', uz_latin: 'Musiqachi', uz_cyrillic: 'Мусиқачи' },
       is_active: true,
     })
@@ -92,7 +81,7 @@ describe('extra forms', () => {
     await page.locator('[data-test="extra-is_active"] input').click()
     await save().click()
     await page.waitForURL(stand.url('/extras'), soon)
-    expect((await requestsTo(stand, 'POST', '/api/v1/extras')).at(-1)!.body).toMatchObject({ is_active: false })
+    expect((await stand.requestsTo('POST', '/v1/extras')).at(-1)!.body).toMatchObject({ is_active: false })
   })
 
   it('keeps the typed form with the refusal shown', async () => {
@@ -133,7 +122,7 @@ describe('extra forms', () => {
     await nameField('uz_latin').fill('Tort')
     await save().click()
     await page.waitForURL(stand.url('/extras'), soon)
-    expect((await requestsTo(stand, 'PUT', '/api/v1/extras/2')).at(-1)!.body).toEqual({
+    expect((await stand.requestsTo('PUT', '/v1/extras/2')).at(-1)!.body).toEqual({
       name: { ru: 'Торт на заказ', uz_latin: 'Tort', uz_cyrillic: 'Буюртма торт' },
       is_active: true,
     })
@@ -142,9 +131,8 @@ describe('extra forms', () => {
 
 describe('extra deletion and permissions', () => {
   it('a user who may update but not delete sees only the edit button', async () => {
-    const user = await addUserWith(stand, 'editor', ['show-Extras', 'update-Extra'])
-    const other = await stand.newPage()
-    await signIn(other, stand, user.username, user.password)
+    const user = await stand.addUserWith('editor', ['show-Extras', 'update-Extra'])
+    const other = await stand.open({ user })
     await other.goto(stand.url('/extras'))
     const first = other.locator('[data-test="extras-table"] tbody tr').first()
     await first.locator('[data-test="extra-edit"]').waitFor(soon)
@@ -154,16 +142,16 @@ describe('extra deletion and permissions', () => {
   })
 
   it('deleting the only extra leaves an empty table until a reload answers a total of 0', async () => {
-    const token = await adminToken(stand)
-    const all = (await callService(stand, token, 'GET', '/v1/extras?per_page=100')).extras as { id: number; name: string }[]
-    for (const extra of all.filter((e) => e.name !== 'Кальян')) await callService(stand, token, 'DELETE', `/v1/extras/${extra.id}`)
+    const token = await stand.adminToken()
+    const all = (await stand.callService('GET', '/v1/extras?per_page=100', undefined, { token })).extras as { id: number; name: string }[]
+    for (const extra of all.filter((e) => e.name !== 'Кальян')) await stand.callService('DELETE', `/v1/extras/${extra.id}`, undefined, { token })
     await openList(1)
-    const count = await settledCount(page, async () => (await listRequests()).length)
+    const count = await stand.settledCount(async () => (await listRequests()).length)
     await row('Кальян').locator('[data-test="extra-delete"]').click()
     await expect.poll(() => page.locator('.v-overlay--active .v-card').innerText(), soon).toContain('Кальян')
     await page.locator('[data-test="confirm-ok"]').click()
     await expect.poll(() => rows().filter({ hasText: 'Кальян' }).count(), soon).toBe(0)
-    expect(await settledCount(page, async () => (await listRequests()).length)).toBe(count)
+    expect(await stand.settledCount(async () => (await listRequests()).length)).toBe(count)
     expect(await page.locator('[data-test="extras-empty"]').count()).toBe(0)
     await page.reload()
     await page.locator('[data-test="extras-empty"]').waitFor(soon)

@@ -1,18 +1,10 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
-import type { Locator, Page } from 'playwright-core'
-import { SEEDED, consoleErrors, signIn, startStand, type Stand, eventually, requestsTo } from './harness'
+import { beforeAll, beforeEach, describe, expect, it } from 'vitest'
+import type { Locator } from 'playwright-core'
+import { consoleErrors, eventually, useStand } from './harness'
 
-let stand: Stand
-let page: Page
+const stand = useStand({ page: 'file' })
+const page = stand.page
 
-beforeAll(async () => {
-  stand = await startStand()
-  page = await stand.newPage()
-  await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
-})
-afterAll(async () => {
-  await stand?.close()
-})
 beforeEach(async () => {
   await page.evaluate(() => localStorage.setItem('locale', 'ru'))
 })
@@ -66,7 +58,7 @@ describe('failed calls', () => {
 describe('saves the service refuses with success false', () => {
   const REFUSAL = 'Изменения отклонены сервисом'
   // The 401 above has ended the sign-in.
-  beforeAll(() => signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password))
+  beforeAll(() => stand.signIn())
   const input = (test: string) => page.locator(`[data-test="${test}"] input`)
   async function retype(field: Locator, text: string) {
     await field.click()
@@ -104,7 +96,7 @@ describe('saves the service refuses with success false', () => {
     expect(await page.locator(`[data-test="${box}"]`).innerText()).toContain(REFUSAL)
     expect(new URL(page.url()).pathname).toBe(address)
     expect(await input(field).inputValue()).toBe(typed)
-    expect(await requestsTo(stand, method, `/api${path}`)).toHaveLength(1)
+    expect(await stand.requestsTo(method, path)).toHaveLength(1)
     await page.locator('[data-test="toast-close"]').click()
   })
 })
@@ -135,12 +127,12 @@ describe('row actions the service refuses with success false', () => {
     }, () => page.locator('[data-test="room-dialog"]').count(), 0],
   ])('%s shows the message and changes nothing', async (_, address, method, path, act, state, unchanged) => {
     await page.goto(stand.url(address))
-    const before = (await requestsTo(stand, method, `/api${path}`)).length
+    const before = (await stand.requestsTo(method, path)).length
     await stand.failNext({ path, method, status: 200, body: { success: false, message: REFUSAL } })
     await act()
     await eventually(() => toast().innerText()).toBe(REFUSAL)
     expect(await state()).toBe(unchanged)
-    expect(await requestsTo(stand, method, `/api${path}`)).toHaveLength(before + 1)
+    expect(await stand.requestsTo(method, path)).toHaveLength(before + 1)
     await page.locator('[data-test="toast-close"]').click()
   })
 })

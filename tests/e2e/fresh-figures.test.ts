@@ -1,16 +1,16 @@
 // Every figure a screen shows after a change is the service's figure after it, and an empty state
 // stands only on an answer with nothing in it: not before the first answer, also not after the
 // language switch's reload.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { SEEDED, adminToken, callService, eventually, holdAnswer, retype, signIn, startStand, type Stand } from './harness'
+import { eventually, retype, useStand } from './harness'
 
-let stand: Stand
-let page: Page
+const stand = useStand({ page: 'file' })
+const page = stand.page
 
 const flat = (text: string) => text.replace(/\s+/g, ' ').trim()
 const money = (n: number) => new Intl.NumberFormat('ru-RU').format(n).replace(/\s/g, ' ')
-const service = async (path: string) => callService(stand, await adminToken(stand), 'GET', path)
+const service = async (path: string) => stand.callService('GET', path)
 
 async function choose(field: string, option: string) {
   await page.locator(`[data-test="${field}"]`).click()
@@ -26,15 +26,6 @@ async function switchLanguage(on: Page, code: string) {
   await entry.click()
   await reloaded
 }
-
-beforeAll(async () => {
-  stand = await startStand()
-  page = await stand.newPage()
-  await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
-})
-afterAll(async () => {
-  await stand?.close()
-})
 
 describe('figures read again after a change', () => {
   it('the debts summary follows a repayment taken from the list, without leaving the page', async () => {
@@ -124,7 +115,7 @@ describe('no empty state before the first answer after the language switch', () 
   ])('%s', async (address, request, ready, list, empty, answered) => {
     await page.goto(stand.url(address))
     await page.locator(answered).first().waitFor()
-    const release = await holdAnswer(page, stand, request)
+    const release = await stand.holdAnswer(request)
     const asked = page.waitForRequest(request)
     await switchLanguage(page, 'uz_latin')
     await asked
@@ -140,8 +131,7 @@ describe('no empty state before the first answer after the language switch', () 
 
 describe('the role in the chosen language', () => {
   it('the sidebar names the signed-in user\'s role in each language chosen, and the stored user follows', async () => {
-    const manager = await stand.newPage()
-    await signIn(manager, stand, SEEDED.manager.username, SEEDED.manager.password)
+    const manager = await stand.open({ user: 'manager' })
     const roles = manager.locator('[data-test="sidebar-roles"]')
     expect(await roles.innerText()).toBe('Менеджер')
     for (const [code, name] of [

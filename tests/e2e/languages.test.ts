@@ -1,18 +1,15 @@
 import { mkdirSync } from 'node:fs'
 import path from 'node:path'
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { ARTIFACTS_DIR, SEEDED, signIn, startStand, type Stand, eventually } from './harness'
+import { ARTIFACTS_DIR, eventually, useStand } from './harness'
 
-let stand: Stand
+// Each case from the seed, in a browser of its own, signed in by the case.
+const stand = useStand({ user: null, reset: true })
 const SHOTS = path.join(ARTIFACTS_DIR, 'screenshots')
 
-beforeAll(async () => {
+beforeAll(() => {
   mkdirSync(SHOTS, { recursive: true })
-  stand = await startStand()
-})
-afterAll(async () => {
-  await stand?.close()
 })
 
 const LANGUAGES = [
@@ -56,35 +53,32 @@ async function chooseSignedIn(page: Page, code: string): Promise<void> {
 
 describe('languages', () => {
   it('starts in Russian and sends "ru" while nothing is stored', async () => {
-    await stand.reset()
-    const page = await stand.newPage()
+    const page = stand.page
     await page.goto(stand.url('/login'))
     expect(await page.locator('h1').innerText()).toBe('Вход в систему')
     expect(await page.locator('[data-test="language-switcher"]').textContent()).toContain('Русский')
     expect(await page.evaluate(() => localStorage.getItem('locale'))).toBeNull()
-    await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
+    await stand.signIn()
     expect((await stand.requests()).every((r) => r.headers['accept-language'] === 'ru')).toBe(true)
   })
 
   it('switches in place when signed out, and the sign-in request follows', async () => {
-    await stand.reset()
-    const page = await stand.newPage()
+    const page = stand.page
     await page.goto(stand.url('/login'))
     await mark(page)
     await choose(page, 'uz_cyrillic')
     await eventually(() => page.locator('h1').innerText()).toBe('Тизимга кириш')
     expect(await marked(page)).toBe(true)
     expect(await page.evaluate(() => localStorage.getItem('locale'))).toBe('uz_cyrillic')
-    await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
-    const login = (await stand.requests()).find((r) => r.path === '/api/v1/auth/login')
+    await stand.signIn()
+    const [login] = await stand.requestsTo('POST', '/v1/auth/login')
     expect(login?.headers['accept-language']).toBe('uz_cyrillic')
     expect(await page.locator('[data-test="menu-/"]').innerText()).toBe('Бош саҳифа')
   })
 
   it('reloads when signed in, stays signed in, and asks the service in the new language', async () => {
-    await stand.reset()
-    const page = await stand.newPage()
-    await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
+    const page = stand.page
+    await stand.signIn()
     await eventually(() => page.locator('[data-test="dashboard-count"]').count()).toBe(3)
     const before = (await stand.requests()).length
     const since = async () => (await stand.requests()).slice(before)
@@ -99,7 +93,7 @@ describe('languages', () => {
   })
 
   it.each(LANGUAGES)('keeps screenshots of the sign-in page and the dashboard in $code', async ({ code, title, login, home }) => {
-    const page = await stand.newPage()
+    const page = stand.page
     await page.goto(stand.url('/login'))
     await page.evaluate((c) => localStorage.setItem('locale', c), code)
     await page.reload()
@@ -107,7 +101,7 @@ describe('languages', () => {
     expect(await page.locator('[data-test="language-switcher"]').textContent()).toContain(title)
     await page.evaluate(() => document.fonts.ready)
     await page.screenshot({ path: path.join(SHOTS, `login-${code}.png`) })
-    await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
+    await stand.signIn()
     expect(await page.locator('[data-test="menu-/"]').innerText()).toBe(home)
     await eventually(() => page.locator('[data-test="dashboard-count"]').count()).toBe(3)
     await page.waitForTimeout(800)

@@ -1,46 +1,25 @@
 // The sale grids with a restaurant's full catalogue: the search typed key by key as a cashier
 // does, the cards it leaves, the keyboard, and a catalogue larger than one page.
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest'
+import { describe, expect, it, vi } from 'vitest'
 import type { Locator, Page } from 'playwright-core'
-import { SEEDED, adminToken, callService, eventually, signIn, startStand, type Stand } from './harness'
+import { eventually, useStand } from './harness'
 
 vi.setConfig({ testTimeout: 180_000 })
 
-let stand: Stand
-let opened: Page | null = null
-
-beforeAll(async () => {
-  stand = await startStand()
-})
-afterEach(async () => {
-  await opened?.context().close()
-  opened = null
-})
-afterAll(async () => {
-  await stand?.close()
-})
+// Each case from the seed, with a catalogue of its own size.
+const stand = useStand({ page: 'none', reset: true })
 
 type Listed = { id: number; name: string; name_translations: Record<string, string> }
 
 /** A fresh restaurant with `sellable` more products on sale (and a tenth as many not), signed in. */
 async function restaurant(sellable: number, locale = 'ru'): Promise<Page> {
-  await stand.reset()
-  await fetch(`${stand.serviceUrl}/__control/products`, {
-    method: 'POST',
-    body: JSON.stringify({ sellable, unsellable: Math.round(sellable / 10) }),
-  })
-  const page = await stand.newPage()
-  opened = page
-  await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
-  await page.evaluate((code) => localStorage.setItem('locale', code), locale)
-  return page
+  await stand.addProducts(sellable, Math.round(sellable / 10))
+  return stand.open({ language: locale })
 }
 
 /** What the service has on sale, in its order, by the name the grid shows in that language. */
 async function onSale(locale: string, localised: boolean): Promise<string[]> {
-  const answer = await fetch(`${stand.serviceUrl}/api/v1/products?per_page=100000&filter[is_sale]=1&filter[is_active]=1`, {
-    headers: { Authorization: `Bearer ${await adminToken(stand)}`, 'Accept-Language': locale },
-  }).then((r) => r.json())
+  const answer = await stand.callService('GET', '/v1/products?per_page=100000&filter[is_sale]=1&filter[is_active]=1', undefined, { language: locale })
   return (answer.products as Listed[]).map((p) => (localised ? p.name_translations[locale] || p.name_translations.ru : p.name))
 }
 
@@ -145,7 +124,7 @@ describe('the same grid elsewhere', () => {
 
   it('in the sale edit dialog searches key by key and adds the card picked as a new line', async () => {
     const page = await restaurant(300)
-    const made = await callService(stand, await adminToken(stand), 'POST', '/v1/sales', {
+    const made = await stand.callService('POST', '/v1/sales', {
       sale_type: 'takeaway', items: [{ product_id: 1, quantity: 1 }], extras: [], payments: [], discount: 0,
     })
     await page.goto(stand.url(`/sales/${made.sale.id}`))
@@ -168,11 +147,11 @@ describe('a catalogue larger than one page', () => {
     const page = await restaurant(1500)
     const names = await onSale('ru', false)
     expect(names.length).toBe(1510)
-    const before = (await stand.requests()).length
+    const before = (await stand.requestsTo('GET', '/v1/products')).length
     await page.goto(stand.url('/sales/create'))
     const grid = page.locator('.v-card', { has: page.locator('[data-test="product-search"]') })
     await eventually(() => shownNames(grid).then((shown) => shown.length)).toBe(1510)
-    const pages = (await stand.requests()).slice(before).filter((r) => r.method === 'GET' && r.path === '/api/v1/products')
+    const pages = (await stand.requestsTo('GET', '/v1/products')).slice(before)
     expect(pages.map((r) => new URLSearchParams(r.query).get('page'))).toEqual([null, '2'])
     const last = names.at(-1)!
     await searchKeyByKey(grid, names, keysOf(last))

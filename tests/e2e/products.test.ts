@@ -1,18 +1,16 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import type { Page } from 'playwright-core'
-import { SEEDED, signIn, startStand, type Stand, addUserWith, consoleErrors, requestsTo, settledCount } from './harness'
+import { describe, expect, it } from 'vitest'
+import { useStand } from './harness'
 
 const soon = { timeout: 10_000 }
 
-let stand: Stand
-let page: Page
-let errors: string[]
+const stand = useStand({ page: 'file' })
+const page = stand.page
 
 const rows = () => page.locator('[data-test="products-table"] tbody tr')
 const row = (name: string) => rows().filter({ hasText: name })
-const listRequests = async () => (await requestsTo(stand, 'GET', '/api/v1/products')).map((r) => new URLSearchParams(r.query))
+const listRequests = async () => (await stand.requestsTo('GET', '/v1/products')).map((r) => new URLSearchParams(r.query))
 const lastList = async () => (await listRequests()).at(-1)!
-const settledList = () => settledCount(page, async () => (await listRequests()).length)
+const settledList = () => stand.settledCount(async () => (await listRequests()).length)
 const checked = (name: string, flag: string) =>
   row(name).locator(`[data-test="toggle-${flag}"] input`).isChecked()
 
@@ -20,16 +18,6 @@ async function openList() {
   await page.goto(stand.url('/products'))
   await expect.poll(() => rows().count(), soon).toBe(12)
 }
-
-beforeAll(async () => {
-  stand = await startStand()
-  page = await stand.newPage()
-  errors = consoleErrors(page)
-  await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
-})
-afterAll(async () => {
-  await stand?.close()
-})
 
 describe('product list', () => {
   it('opens unsorted on page 1 of 15 and writes prices per kilogram or per piece', async () => {
@@ -84,22 +72,22 @@ describe('product list', () => {
     await openList()
     expect(await checked('Плов', 'is_active')).toBe(true)
     await row('Плов').locator('[data-test="toggle-is_active"] input').click()
-    await expect.poll(async () => (await requestsTo(stand, 'PUT', '/api/v1/products/1')).length, soon).toBe(1)
-    expect((await requestsTo(stand, 'PUT', '/api/v1/products/1'))[0].body).toEqual({ is_active: false })
+    await expect.poll(async () => (await stand.requestsTo('PUT', '/v1/products/1')).length, soon).toBe(1)
+    expect((await stand.requestsTo('PUT', '/v1/products/1'))[0].body).toEqual({ is_active: false })
     await expect.poll(() => checked('Плов', 'is_active'), soon).toBe(false)
 
     await stand.failNext({ path: '/v1/products/1', method: 'PUT', status: 403, body: { success: false, message: 'Нет прав' } })
     await row('Плов').locator('[data-test="toggle-is_sale"] input').click()
-    await expect.poll(() => errors.some((line) => line.startsWith('Toggle is_sale error:')), soon).toBe(true)
+    await expect.poll(() => stand.consoleErrors.some((line) => line.startsWith('Toggle is_sale error:')), soon).toBe(true)
     await page.locator('[data-test="toast"]', { hasText: 'Нет прав' }).waitFor(soon)
-    expect((await requestsTo(stand, 'PUT', '/api/v1/products/1')).map((r) => r.body)).toEqual([{ is_active: false }, { is_sale: false }])
+    expect((await stand.requestsTo('PUT', '/v1/products/1')).map((r) => r.body)).toEqual([{ is_active: false }, { is_sale: false }])
     expect(await row('Плов').locator('[data-test="toggle-is_sale"].v-selection-control--dirty').count()).toBe(1)
 
     // A 500 may come after the work: the flag, set to a value, is simply sent again, and shows what the service holds.
     await stand.failNext({ path: '/v1/products/1', method: 'PUT', status: 500, afterWork: true })
     await row('Плов').locator('[data-test="toggle-is_sale"] input').click()
     await expect.poll(() => checked('Плов', 'is_sale'), soon).toBe(false)
-    expect((await requestsTo(stand, 'PUT', '/api/v1/products/1')).slice(2).map((r) => r.body)).toEqual([{ is_sale: false }, { is_sale: false }])
+    expect((await stand.requestsTo('PUT', '/v1/products/1')).slice(2).map((r) => r.body)).toEqual([{ is_sale: false }, { is_sale: false }])
     expect(await row('Плов').locator('[data-test="toggle-is_sale"] input').isDisabled()).toBe(false)
   })
 
@@ -138,7 +126,7 @@ describe('product forms', () => {
   const said = (field: string) => page.locator(`[data-test="${field}"] .v-messages`).innerText()
 
   it('saves only a whole form, a price of 0 included, and sends every field', async () => {
-    const postedBefore = (await requestsTo(stand, 'POST', '/api/v1/products')).length
+    const postedBefore = (await stand.requestsTo('POST', '/v1/products')).length
     await page.goto(stand.url('/products/create'))
     // Every field but the switches carries the required mark; none says more before a save is tried.
     for (const field of ['name-ru', 'name-uz_latin', 'name-uz_cyrillic', 'product-price', 'product-netto']) {
@@ -162,12 +150,12 @@ describe('product forms', () => {
     await expect.poll(() => said('product-price'), soon).toBe(required)
     await page.locator('[data-test="product-price"] input').fill('0')
     await expect.poll(() => said('product-price'), soon).toBe('')
-    expect(await requestsTo(stand, 'POST', '/api/v1/products')).toHaveLength(postedBefore)
+    expect(await stand.requestsTo('POST', '/v1/products')).toHaveLength(postedBefore)
     expect(page.url()).toBe(stand.url('/products/create'))
     await page.locator('[data-test="product-is_kitchen"] input').click()
     await save().click()
     await page.waitForURL(stand.url('/products'), soon)
-    const posted = (await requestsTo(stand, 'POST', '/api/v1/products')).at(-1)!.body
+    const posted = (await stand.requestsTo('POST', '/v1/products')).at(-1)!.body
     expect(posted).toEqual({
       name: { ru: 'Чучвара', uz_latin: 'Chuchvara', uz_cyrillic: 'Чучвара' },
       price: 0,
@@ -208,7 +196,7 @@ describe('product forms', () => {
     await expect.poll(() => page.locator('[data-test="name-ru"] input').inputValue(), soon).toBe('Лагман')
     expect(await page.locator('[data-test="product-price"] input').inputValue()).toBe('32000')
     expect(await page.locator('[data-test="product-netto"]').innerText()).toContain('Порция')
-    const putBefore = (await requestsTo(stand, 'PUT', '/api/v1/products/3')).length
+    const putBefore = (await stand.requestsTo('PUT', '/v1/products/3')).length
     await save().click()
     await expect.poll(() => said('name-uz_cyrillic'), soon).toBe(required)
     expect(await said('name-ru')).toBe('')
@@ -218,8 +206,8 @@ describe('product forms', () => {
     await page.locator('[data-test="product-price"] input').fill('34000')
     await save().click()
     await page.waitForURL(stand.url('/products'), soon)
-    expect(await requestsTo(stand, 'PUT', '/api/v1/products/3')).toHaveLength(putBefore + 1)
-    expect((await requestsTo(stand, 'PUT', '/api/v1/products/3')).at(-1)!.body).toEqual({
+    expect(await stand.requestsTo('PUT', '/v1/products/3')).toHaveLength(putBefore + 1)
+    expect((await stand.requestsTo('PUT', '/v1/products/3')).at(-1)!.body).toEqual({
       name: { ru: 'Лагман', uz_latin: "Lag'mon", uz_cyrillic: 'Лағмон' },
       price: 34000,
       netto: 'portion',
@@ -232,32 +220,31 @@ describe('product forms', () => {
   it('leaves the form empty when the product cannot be loaded', async () => {
     await stand.failNext({ path: '/v1/products/4', method: 'GET', status: 500, body: { success: false, message: 'Сбой' } })
     await page.goto(stand.url('/products/4/edit'))
-    await expect.poll(async () => (await requestsTo(stand, 'GET', '/api/v1/products/4')).length, soon).toBe(1)
+    await expect.poll(async () => (await stand.requestsTo('GET', '/v1/products/4')).length, soon).toBe(1)
     await page.locator('[data-test="form-card"]:not(.v-card--loading)').waitFor(soon)
     expect(await page.locator('[data-test="name-ru"] input').inputValue()).toBe('')
-    const putBefore = (await requestsTo(stand, 'PUT', '/api/v1/products/4')).length
+    const putBefore = (await stand.requestsTo('PUT', '/v1/products/4')).length
     await save().click()
     await expect.poll(() => said('name-ru'), soon).toBe(required)
-    expect(await requestsTo(stand, 'PUT', '/api/v1/products/4')).toHaveLength(putBefore)
+    expect(await stand.requestsTo('PUT', '/v1/products/4')).toHaveLength(putBefore)
   })
 
   it('asks for the units once for the life of the interface', async () => {
-    const units = async () => (await requestsTo(stand, 'GET', '/api/v1/units')).length
+    const units = async () => (await stand.requestsTo('GET', '/v1/units')).length
     await openList()
-    const count = await settledCount(page, units)
+    const count = await stand.settledCount(units)
     await page.locator('[data-test="products-create"]').click()
     await page.locator('[data-test="form-back"]').click()
     await page.locator('[data-test="products-create"]').click()
     await chooseUnit('Литр')
-    expect(await settledCount(page, units)).toBe(count)
+    expect(await stand.settledCount(units)).toBe(count)
   })
 })
 
 describe('product buttons follow the permissions', () => {
   it('a user who may delete but not update sees only the delete button and locked check boxes', async () => {
-    const user = await addUserWith(stand, 'deleter', ['show-Products', 'delete-Product'])
-    const other = await stand.newPage()
-    await signIn(other, stand, user.username, user.password)
+    const user = await stand.addUserWith('deleter', ['show-Products', 'delete-Product'])
+    const other = await stand.open({ user })
     await other.goto(stand.url('/products'))
     const first = other.locator('[data-test="products-table"] tbody tr').first()
     await first.locator('[data-test="product-delete"]').waitFor(soon)
@@ -269,9 +256,8 @@ describe('product buttons follow the permissions', () => {
   })
 
   it('a user who may only look sees no actions column', async () => {
-    const user = await addUserWith(stand, 'viewer', ['show-Products'])
-    const other = await stand.newPage()
-    await signIn(other, stand, user.username, user.password)
+    const user = await stand.addUserWith('viewer', ['show-Products'])
+    const other = await stand.open({ user })
     await other.goto(stand.url('/products'))
     await other.locator('[data-test="products-table"] tbody tr').first().waitFor(soon)
     expect(await other.locator('[data-test="products-table"] thead th', { hasText: 'Действия' }).count()).toBe(0)

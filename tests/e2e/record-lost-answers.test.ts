@@ -1,26 +1,15 @@
 // The record forms and list actions when the service does the work and its answer is lost: the
 // screen reads the service back, or sends again only what is the same when sent again, and ends
 // with what the service holds, never with a second record or a second flip.
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
-import type { Page, Route } from 'playwright-core'
-import { SEEDED, adminToken, callService, consoleErrors, eventually, requestsTo, signIn, startStand, type Stand } from './harness'
+import { beforeEach, describe, expect, it } from 'vitest'
+import type { Route } from 'playwright-core'
+import { eventually, useStand } from './harness'
 
-let stand: Stand
-let page: Page
-let errors: string[]
+const stand = useStand({ page: 'file' })
+const page = stand.page
 
-const serviceCall = async (method: string, path: string, body?: unknown) => callService(stand, await adminToken(stand), method, path, body)
 const banner = () => page.locator('[data-test="change-unsettled-text"]')
 
-beforeAll(async () => {
-  stand = await startStand()
-  page = await stand.newPage()
-  errors = consoleErrors(page)
-  await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
-})
-afterAll(async () => {
-  await stand?.close()
-})
 beforeEach(async () => {
   await page.unrouteAll({ behavior: 'wait' })
 })
@@ -49,7 +38,7 @@ describe('a create whose answer is lost after the work', () => {
     await page.locator('.v-overlay--active .v-list-item', { hasText: 'Порция' }).first().click()
   }
   const productsNamed = async (name: string) =>
-    ((await serviceCall('GET', `/v1/products?per_page=100&filter[name]=${encodeURIComponent(name)}`)).products as { name: string }[]).filter(
+    ((await stand.callService('GET', `/v1/products?per_page=100&filter[name]=${encodeURIComponent(name)}`)).products as { name: string }[]).filter(
       (product) => product.name === name,
     )
 
@@ -59,12 +48,12 @@ describe('a create whose answer is lost after the work', () => {
     await page.locator('[data-test="form-save"]').click()
     await page.waitForURL(stand.url('/products'), { timeout: 15_000 })
     expect(await productsNamed('Самбуса')).toHaveLength(1)
-    expect(await requestsTo(stand, 'POST', '/api/v1/products')).toHaveLength(1)
+    expect(await stand.requestsTo('POST', '/v1/products')).toHaveLength(1)
     await eventually(() => page.locator('[data-test="products-table"] tbody tr', { hasText: 'Самбуса' }).count()).toBe(1)
   })
 
   it('of a product whose read-back fails too stays locked, saying so, sends nothing more, and leaves once checked again', async () => {
-    const posts = (await requestsTo(stand, 'POST', '/api/v1/products')).length
+    const posts = (await stand.requestsTo('POST', '/v1/products')).length
     await typeProduct('Чучвара')
     // The search before the send answers; the read-back after the lost answer does not.
     await dropAfter(/\/api\/v1\/products\?.*sort=-id/, 1)
@@ -75,13 +64,13 @@ describe('a create whose answer is lost after the work', () => {
     expect(await page.locator('[data-test="form-save"]').isDisabled()).toBe(true)
     await page.locator('[data-test="form-save"]').click({ force: true })
     await page.keyboard.press('Enter')
-    expect(await requestsTo(stand, 'POST', '/api/v1/products')).toHaveLength(posts + 1)
-    expect(errors.some((line) => line.startsWith('Save product error:'))).toBe(true)
+    expect(await stand.requestsTo('POST', '/v1/products')).toHaveLength(posts + 1)
+    expect(stand.consoleErrors.some((line) => line.startsWith('Save product error:'))).toBe(true)
 
     await page.locator('[data-test="change-check-again"]').click()
     await page.waitForURL(stand.url('/products'), { timeout: 15_000 })
     expect(await productsNamed('Чучвара')).toHaveLength(1)
-    expect(await requestsTo(stand, 'POST', '/api/v1/products')).toHaveLength(posts + 1)
+    expect(await stand.requestsTo('POST', '/v1/products')).toHaveLength(posts + 1)
   })
 
   it('of a user makes one user, and the form leaves for the list once the read-back finds it', async () => {
@@ -94,9 +83,9 @@ describe('a create whose answer is lost after the work', () => {
     await stand.failNext({ path: '/v1/users', method: 'POST', status: 500, afterWork: true, body: { message: 'Сбой' } })
     await field('password-confirmation').press('Enter')
     await page.waitForURL(stand.url('/users'), { timeout: 15_000 })
-    const users = (await serviceCall('GET', '/v1/users?per_page=100')).users as { username: string }[]
+    const users = (await stand.callService('GET', '/v1/users?per_page=100')).users as { username: string }[]
     expect(users.filter((user) => user.username === 'sardor')).toHaveLength(1)
-    expect((await requestsTo(stand, 'POST', '/api/v1/users')).map((r) => (r.body as { username: string }).username)).toEqual(['sardor'])
+    expect((await stand.requestsTo('POST', '/v1/users')).map((r) => (r.body as { username: string }).username)).toEqual(['sardor'])
     // What the service said about its answer stays in the console only; the form found the user.
     await eventually(() => page.locator('[data-test="users-table"]').innerText()).toContain('sardor')
   })
@@ -112,17 +101,17 @@ describe('an edit whose answer is lost after the work', () => {
     await stand.failNext({ path: '/v1/extras/3', method: 'PUT', noAnswer: true, afterWork: true })
     await latin.press('Enter')
     await page.waitForURL(stand.url('/extras'), { timeout: 15_000 })
-    const sent = (await requestsTo(stand, 'PUT', '/api/v1/extras/3')).map((r) => r.body)
+    const sent = (await stand.requestsTo('PUT', '/v1/extras/3')).map((r) => r.body)
     expect(sent).toHaveLength(2)
     expect(sent[1]).toEqual(sent[0])
-    const stored = (await serviceCall('GET', '/v1/extras/3')).extra
+    const stored = (await stand.callService('GET', '/v1/extras/3')).extra
     expect(stored.name_translations.uz_latin).toMatch(/ VIP$/)
   })
 })
 
 describe('a list action whose answer is lost after the work', () => {
   it("a user's active switch ends showing the service's state, flipped once", async () => {
-    const { user } = await serviceCall('POST', '/v1/users', {
+    const { user } = await stand.callService('POST', '/v1/users', {
       name: 'Jasur Toirov', username: 'jasur', phone: '', password: 'secret1', password_confirmation: 'secret1', is_active: true, roles: [],
     })
     await page.goto(stand.url('/users'))
@@ -132,9 +121,9 @@ describe('a list action whose answer is lost after the work', () => {
     await active.click()
     await eventually(() => active.isChecked()).toBe(false)
     expect(await active.isDisabled()).toBe(false)
-    expect(await requestsTo(stand, 'PATCH', `/api/v1/users/${user.id}/toggle-active`)).toHaveLength(1)
-    expect(await requestsTo(stand, 'GET', `/api/v1/users/${user.id}`)).toHaveLength(1)
-    expect((await serviceCall('GET', `/v1/users/${user.id}`)).user.is_active).toBe(false)
+    expect(await stand.requestsTo('PATCH', `/v1/users/${user.id}/toggle-active`)).toHaveLength(1)
+    expect(await stand.requestsTo('GET', `/v1/users/${user.id}`)).toHaveLength(1)
+    expect((await stand.callService('GET', `/v1/users/${user.id}`)).user.is_active).toBe(false)
     expect(await banner().count()).toBe(0)
   })
 
@@ -151,7 +140,7 @@ describe('a list action whose answer is lost after the work', () => {
     await page.locator('[data-test="change-check-again"]').click()
     await eventually(() => room.isChecked()).toBe(false)
     await eventually(() => banner().count()).toBe(0)
-    expect(await requestsTo(stand, 'PATCH', '/api/v1/rooms/3/toggle-active')).toHaveLength(1)
+    expect(await stand.requestsTo('PATCH', '/v1/rooms/3/toggle-active')).toHaveLength(1)
     expect(await room.isDisabled()).toBe(false)
   })
 
@@ -159,22 +148,22 @@ describe('a list action whose answer is lost after the work', () => {
     await page.goto(stand.url('/products'))
     const row = page.locator('[data-test="products-table"] tbody tr', { hasText: 'Компот' })
     await eventually(() => row.count()).toBe(1)
-    const { products } = await serviceCall('GET', '/v1/products?per_page=100&filter[name]=Компот')
+    const { products } = await stand.callService('GET', '/v1/products?per_page=100&filter[name]=Компот')
     const id = (products as { id: number; name: string }[]).find((product) => product.name === 'Компот')!.id
     await row.locator('[data-test="product-delete"]').click()
     await stand.failNext({ path: `/v1/products/${id}`, method: 'DELETE', noAnswer: true, afterWork: true })
     await page.locator('[data-test="confirm-ok"]').click()
     await eventually(() => row.count()).toBe(0)
     await eventually(() => page.locator('[data-test="confirm-ok"]').isVisible()).toBe(false)
-    expect(await requestsTo(stand, 'DELETE', `/api/v1/products/${id}`)).toHaveLength(2)
+    expect(await stand.requestsTo('DELETE', `/v1/products/${id}`)).toHaveLength(2)
     // The toast of the second send's 404 was taken back with it (the overlay may still be fading out).
     expect(await page.locator('.app-toast.v-overlay--active').count()).toBe(0)
-    const stored = (await serviceCall('GET', '/v1/products?per_page=100')).products as { id: number }[]
+    const stored = (await stand.callService('GET', '/v1/products?per_page=100')).products as { id: number }[]
     expect(stored.some((product) => product.id === id)).toBe(false)
   })
 
   it('a deletion left not known keeps its dialog open, saying so, until checked again', async () => {
-    const { user } = await serviceCall('POST', '/v1/users', {
+    const { user } = await stand.callService('POST', '/v1/users', {
       name: 'Temp Vaqtincha', username: 'temp2', phone: '', password: 'secret1', password_confirmation: 'secret1', is_active: true, roles: [],
     })
     await page.goto(stand.url('/users'))
@@ -190,6 +179,6 @@ describe('a list action whose answer is lost after the work', () => {
     await dialog.locator('[data-test="change-check-again"]').click()
     await eventually(() => dialog.count()).toBe(0)
     await eventually(() => page.locator(`[data-test="user-delete-${user.id}"]`).count()).toBe(0)
-    expect(await requestsTo(stand, 'DELETE', `/api/v1/users/${user.id}`)).toHaveLength(3)
+    expect(await stand.requestsTo('DELETE', `/v1/users/${user.id}`)).toHaveLength(3)
   })
 })

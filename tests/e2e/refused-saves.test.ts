@@ -1,21 +1,12 @@
 // A save pressed too early sends nothing and says why: every required field carries " *" and,
 // left empty, its message, as the product and extra forms do.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import type { Locator, Page } from 'playwright-core'
-import { SEEDED, eventually, requestsTo, retype, signIn, startStand, type Stand } from './harness'
+import { describe, expect, it } from 'vitest'
+import type { Locator } from 'playwright-core'
+import { eventually, retype, useStand } from './harness'
 
-let stand: Stand
-let page: Page
+const stand = useStand({ page: 'file' })
+const page = stand.page
 const REQUIRED = 'Обязательное поле'
-
-beforeAll(async () => {
-  stand = await startStand()
-  page = await stand.newPage()
-  await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
-})
-afterAll(async () => {
-  await stand?.close()
-})
 
 const label = async (field: Locator) => ((await field.locator('label.v-field-label').first().textContent()) ?? '').trim()
 const says = async (field: Locator) => (await field.locator('.v-messages').innerText()).trim()
@@ -41,7 +32,7 @@ describe('the client edit dialog', () => {
     await retype(phone.locator('input'), '   ')
     await eventually(() => says(phone)).toBe(REQUIRED)
     await name.locator('input').press('Enter')
-    expect(await requestsTo(stand, 'PUT', '/api/v1/clients/2')).toHaveLength(0)
+    expect(await stand.requestsTo('PUT', '/v1/clients/2')).toHaveLength(0)
 
     await retype(name.locator('input'), 'Дилноза Юсупова')
     await eventually(() => says(name)).toBe('')
@@ -49,7 +40,7 @@ describe('the client edit dialog', () => {
     await eventually(() => says(phone)).toBe('')
     await save.click()
     await dialog.waitFor({ state: 'hidden' })
-    const sent = await requestsTo(stand, 'PUT', '/api/v1/clients/2')
+    const sent = await stand.requestsTo('PUT', '/v1/clients/2')
     expect(sent).toHaveLength(1)
     expect(sent[0].body).toMatchObject({ name: 'Дилноза Юсупова', phone: '+998935557788' })
   })
@@ -76,7 +67,7 @@ describe('the user and role forms', () => {
   it('the user create form says under each empty required field why save sent nothing, and lets each message go as it is typed', async () => {
     await page.goto(stand.url('/users/create'))
     await field('name').locator('input').waitFor()
-    const before = (await requestsTo(stand, 'POST', '/api/v1/users')).length
+    const before = (await stand.requestsTo('POST', '/v1/users')).length
     await page.locator('[data-test="user-save"]').click()
     const required = ['name', 'username', 'password', 'password-confirmation']
     await eventually(async () => Promise.all(required.map((name) => says(field(name))))).toEqual(required.map(() => REQUIRED))
@@ -94,7 +85,7 @@ describe('the user and role forms', () => {
     await eventually(() => says(field('name'))).toBe('')
     await page.keyboard.press('Enter')
     expect(await says(field('username'))).toBe(REQUIRED)
-    expect(await requestsTo(stand, 'POST', '/api/v1/users')).toHaveLength(before)
+    expect(await stand.requestsTo('POST', '/v1/users')).toHaveLength(before)
   })
 
   it('the user edit form says a new password lacks its confirmation', async () => {
@@ -105,14 +96,14 @@ describe('the user and role forms', () => {
     await page.keyboard.type('newpass1')
     await page.keyboard.press('Enter')
     await eventually(() => says(field('password-confirmation'))).toBe('Пароли не совпадают')
-    expect(await requestsTo(stand, 'PUT', '/api/v1/users/3')).toHaveLength(0)
+    expect(await stand.requestsTo('PUT', '/v1/users/3')).toHaveLength(0)
   })
 
   it('the role create form says its Russian name is required; the other two are the service\'s to refuse', async () => {
     await page.goto(stand.url('/roles/create'))
     const name = (key: string) => page.locator(`[data-test="role-name-${key}"]`)
     await name('ru').locator('input').waitFor()
-    const before = (await requestsTo(stand, 'POST', '/api/v1/roles')).length
+    const before = (await stand.requestsTo('POST', '/v1/roles')).length
     expect(await Promise.all(['ru', 'uz_latin', 'uz_cyrillic'].map((key) => label(name(key))))).toEqual([
       'На русском *',
       'На узбекском (латиница) *',
@@ -121,7 +112,7 @@ describe('the user and role forms', () => {
     await page.locator('[data-test="role-save"]').click()
     await eventually(() => says(name('ru'))).toBe(REQUIRED)
     expect([await says(name('uz_latin')), await says(name('uz_cyrillic'))]).toEqual(['', ''])
-    expect(await requestsTo(stand, 'POST', '/api/v1/roles')).toHaveLength(before)
+    expect(await stand.requestsTo('POST', '/v1/roles')).toHaveLength(before)
     await name('ru').locator('input').click()
     await page.keyboard.type('Повар')
     await eventually(() => says(name('ru'))).toBe('')

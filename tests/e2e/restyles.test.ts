@@ -1,21 +1,15 @@
 // The interface's restyles of kit components hold although the kit's own styles for a page's
 // components arrive later, with the page.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import type { Locator, Page } from 'playwright-core'
-import { SEEDED, signIn, startStand, type Stand } from './harness'
+import { describe, expect, it } from 'vitest'
+import type { Locator } from 'playwright-core'
+import { useStand } from './harness'
 
 const FOCUS_RING = 'rgb(254, 226, 226) 0px 0px 0px 3px'
 const FAST = { duration: '0.15s', timing: 'cubic-bezier(0.4, 0, 0.2, 1)' }
 
-let stand: Stand
-let page: Page
-
-beforeAll(async () => {
-  stand = await startStand()
-})
-afterAll(async () => {
-  await stand?.close()
-})
+// A browser of its own for each case, signed in by the case.
+const stand = useStand({ user: null })
+const page = stand.page
 
 const style = (target: Locator, ...properties: string[]) =>
   target.evaluate((element, names) => {
@@ -25,7 +19,6 @@ const style = (target: Locator, ...properties: string[]) =>
 
 describe("the interface's restyles over the kit's", () => {
   it('sign-in page: focus ring of the field, weight and fast transition of the button, the kit keeps its field outline off', async () => {
-    page = await stand.newPage()
     await page.goto(stand.url('/login'))
     const username = page.locator('[data-test="login-username"]')
     await username.locator('input').click()
@@ -41,12 +34,10 @@ describe("the interface's restyles over the kit's", () => {
       'transition-duration': FAST.duration,
       'transition-timing-function': FAST.timing,
     })
-    await page.context().close()
   })
 
   it('sale list behind the sign-in: chips at weight 500 with the fast transition, focus ring of the search field', async () => {
-    page = await stand.newPage()
-    await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
+    await stand.signIn()
     await page.locator('[data-test="menu-/sales"]').click()
     const chip = page.locator('[data-test="sales-table"] .v-chip').first()
     await chip.waitFor()
@@ -60,6 +51,5 @@ describe("the interface's restyles over the kit's", () => {
     await search.locator('input').click()
     await page.keyboard.type('42')
     expect(await style(search.locator('.v-field'), 'box-shadow')).toEqual({ 'box-shadow': FOCUS_RING })
-    await page.context().close()
   })
 })

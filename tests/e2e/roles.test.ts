@@ -1,14 +1,13 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { SEEDED, adminToken, callService, eventually, signIn, startStand, type Stand } from './harness'
+import { eventually, queryOf, useStand } from './harness'
 
-let stand: Stand
-let admin: Page
+const stand = useStand({ page: 'file', prepare: addRoles })
+const admin = stand.page
 let permissionIds: Record<string, number>
 const roleIds: Record<string, number> = {}
 
-const serviceCall = async (method: string, path: string, body?: unknown) =>
-  callService(stand, await adminToken(stand), method, `/v1${path}`, body)
+const serviceCall = (method: string, path: string, body?: unknown) => stand.callService(method, `/v1${path}`, body)
 
 async function addRole(name: string, rights: string[]) {
   const { role } = await serviceCall('POST', '/roles', {
@@ -22,17 +21,15 @@ async function addRole(name: string, rights: string[]) {
 const table = () => admin.locator('[data-test="roles-table"]')
 const rows = () => table().locator('tbody tr')
 const has = async (page: Page, test: string) => (await page.locator(`[data-test="${test}"]`).count()) > 0
-const requestsTo = async (method: string, path: string) => (await stand.requests()).filter((r) => r.method === method && r.path === `/api${path}`)
-const listRequests = async () => (await requestsTo('GET', '/v1/roles')).filter((r) => new URLSearchParams(r.query).has('page'))
-const lastList = async () => Object.fromEntries(new URLSearchParams((await listRequests()).at(-1)!.query))
+const listRequests = async () => (await stand.requestsTo('GET', '/v1/roles')).filter((r) => new URLSearchParams(r.query).has('page'))
+const lastList = async () => queryOf((await listRequests()).at(-1)!)
 
 async function openList() {
   await admin.goto(stand.url('/roles'))
   await eventually(() => rows().count()).toBe(15)
 }
 
-beforeAll(async () => {
-  stand = await startStand()
+async function addRoles() {
   const { permissions } = await serviceCall('GET', '/permissions')
   permissionIds = Object.fromEntries(permissions.map((p: { id: number; name: string }) => [p.name, p.id]))
   await addRole('Три права', ['show-Sales', 'create-Sale', 'show-Rooms'])
@@ -40,12 +37,7 @@ beforeAll(async () => {
   await addRole('Без прав', [])
   // Enough roles for a second page.
   for (let i = 1; i <= 15; i++) await addRole(`Смена ${String(i).padStart(2, '0')}`, [])
-  admin = await stand.newPage()
-  await signIn(admin, stand, SEEDED.admin.username, SEEDED.admin.password)
-})
-afterAll(async () => {
-  await stand?.close()
-})
+}
 
 describe('the role list', () => {
   it('asks for the first 15 in the service order, and sorts the name column by the shown name', async () => {
@@ -120,15 +112,15 @@ describe('the role forms', () => {
     await box(permissionIds['show-Sales']).waitFor()
     await name('uz_latin').fill('Oshpaz')
     // Save stays pressable; without the Russian name it sends nothing and that field says it is required.
-    const posts = (await requestsTo('POST', '/v1/roles')).length
+    const posts = (await stand.requestsTo('POST', '/v1/roles')).length
     await save().click()
     await admin.locator('[data-test="role-name-ru"]', { hasText: 'Обязательное поле' }).waitFor()
-    expect(await requestsTo('POST', '/v1/roles')).toHaveLength(posts)
+    expect(await stand.requestsTo('POST', '/v1/roles')).toHaveLength(posts)
     await name('ru').fill('Повар')
     await eventually(() => admin.locator('[data-test="role-name-ru"]').innerText()).not.toContain('Обязательное поле')
     await save().click()
     await admin.waitForURL(stand.url('/roles'))
-    expect((await requestsTo('POST', '/v1/roles')).at(-1)!.body).toEqual({
+    expect((await stand.requestsTo('POST', '/v1/roles')).at(-1)!.body).toEqual({
       translate: { ru: 'Повар', uz_latin: 'Oshpaz', uz_cyrillic: '' },
       permissions: [],
     })
@@ -145,7 +137,7 @@ describe('the role forms', () => {
     await name('ru').fill('Три права (касса)')
     await name('ru').press('Enter')
     await admin.waitForURL(stand.url('/roles'))
-    const sent = (await requestsTo('PUT', `/v1/roles/${id}`)).at(-1)!.body as { translate: unknown; permissions: number[] }
+    const sent = (await stand.requestsTo('PUT', `/v1/roles/${id}`)).at(-1)!.body as { translate: unknown; permissions: number[] }
     expect(sent.translate).toEqual({ ru: 'Три права (касса)', uz_latin: 'Три права', uz_cyrillic: 'Три права' })
     expect([...sent.permissions].sort((a, b) => a - b)).toEqual(
       [permissionIds['show-Sales'], permissionIds['create-Sale'], permissionIds['show-Cashbox']].sort((a, b) => a - b),
@@ -178,8 +170,7 @@ describe('the role list for a reader of roles only', () => {
     await serviceCall('POST', '/users', {
       name: 'Revizor', username: 'revizor', phone: '', password: 'revizor1', password_confirmation: 'revizor1', is_active: true, roles: [roleIds['Ревизор']],
     })
-    const reader = await stand.newPage()
-    await signIn(reader, stand, 'revizor', 'revizor1')
+    const reader = await stand.open({ user: { username: 'revizor', password: 'revizor1' } })
     await reader.goto(stand.url('/roles'))
     await eventually(() => reader.locator('[data-test="roles-table"] tbody tr').count()).toBe(15)
     expect(await reader.locator('[data-test^="role-edit-"], [data-test^="role-delete-"], [data-test="roles-create"]').count()).toBe(0)

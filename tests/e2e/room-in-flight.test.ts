@@ -1,6 +1,6 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest'
+import { describe, expect, it, vi } from 'vitest'
 import type { Locator, Page } from 'playwright-core'
-import { eventually, holdAnswer, prints, recordPrints, retype, SEEDED, signIn, startStand, type Stand } from './harness'
+import { eventually, prints, retype, useStand } from './harness'
 
 // Seed: room 2 "Зал 2" occupied with Плов ×3, Шашлык из баранины 750 g and an extra (347 000 due).
 // A room's requests wait for their answers here; whatever is pressed meanwhile, what was sent is
@@ -8,27 +8,12 @@ import { eventually, holdAnswer, prints, recordPrints, retype, SEEDED, signIn, s
 
 vi.setConfig({ testTimeout: 180_000 })
 
-let stand: Stand
-let opened: Page | null = null
+// Each case from the seed, inside the shell (its kitchen and print buttons shown).
+const stand = useStand({ reset: true, prints: true })
 
-beforeAll(async () => {
-  stand = await startStand()
-})
-afterEach(async () => {
-  await opened?.context().close()
-  opened = null
-})
-afterAll(async () => {
-  await stand?.close()
-})
-
-/** Room 2's dialog, inside the shell (its kitchen and print buttons shown). */
+/** Room 2's dialog. */
 async function room2(): Promise<Page> {
-  await stand.reset()
-  const page = await stand.newPage()
-  opened = page
-  await recordPrints(page)
-  await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
+  const page = stand.page
   await page.goto(stand.url('/room-orders'))
   await page.locator('[data-test="room-card"][data-room="2"]').click()
   await dialog(page).locator('[data-test="room-line"]').first().waitFor()
@@ -39,11 +24,10 @@ const dialog = (page: Page) => page.locator('[data-test="room-dialog"]')
 const line = (page: Page, name: string) => dialog(page).locator('[data-test="room-line"]', { hasText: name })
 const button = (page: Page, test: string) => dialog(page).locator(`[data-test="${test}"]`)
 const text = (locator: Locator) => locator.allInnerTexts().then((all) => all.join(' | '))
-const bodies = async (method: string, path: RegExp) =>
-  (await stand.requests()).filter((r) => r.method === method && path.test(r.path)).map((r) => r.body)
+const bodies = async (method: string, path: string | RegExp) => (await stand.requestsTo(method, path)).map((r) => r.body)
 const kitchenJobs = async (page: Page) => (await prints(page)).filter((job) => job.cmd === 'print_kitchen').map((job) => job.args.options.text)
-// A line's change or delete, or a room's reload: as the service logs its path, and as the page's URL ends.
-const LINE_PATH = /^\/api\/v1\/room-orders\/\d+$/
+// A line's change or delete, or a room's reload: as the service's path, and as the page's URL ends.
+const LINE_PATH = /^\/v1\/room-orders\/\d+$/
 const LINE_URL = /\/api\/v1\/room-orders\/\d+$/
 
 /** Every money action of the room dialog and what feeds them, enabled or not. */
@@ -73,7 +57,7 @@ describe('a change on its way', () => {
   it('takes no second press: ± meanwhile sends nothing, the next press starts from the stored quantity, and the kitchen gets it', async () => {
     const page = await room2()
     const plov = line(page, 'Плов')
-    const release = await holdAnswer(page, stand, LINE_URL)
+    const release = await stand.holdAnswer(LINE_URL)
     await plov.locator('[data-test="room-line-plus"]').click()
     // While it is on its way every input of the room is locked, the money actions with them.
     await eventually(() => moneyActions(page)).toEqual(ALL(false))
@@ -89,7 +73,7 @@ describe('a change on its way', () => {
     await plov.locator('[data-test="room-line-plus"]').click()
     await eventually(() => text(plov.locator('[data-test="room-line-quantity"]'))).toContain('5')
     expect(await bodies('PUT', LINE_PATH)).toEqual([{ quantity: 4 }, { quantity: 5 }])
-    expect(await bodies('POST', /^\/api\/v1\/room-orders$/)).toEqual([])
+    expect(await bodies('POST', '/v1/room-orders')).toEqual([])
 
     await sendAllToKitchen(page)
     const [ticket, ...more] = await kitchenJobs(page)
@@ -102,7 +86,7 @@ describe('a change on its way', () => {
     await dialog(page).locator('[data-test="product-card"]', { hasText: 'Самса' }).first().click()
     const quantity = page.locator('[data-test="quantity-input"] input')
     await retype(quantity, '2')
-    const release = await holdAnswer(page, stand, /\/api\/v1\/room-orders$/)
+    const release = await stand.holdAnswer(/\/api\/v1\/room-orders$/)
     await quantity.press('Enter')
     await eventually(() => moneyActions(page)).toEqual(ALL(false))
     await quantity.press('Enter')
@@ -111,7 +95,7 @@ describe('a change on its way', () => {
     await page.locator('[data-test="quantity-dialog"]').waitFor({ state: 'detached' })
     await eventually(() => text(page.locator('[data-test="toast"]'))).toContain('Самса (2 шт)')
     await eventually(() => dialog(page).locator('[data-test="room-line"]').count()).toBe(3)
-    expect(await bodies('POST', /^\/api\/v1\/room-orders$/)).toEqual([{ room_id: 2, product_id: 4, quantity: 2 }])
+    expect(await bodies('POST', '/v1/room-orders')).toEqual([{ room_id: 2, product_id: 4, quantity: 2 }])
   })
 
   it('settles with what was confirmed: the discount and the rows stay locked until the answer', async () => {
@@ -123,7 +107,7 @@ describe('a change on its way', () => {
     await page.locator('.v-overlay--active .v-list-item', { hasText: 'Наличные' }).first().click()
     await retype(checkout.locator('[data-test="checkout-discount"] input'), '7000')
     await retype(row.locator('[data-test="payment-amount"] input'), '340000')
-    const release = await holdAnswer(page, stand, /\/checkout$/)
+    const release = await stand.holdAnswer(/\/checkout$/)
     await checkout.locator('[data-test="payment-confirm"]').click()
     await eventually(() => checkout.locator('[data-test="checkout-discount"] input').isDisabled()).toBe(true)
     expect(await row.locator('[data-test="payment-amount"] input').isDisabled()).toBe(true)
@@ -131,7 +115,7 @@ describe('a change on its way', () => {
     await release()
     await eventually(() => text(page.locator('[data-test="toast"]'))).toContain('Оплата прошла успешно')
     await eventually(() => dialog(page).count()).toBe(0)
-    expect(await bodies('POST', /^\/api\/v1\/room-orders\/2\/checkout$/)).toEqual([
+    expect(await bodies('POST', '/v1/room-orders/2/checkout')).toEqual([
       { payments: [{ payment_type_id: 1, amount: 340000 }], discount: 7000 },
     ])
   })
@@ -188,7 +172,7 @@ describe('a stale room', () => {
     await eventually(() => warning.count()).toBe(0)
     await eventually(() => dialog(page).locator('[data-test="room-line"]').count()).toBe(3)
     expect(await moneyActions(page)).toEqual(ALL(true))
-    expect(await bodies('POST', /^\/api\/v1\/room-orders$/)).toHaveLength(1)
+    expect(await bodies('POST', '/v1/room-orders')).toHaveLength(1)
     expect(await bodies('PUT', LINE_PATH)).toEqual([])
     expect(await kitchenJobs(page)).toEqual([])
   })

@@ -1,32 +1,18 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest'
+import { describe, expect, it, vi } from 'vitest'
 import type { Locator, Page } from 'playwright-core'
-import { adminToken, callService, eventually, failPrints, prints, recordPrints, retype, SEEDED, signIn, startStand, type Stand } from './harness'
+import { eventually, failPrints, prints, retype, useStand } from './harness'
 
 // Seed: room 2 "Зал 2" occupied with Плов ×3, Шашлык из баранины 750 g and an extra. The
 // stand-in does the work and then loses its answer; the room is read back, never sent again.
 
 vi.setConfig({ testTimeout: 180_000 })
 
-let stand: Stand
-let opened: Page | null = null
+// Each case from the seed, inside the shell (its kitchen and print buttons shown).
+const stand = useStand({ reset: true, prints: true })
 
-beforeAll(async () => {
-  stand = await startStand()
-})
-afterEach(async () => {
-  await opened?.context().close()
-  opened = null
-})
-afterAll(async () => {
-  await stand?.close()
-})
-
-/** Room 2's dialog, inside the shell (its kitchen and print buttons shown); every toast the page shows is kept. */
+/** Room 2's dialog; every toast the page shows from there on is kept. */
 async function room2(): Promise<Page> {
-  await stand.reset()
-  const page = await stand.newPage()
-  opened = page
-  await recordPrints(page)
+  const page = stand.page
   await page.addInitScript(() => {
     const shown: string[] = []
     ;(window as unknown as { __toasts: string[] }).__toasts = shown
@@ -35,7 +21,6 @@ async function room2(): Promise<Page> {
       if (text && shown[shown.length - 1] !== text) shown.push(text)
     }).observe(document, { subtree: true, childList: true, characterData: true })
   })
-  await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
   await page.goto(stand.url('/room-orders'))
   await page.locator('[data-test="room-card"][data-room="2"]').click()
   await dialog(page).locator('[data-test="room-line"]').first().waitFor()
@@ -48,13 +33,12 @@ const button = (page: Page, test: string) => dialog(page).locator(`[data-test="$
 const text = (locator: Locator) => locator.allInnerTexts().then((all) => all.join(' | '))
 const digits = async (locator: Locator) => (await text(locator)).replace(/\D/g, '')
 const toasts = (page: Page) => page.evaluate(() => (window as unknown as { __toasts: string[] }).__toasts)
-const bodies = async (method: string, path: string) =>
-  (await stand.requests()).filter((r) => r.method === method && r.path === `/api${path}`).map((r) => r.body)
+const bodies = async (method: string, path: string) => (await stand.requestsTo(method, path)).map((r) => r.body)
 const kitchenJobs = async (page: Page) => (await prints(page)).filter((job) => job.cmd === 'print_kitchen').map((job) => job.args.options.text)
 
 /** Room 2 as the service holds it. */
 async function heldRoom() {
-  return (await callService(stand, await adminToken(stand), 'GET', '/v1/room-orders/2')).room as {
+  return (await stand.callService('GET', '/v1/room-orders/2')).room as {
     status: string
     total: number
     orders: Array<{ id: number; product_name: string; quantity: number }>

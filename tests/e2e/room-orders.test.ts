@@ -1,6 +1,6 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest'
+import { describe, expect, it, vi } from 'vitest'
 import type { Locator, Page } from 'playwright-core'
-import { eventually, SEEDED, signIn, startStand, type RecordedRequest, type Stand, recordPrints, prints, retype } from './harness'
+import { SEEDED, eventually, prints, retype, type SeededUser, useStand } from './harness'
 
 // Seed: room 1 "Зал 1" available (10 %), room 2 "Зал 2" occupied (Плов ×3, Шашлык 750 g, an extra; total 347 000),
 // room 3 "VIP комната" booked, room 4 "Терраса" available (no fee).
@@ -9,28 +9,12 @@ const NBSP = '\u00a0'
 // Long roads on a shared, busy machine: room beyond the default.
 vi.setConfig({ testTimeout: 180_000 })
 
-let stand: Stand
-let opened: Page | null = null
+// Each case from the seed, in a browser of its own.
+const stand = useStand({ page: 'none', reset: true })
 
-beforeAll(async () => {
-  stand = await startStand()
-})
-afterEach(async () => {
-  await opened?.context().close()
-  opened = null
-})
-afterAll(async () => {
-  await stand?.close()
-})
-
-
-/** A fresh restaurant, a fresh browser context signed in, on the room board. */
-async function board(user: keyof typeof SEEDED = 'admin', { shell = false } = {}): Promise<Page> {
-  await stand.reset()
-  const page = await stand.newPage()
-  opened = page
-  if (shell) await recordPrints(page)
-  await signIn(page, stand, SEEDED[user].username, SEEDED[user].password)
+/** The room board, signed in; inside the shell, its kitchen and print buttons are shown. */
+async function board(user: SeededUser = 'admin', { shell = false } = {}): Promise<Page> {
+  const page = await stand.open({ user, prints: shell })
   await page.goto(stand.url('/room-orders'))
   await page.locator('[data-test="room-card"]').first().waitFor()
   return page
@@ -40,8 +24,6 @@ const card = (page: Page, id: number) => page.locator(`[data-test="room-card"][d
 const roomDialog = (page: Page) => page.locator('[data-test="room-dialog"]')
 const toast = (page: Page) => page.locator('[data-test="toast"]')
 const text = (locator: Locator) => locator.allInnerTexts().then((all) => all.join(' | '))
-const posts = async (path: string, method = 'POST'): Promise<RecordedRequest[]> =>
-  (await stand.requests()).filter((r) => r.method === method && r.path === `/api${path}`)
 
 async function pick(page: Page, name: string, quantity?: string) {
   await roomDialog(page).locator('[data-test="product-card"]', { hasText: name }).first().click()
@@ -69,7 +51,7 @@ describe('a waiter serves a room', () => {
   it('opens a room, orders by the piece and by weight, sends the chosen lines to the kitchen and prints the pre-bill', async () => {
     const page = await board('admin', { shell: true })
     await openRoom(page, 1, '4 гостя')
-    expect((await posts('/v1/room-orders/1/open'))[0].body).toEqual({ note: '4 гостя' })
+    expect((await stand.requestsTo('POST', '/v1/room-orders/1/open'))[0].body).toEqual({ note: '4 гостя' })
     await eventually(() => text(toast(page))).toContain('Комната открыта')
     await eventually(() => text(roomDialog(page).locator('[data-test="room-dialog-note"]'))).toBe('4 гостя')
 
@@ -79,7 +61,7 @@ describe('a waiter serves a room', () => {
     await pick(page, 'Шашлык из баранины', '350')
     await pick(page, 'Лепёшка')
     await eventually(() => roomDialog(page).locator('[data-test="room-line"]').count()).toBe(3)
-    expect((await posts('/v1/room-orders')).map((r) => r.body)).toEqual([
+    expect((await stand.requestsTo('POST', '/v1/room-orders')).map((r) => r.body)).toEqual([
       { room_id: 1, product_id: 1, quantity: 1 },
       { room_id: 1, product_id: 2, quantity: 350 },
       { room_id: 1, product_id: 6, quantity: 1 },
@@ -158,7 +140,7 @@ describe('a waiter serves a room', () => {
     await eventually(() => text(toast(page))).toContain(`долг 47${NBSP}000 сум оформлен`)
     await eventually(() => roomDialog(page).count()).toBe(0)
     await eventually(() => card(page, 2).getAttribute('data-status')).toBe('available')
-    const [settled] = await posts('/v1/room-orders/2/checkout')
+    const [settled] = await stand.requestsTo('POST', '/v1/room-orders/2/checkout')
     expect(settled.body).toEqual({
       payments: [
         { payment_type_id: 1, amount: 200000 },
@@ -168,8 +150,8 @@ describe('a waiter serves a room', () => {
       debt: { client_name: 'Otabek', client_phone: '+998 97 111 22 33' },
     })
     // The whole board again, and the shared cash-box balance.
-    await eventually(async () => (await posts('/v1/room-orders', 'GET')).length).toBe(2)
-    await eventually(async () => (await posts('/v1/cashbox/balance', 'GET')).length).toBe(2)
+    await eventually(async () => (await stand.requestsTo('GET', '/v1/room-orders')).length).toBe(2)
+    await eventually(async () => (await stand.requestsTo('GET', '/v1/cashbox/balance')).length).toBe(2)
   })
 
   it('without the shell the kitchen and print buttons are absent; a weighed line takes a weight on Enter only', async () => {
@@ -220,7 +202,7 @@ describe('a waiter serves a room', () => {
 
     await card(page, 3).locator('[data-test="room-client-arrived"]').click()
     await roomDialog(page).waitFor()
-    expect((await posts('/v1/room-orders/3/open'))[0].body ?? {}).toEqual({})
+    expect((await stand.requestsTo('POST', '/v1/room-orders/3/open'))[0].body ?? {}).toEqual({})
     await eventually(() => card(page, 3).getAttribute('data-status')).toBe('occupied')
     expect(await roomDialog(page).locator('[data-test="room-checkout"]').isEnabled()).toBe(false)
     await roomDialog(page).locator('[data-test="room-close"]').click()
@@ -254,7 +236,7 @@ describe('a waiter serves a room', () => {
     await eventually(() => text(checkout.locator('[data-test="amount-total"]'))).toContain(total)
     await checkout.locator('[data-test="payment-confirm"]').click()
     await eventually(() => text(toast(page))).toContain('Оплата прошла успешно')
-    expect((await posts('/v1/room-orders/2/checkout'))[0].body).toEqual(body)
+    expect((await stand.requestsTo('POST', '/v1/room-orders/2/checkout'))[0].body).toEqual(body)
   })
 })
 
@@ -270,7 +252,7 @@ describe('failures', () => {
     await roomDialog(page).locator('[data-test="room-reload"]').click()
     await eventually(() => roomDialog(page).locator('[data-test="room-line"]').count()).toBe(3)
     expect(await roomDialog(page).locator('[data-test="room-reload-error"]').count()).toBe(0)
-    expect(await posts('/v1/room-orders')).toHaveLength(1)
+    expect(await stand.requestsTo('POST', '/v1/room-orders')).toHaveLength(1)
   })
 
   // Room 2 holds "Украшение зала"; "Караоке" and "Торт на заказ" are the extras left to add.
@@ -304,8 +286,8 @@ describe('failures', () => {
     await page.keyboard.press('Escape')
     await page.keyboard.press('Escape')
     await eventually(() => page.locator('[data-test="extra-dialog"]').isVisible()).toBe(false)
-    expect((await posts('/v1/room-orders/2/extras')).map((r) => r.body)).toEqual([{ extra_id: 1, price: 30000 }])
-    expect(await posts('/v1/room-orders/2', 'GET')).toHaveLength(2)
+    expect((await stand.requestsTo('POST', '/v1/room-orders/2/extras')).map((r) => r.body)).toEqual([{ extra_id: 1, price: 30000 }])
+    expect(await stand.requestsTo('GET', '/v1/room-orders/2')).toHaveLength(2)
   })
 
   it('a refused line or extra keeps its dialog as typed, and the retry stores it once', async () => {
@@ -320,7 +302,7 @@ describe('failures', () => {
     expect(await page.locator('[data-test="quantity-input"] input').inputValue()).toBe('4')
     await page.locator('[data-test="quantity-add"]').click()
     await page.locator('[data-test="quantity-dialog"]').waitFor({ state: 'detached' })
-    expect((await posts('/v1/room-orders')).map((r) => (r.body as { quantity: number }).quantity)).toEqual([4, 4])
+    expect((await stand.requestsTo('POST', '/v1/room-orders')).map((r) => (r.body as { quantity: number }).quantity)).toEqual([4, 4])
     await eventually(() => roomDialog(page).locator('[data-test="room-line"]').count()).toBe(3)
 
     await stand.failNext({ path: '/v1/room-orders/2/extras', method: 'POST', status: 422, body: { success: false, message: 'Нельзя' } })
@@ -333,7 +315,7 @@ describe('failures', () => {
     await page.locator('[data-test="extra-add"]').click()
     await page.locator('[data-test="extra-dialog"]').waitFor({ state: 'detached' })
     await eventually(() => text(roomDialog(page).locator('[data-test="room-extra"]'))).toContain('Караоке')
-    expect(await posts('/v1/room-orders/2/extras')).toHaveLength(2)
+    expect(await stand.requestsTo('POST', '/v1/room-orders/2/extras')).toHaveLength(2)
   })
 
   it.each([
@@ -366,7 +348,7 @@ describe('failures', () => {
     await page.locator('[data-test="rooms-refresh"]').click()
     await eventually(() => card(page, 4).getAttribute('data-status')).toBe('available')
     expect(await page.locator('[data-test="board-reload-error"]').count()).toBe(0)
-    expect(await posts('/v1/room-orders/4/checkout')).toHaveLength(1)
+    expect(await stand.requestsTo('POST', '/v1/room-orders/4/checkout')).toHaveLength(1)
   })
 
   it('a refused checkout keeps the dialogs open for another try', async () => {
@@ -385,7 +367,7 @@ describe('failures', () => {
     await checkout.locator('[data-test="payment-confirm"]').click()
     await eventually(() => text(toast(page))).toContain('Оплата прошла успешно')
     await eventually(() => card(page, 2).getAttribute('data-status')).toBe('available')
-    expect((await posts('/v1/room-orders/2/checkout')).map((r) => r.body)).toEqual([
+    expect((await stand.requestsTo('POST', '/v1/room-orders/2/checkout')).map((r) => r.body)).toEqual([
       { payments: [{ payment_type_id: 1, amount: 347000 }] },
       { payments: [{ payment_type_id: 1, amount: 347000 }] },
     ])
@@ -413,10 +395,7 @@ describe('permission gates', () => {
   })
 
   it('a user without the room board is sent to the dashboard', async () => {
-    await stand.reset()
-    const page = await stand.newPage()
-    opened = page
-    await signIn(page, stand, SEEDED.cashier.username, SEEDED.cashier.password)
+    const page = await stand.open({ user: 'cashier' })
     await page.goto(stand.url('/room-orders'))
     await page.waitForURL(stand.url('/'))
     expect(await page.locator('[data-test="room-card"]').count()).toBe(0)

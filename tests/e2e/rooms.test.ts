@@ -1,23 +1,15 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { SEEDED, eventually, signIn, startStand, type Stand } from './harness'
+import { eventually, useStand, type SeededUser } from './harness'
 
-let stand: Stand
-
-beforeAll(async () => {
-  stand = await startStand()
-})
-afterAll(async () => {
-  await stand?.close()
-})
+const stand = useStand({ page: 'none' })
 
 const rows = (page: Page) => page.locator('[data-test="rooms-table"] tbody tr')
 const roomSwitch = (page: Page, id: number) => page.locator(`[data-test="room-active-${id}"] input`)
-const toggleRequests = async () => (await stand.requests()).filter((r) => r.method === 'PATCH' && r.path.startsWith('/api/v1/rooms/'))
+const toggleRequests = () => stand.requestsTo('PATCH', /^\/v1\/rooms\//)
 
-async function openAs(user: { username: string; password: string }) {
-  const page = await stand.newPage()
-  await signIn(page, stand, user.username, user.password)
+async function openAs(user: SeededUser) {
+  const page = await stand.open({ user })
   await page.goto(stand.url('/rooms'))
   await eventually(() => rows(page).count()).toBe(5)
   return page
@@ -25,7 +17,7 @@ async function openAs(user: { username: string; password: string }) {
 
 describe('rooms administration', () => {
   it('lists every room in the service order on one page, with their stored state', async () => {
-    const page = await openAs(SEEDED.admin)
+    const page = await openAs('admin')
     const names = await rows(page).locator('td:nth-child(2)').allInnerTexts()
     expect(names).toEqual(['Зал 1', 'Зал 2', 'VIP комната', 'Терраса', 'Кабинка 5'])
     expect(await page.locator('[data-test="rooms-table"] .v-data-table-footer').count()).toBe(0)
@@ -34,7 +26,7 @@ describe('rooms administration', () => {
   })
 
   it('flips a room with the service, and a refused flip leaves the switch where it was', async () => {
-    const page = await openAs(SEEDED.admin)
+    const page = await openAs('admin')
     const before = (await toggleRequests()).length
 
     await stand.failNext({ path: '/v1/rooms/2/toggle-active', status: 403, body: { message: 'Нет прав' } })
@@ -56,7 +48,7 @@ describe('rooms administration', () => {
   })
 
   it('shows the switches disabled without the right to change rooms, and a click sends nothing', async () => {
-    const page = await openAs(SEEDED.manager)
+    const page = await openAs('manager')
     const before = (await toggleRequests()).length
     for (const id of [1, 5]) {
       await expect(roomSwitch(page, id).isDisabled()).resolves.toBe(true)
@@ -68,8 +60,7 @@ describe('rooms administration', () => {
   })
 
   it('keeps the table, not the empty block, when the first load fails', async () => {
-    const page = await stand.newPage()
-    await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
+    const page = await stand.open()
     await stand.failNext({ path: '/v1/rooms', method: 'GET', status: 500 })
     await page.goto(stand.url('/rooms'))
     await page.locator('[data-test="rooms-table"]', { hasText: 'Нет данных' }).waitFor()

@@ -1,22 +1,19 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import type { Page } from 'playwright-core'
-import { SEEDED, signIn, startStand, type Stand, settledCount } from './harness'
+import { describe, expect, it } from 'vitest'
+import { useStand } from './harness'
 
 // The machine is shared: give the page time to answer.
 const soon = { timeout: 10_000 }
 
-let stand: Stand
-let page: Page
+const stand = useStand({ page: 'file', user: 'manager', prepare: () => addSales(20) })
+const page = stand.page
 
 const today = () => new Date().toLocaleDateString('sv-SE', { timeZone: 'Asia/Tashkent' })
 
 async function listRequests() {
-  return (await stand.requests())
-    .filter((r) => r.method === 'GET' && r.path === '/api/v1/sales')
-    .map((r) => new URLSearchParams(r.query))
+  return (await stand.requestsTo('GET', '/v1/sales')).map((r) => new URLSearchParams(r.query))
 }
 
-const settledListCount = () => settledCount(page, async () => (await listRequests()).length)
+const settledListCount = () => stand.settledCount(async () => (await listRequests()).length)
 
 async function lastListRequest() {
   const all = await listRequests()
@@ -25,29 +22,10 @@ async function lastListRequest() {
 
 /** Twenty more takeaway sales today, so the list has a second page. */
 async function addSales(count: number) {
-  const login = await fetch(`${stand.serviceUrl}/api/v1/auth/login`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ username: SEEDED.admin.username, password: SEEDED.admin.password }),
-  }).then((r) => r.json())
-  for (let i = 0; i < count; i++) {
-    await fetch(`${stand.serviceUrl}/api/v1/sales`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${login.token}` },
-      body: JSON.stringify({ sale_type: 'takeaway', items: [{ product_id: 6, quantity: 1 }], extras: [], payments: [{ payment_type_id: 1, amount: 5000 }], discount: 0 }),
-    })
-  }
+  const token = await stand.adminToken()
+  const sale = { sale_type: 'takeaway', items: [{ product_id: 6, quantity: 1 }], extras: [], payments: [{ payment_type_id: 1, amount: 5000 }], discount: 0 }
+  for (let i = 0; i < count; i++) await stand.callService('POST', '/v1/sales', sale, { token })
 }
-
-beforeAll(async () => {
-  stand = await startStand()
-  await addSales(20)
-  page = await stand.newPage()
-  await signIn(page, stand, SEEDED.manager.username, SEEDED.manager.password)
-})
-afterAll(async () => {
-  await stand?.close()
-})
 
 const rows = () => page.locator('[data-test="sales-table"] tbody tr')
 

@@ -1,18 +1,11 @@
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { SEEDED, holdAnswer, signIn, startStand, type Stand, eventually } from './harness'
+import { SEEDED, eventually, useStand } from './harness'
 
-let stand: Stand
-
-beforeAll(async () => {
-  stand = await startStand()
-})
-afterAll(async () => {
-  await stand?.close()
-})
-beforeEach(async () => {
-  await stand.reset()
-})
+// Each case from the seed, in a browser of its own.
+const stand = useStand({ page: 'none', reset: true })
+// A stand whose service a case stops.
+const own = useStand({ page: 'none' })
 
 const menuPaths = (page: Page) =>
   page.locator('[data-test="sidebar"] [data-test^="menu-"]').evaluateAll((items) => items.map((item) => item.getAttribute('data-test')))
@@ -21,8 +14,7 @@ const storage = (page: Page) =>
 
 describe('signing in', () => {
   it('lands user 1 on the dashboard with every card and the whole menu', async () => {
-    const page = await stand.newPage()
-    await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
+    const page = await stand.open({ user: 'admin' })
     await eventually(() => page.locator('[data-test="dashboard-count"]').allInnerTexts()).toEqual(['3', '3', '12'])
     expect(await page.locator('[data-test="dashboard-user"]').innerText()).toBe(SEEDED.admin.name)
     expect(await page.locator('[data-test="header-initials"]').innerText()).toBe('AA')
@@ -35,8 +27,7 @@ describe('signing in', () => {
   })
 
   it('shows the cashier only the permitted menu and the empty dashboard, asking for no counts', async () => {
-    const page = await stand.newPage()
-    await signIn(page, stand, SEEDED.cashier.username, SEEDED.cashier.password)
+    const page = await stand.open({ user: 'cashier' })
     await page.locator('[data-test="dashboard-empty"]').waitFor()
     expect(await page.locator('[data-test="dashboard-empty"]').innerText()).toContain('Нет данных')
     expect(await menuPaths(page)).toEqual(['menu-/', 'menu-/sales'])
@@ -44,8 +35,7 @@ describe('signing in', () => {
   })
 
   it('counts only what the manager may see', async () => {
-    const page = await stand.newPage()
-    await signIn(page, stand, SEEDED.manager.username, SEEDED.manager.password)
+    const page = await stand.open({ user: 'manager' })
     await eventually(() => page.locator('[data-test^="dashboard-card-"]').evaluateAll((cards) => cards.map((c) => c.getAttribute('data-test')))).toEqual([
       'dashboard-card-products',
     ])
@@ -55,7 +45,7 @@ describe('signing in', () => {
   })
 
   it('opens with the username field focused, so typing and Enter sign in without a click', async () => {
-    const page = await stand.newPage()
+    const page = await stand.open({ user: null })
     await page.goto(stand.url('/login'))
     await eventually(() => page.evaluate(() => document.activeElement?.closest('[data-test]')?.getAttribute('data-test'))).toBe('login-username')
     await page.keyboard.type(SEEDED.admin.username)
@@ -68,9 +58,9 @@ describe('signing in', () => {
   })
 
   it('posts once however often Enter is pressed while the answer is on its way', async () => {
-    const page = await stand.newPage()
+    const page = await stand.open({ user: null })
     await page.goto(stand.url('/login'))
-    const release = await holdAnswer(page, stand, /\/api\/v1\/auth\/login$/)
+    const release = await stand.holdAnswer(/\/api\/v1\/auth\/login$/, page)
     await page.locator('[data-test="login-username"] input').pressSequentially(SEEDED.admin.username)
     const password = page.locator('[data-test="login-password"] input')
     await password.pressSequentially(SEEDED.admin.password)
@@ -80,11 +70,11 @@ describe('signing in', () => {
     await password.press('Enter')
     await release()
     await page.locator('[data-test="dashboard-user"]').waitFor()
-    expect((await stand.requests()).filter((r) => r.path === '/api/v1/auth/login')).toHaveLength(1)
+    expect(await stand.requestsTo('POST', '/v1/auth/login')).toHaveLength(1)
   })
 
   it('shows the alert for a wrong password and keeps nobody signed in', async () => {
-    const page = await stand.newPage()
+    const page = await stand.open({ user: null })
     await page.goto(stand.url('/login'))
     const submit = page.locator('[data-test="login-submit"]')
     expect(await submit.isDisabled()).toBe(true)
@@ -98,7 +88,7 @@ describe('signing in', () => {
     expect(await page.locator('[data-test="toast"]').innerText()).toContain('Неверный логин или пароль')
     expect(page.url()).toBe(stand.url('/login'))
     expect(await storage(page)).toEqual([null, null, null])
-    const login = (await stand.requests()).find((r) => r.path === '/api/v1/auth/login')
+    const [login] = await stand.requestsTo('POST', '/v1/auth/login')
     expect(login?.body).toEqual({ username: 'admin', password: ' ' })
     expect(login?.headers.authorization).toBeNull()
   })
@@ -106,7 +96,7 @@ describe('signing in', () => {
 
 describe('the route guard', () => {
   it('sends visitors without a token to the sign-in page', async () => {
-    const page = await stand.newPage()
+    const page = await stand.open({ user: null })
     for (const address of ['/users', '/', '/no/such/page']) {
       await page.goto(stand.url(address))
       await page.waitForURL(stand.url('/login'))
@@ -114,8 +104,7 @@ describe('the route guard', () => {
   })
 
   it('sends a signed-in user away from the sign-in page and unknown addresses', async () => {
-    const page = await stand.newPage()
-    await signIn(page, stand, SEEDED.cashier.username, SEEDED.cashier.password)
+    const page = await stand.open({ user: 'cashier' })
     for (const address of ['/login', '/no/such/page']) {
       await page.goto(stand.url(address))
       await page.waitForURL(stand.url('/'))
@@ -124,7 +113,7 @@ describe('the route guard', () => {
   })
 
   it('drops an expired sign-in found in storage', async () => {
-    const page = await stand.newPage()
+    const page = await stand.open({ user: null })
     await page.goto(stand.url('/login'))
     await page.evaluate(() => {
       localStorage.setItem('auth_token', 'old')
@@ -137,8 +126,7 @@ describe('the route guard', () => {
   })
 
   it('fetches the user when only the token was stored', async () => {
-    const page = await stand.newPage()
-    await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
+    const page = await stand.open({ user: 'admin' })
     await page.evaluate(() => localStorage.removeItem('user'))
     await page.reload()
     await eventually(() => page.locator('[data-test="sidebar-user"]').innerText()).toBe(SEEDED.admin.name)
@@ -148,8 +136,7 @@ describe('the route guard', () => {
 
 describe('signing out', () => {
   it('asks first, then clears the sign-in and keeps the language', async () => {
-    const page = await stand.newPage()
-    await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
+    const page = await stand.open({ user: 'admin' })
     await page.evaluate(() => localStorage.setItem('locale', 'ru'))
     await page.locator('[data-test="account-menu"]').click()
     await page.locator('[data-test="account-logout"]').click()
@@ -165,19 +152,13 @@ describe('signing out', () => {
   })
 
   it('works with the service down', async () => {
-    const own = await startStand()
-    try {
-      const page = await own.newPage()
-      await signIn(page, own, SEEDED.admin.username, SEEDED.admin.password)
-      await own.stopService()
-      await page.locator('[data-test="account-menu"]').click()
-      await page.locator('[data-test="account-logout"]').click()
-      await page.locator('[data-test="signout-confirm"]').click()
-      await page.waitForURL(own.url('/login'))
-      expect(await storage(page)).toEqual([null, null, null])
-      await eventually(() => page.locator('[data-test="toast"]').innerText()).toBe('Не удалось подключиться к серверу')
-    } finally {
-      await own.close()
-    }
+    const page = await own.open()
+    await own.stopService()
+    await page.locator('[data-test="account-menu"]').click()
+    await page.locator('[data-test="account-logout"]').click()
+    await page.locator('[data-test="signout-confirm"]').click()
+    await page.waitForURL(own.url('/login'))
+    expect(await storage(page)).toEqual([null, null, null])
+    await eventually(() => page.locator('[data-test="toast"]').innerText()).toBe('Не удалось подключиться к серверу')
   })
 })

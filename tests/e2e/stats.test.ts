@@ -1,29 +1,19 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import type { Page } from 'playwright-core'
-import { SEEDED, signIn, startStand, type Stand, requestsTo } from './harness'
+import { describe, expect, it } from 'vitest'
+import { useStand } from './harness'
 
 const soon = { timeout: 10_000 }
 const STATS = /\/api\/v1\/sales\/stats\/products/
 
-let stand: Stand
-let page: Page
+const stand = useStand({ page: 'file', user: 'manager' })
+const page = stand.page
 
-const statsDates = async () => (await requestsTo(stand, 'GET', '/api/v1/sales/stats/products')).map((r) => new URLSearchParams(r.query).get('date'))
+const statsDates = async () => (await stand.requestsTo('GET', '/v1/sales/stats/products')).map((r) => new URLSearchParams(r.query).get('date'))
 const tashkentToday = () => new Date().toLocaleDateString('sv-SE', { timeZone: 'Asia/Tashkent' })
 const cells = (column: number) => page.locator('[data-test="stats-table"] tbody tr').evaluateAll(
   (trs, n) => trs.map((tr) => (tr.children[n] as HTMLElement).innerText.trim().replace(/\s+/g, ' ')),
   column,
 )
 const text = (test: string) => page.locator(`[data-test="${test}"]`).innerText()
-
-beforeAll(async () => {
-  stand = await startStand()
-  page = await stand.newPage()
-  await signIn(page, stand, SEEDED.manager.username, SEEDED.manager.password)
-})
-afterAll(async () => {
-  await stand?.close()
-})
 
 describe('product sales statistics', () => {
   it('writes the day rows, counts and totals, and numbers rows in the order shown', async () => {
@@ -84,16 +74,16 @@ describe('product sales statistics', () => {
   })
 
   it('opened at half past midnight in Tashkent asks for the Tashkent day', async () => {
-    const other = await stand.newPage()
+    const other = await stand.open({ user: null })
     await other.clock.setFixedTime(new Date('2026-03-09T19:30:00Z'))
-    await signIn(other, stand, SEEDED.manager.username, SEEDED.manager.password)
+    await stand.signIn('manager', other)
     const before = (await statsDates()).length
     await other.goto(stand.url('/stats/products'))
     await expect.poll(async () => (await statsDates()).slice(before), soon).toEqual(['2026-03-10'])
   })
 
   it('opens its calendar and sorts its rows in the Uzbek languages too', async () => {
-    const other = await stand.newPage()
+    const other = await stand.open({ user: null })
     const failures: string[] = []
     other.on('pageerror', (error) => failures.push(error.message))
     other.on('console', (message) => {
@@ -111,7 +101,7 @@ describe('product sales statistics', () => {
       }),
     )
     const names = () => other.locator('[data-test="stats-table"] tbody tr td:nth-child(2)').allInnerTexts()
-    await signIn(other, stand, SEEDED.manager.username, SEEDED.manager.password)
+    await stand.signIn('manager', other)
     for (const code of ['uz_latin', 'uz_cyrillic']) {
       await other.evaluate((c) => localStorage.setItem('locale', c), code)
       await other.goto(stand.url('/stats/products'))

@@ -1,12 +1,11 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import type { Page } from 'playwright-core'
-import { SEEDED, signIn, startStand, type Stand } from './harness'
+import { describe, expect, it } from 'vitest'
+import { useStand } from './harness'
 
 // The machine is shared: give the page time to answer.
 const soon = { timeout: 10_000 }
 
-let stand: Stand
-let page: Page
+const stand = useStand({ page: 'file' })
+const page = stand.page
 
 const field = (name: string) => page.locator(`[data-test="telegram-view-${name}"]`)
 const text = async (name: string) => (await field(name).innerText()).trim()
@@ -19,19 +18,9 @@ async function open(id: number | string) {
 }
 
 async function entryOf(id: number) {
-  const token = await page.evaluate(() => localStorage.getItem('auth_token'))
-  const answer = await fetch(`${stand.serviceUrl}/api/v1/telegram/logs/${id}`, { headers: { Authorization: `Bearer ${token}` } })
-  return (await answer.json()).log
+  const token = (await page.evaluate(() => localStorage.getItem('auth_token')))!
+  return (await stand.callService('GET', `/v1/telegram/logs/${id}`, undefined, { token })).log
 }
-
-beforeAll(async () => {
-  stand = await startStand()
-  page = await stand.newPage()
-  await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
-})
-afterAll(async () => {
-  await stand?.close()
-})
 
 describe('telegram log entry', () => {
   it('shows a failed call with its error, its request and Telegram\'s answer as indented JSON', async () => {

@@ -1,25 +1,22 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import type { Page } from 'playwright-core'
-import { SEEDED, consoleErrors, signIn, startStand, type Stand, settledCount } from './harness'
+import { describe, expect, it } from 'vitest'
+import { consoleErrors, queryOf, useStand } from './harness'
 
 // The machine is shared: give the page time to answer.
 const soon = { timeout: 10_000 }
 
-let stand: Stand
-let page: Page
+const stand = useStand({ page: 'file' })
+const page = stand.page
 
 async function listRequests() {
-  return (await stand.requests())
-    .filter((r) => r.method === 'GET' && r.path === '/api/v1/telegram/logs')
-    .map((r) => Object.fromEntries(new URLSearchParams(r.query)))
+  return (await stand.requestsTo('GET', '/v1/telegram/logs')).map(queryOf)
 }
 
 async function lastListRequest() {
   return (await listRequests()).at(-1)!
 }
 
-const settledListCount = () => settledCount(page, async () => (await listRequests()).length)
-const clearRequests = async () => (await stand.requests()).filter((r) => r.path === '/api/v1/telegram/logs/clear')
+const settledListCount = () => stand.settledCount(async () => (await listRequests()).length)
+const clearRequests = () => stand.requestsTo('POST', '/v1/telegram/logs/clear')
 
 const rows = () => page.locator('[data-test="telegram-table"] tbody tr')
 const toast = () => page.locator('[data-test="toast"]')
@@ -38,41 +35,6 @@ async function chooseResult(option: string) {
   await page.locator('[data-test="telegram-success"]').click()
   await page.locator('.v-overlay--active .v-list-item', { hasText: option }).first().click()
 }
-
-async function serviceLogin(username: string, password: string): Promise<string> {
-  const answer = await fetch(`${stand.serviceUrl}/api/v1/auth/login`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ username, password }),
-  }).then((r) => r.json())
-  return answer.token
-}
-
-/** A user whose role may read the log but not clear it, made through the service as the administrator. */
-async function addLogReader(): Promise<{ username: string; password: string }> {
-  const token = await serviceLogin(SEEDED.admin.username, SEEDED.admin.password)
-  const call = (method: string, path: string, body?: unknown) =>
-    fetch(`${stand.serviceUrl}/api${path}`, {
-      method,
-      headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${token}` },
-      body: body === undefined ? undefined : JSON.stringify(body),
-    }).then((r) => r.json())
-  const { permissions } = await call('GET', '/v1/permissions')
-  const view = permissions.find((p: { name: string }) => p.name === 'view-Telegram-Logs')
-  const { role } = await call('POST', '/v1/roles', { translate: { ru: 'Читатель журнала' }, permissions: [view.id] })
-  const reader = { username: 'logreader', password: 'reader123' }
-  await call('POST', '/v1/users', { name: 'Log Reader', ...reader, password_confirmation: reader.password, is_active: true, roles: [role.id] })
-  return reader
-}
-
-beforeAll(async () => {
-  stand = await startStand()
-  page = await stand.newPage()
-  await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
-})
-afterAll(async () => {
-  await stand?.close()
-})
 
 describe('telegram log list', () => {
   it('opens on page 1 of 15, newest first, with the user included and no filters', async () => {
@@ -250,17 +212,15 @@ describe('the days of a clearing', () => {
 
 describe('who may see the log', () => {
   it('a reader without the right to clear sees the list without the clearing button', async () => {
-    const reader = await addLogReader()
-    const readerPage = await stand.newPage()
-    await signIn(readerPage, stand, reader.username, reader.password)
+    const reader = await stand.addUserWith('logreader', ['view-Telegram-Logs'])
+    const readerPage = await stand.open({ user: reader })
     await readerPage.locator('[data-test="menu-/telegram/logs"]').click()
     await readerPage.locator('[data-test="telegram-table"] tbody tr').first().waitFor(soon)
     expect(await readerPage.locator('[data-test="telegram-clear-open"]').count()).toBe(0)
   })
 
   it('without the right to read, the menu entry is hidden and neither page opens', async () => {
-    const managerPage = await stand.newPage()
-    await signIn(managerPage, stand, SEEDED.manager.username, SEEDED.manager.password)
+    const managerPage = await stand.open({ user: 'manager' })
     expect(await managerPage.locator('[data-test="menu-/telegram/logs"]').count()).toBe(0)
     for (const address of ['/telegram/logs', '/telegram/logs/1']) {
       await managerPage.goto(stand.url(address))

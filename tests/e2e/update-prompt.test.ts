@@ -1,21 +1,12 @@
 // The update entries of the account menu and the sidebar's version, in Chromium. There is no
 // native shell here: either none at all (an ordinary browser), or a stand-in of the internal
 // bridge object that records each call and answers when the test says so.
-import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { SEEDED, signIn, startStand, type Stand, eventually } from './harness'
+import { SEEDED, eventually, useStand } from './harness'
 
-let stand: Stand
-
-beforeAll(async () => {
-  stand = await startStand()
-})
-afterAll(async () => {
-  await stand?.close()
-})
-beforeEach(async () => {
-  await stand.reset()
-})
+// Each case from the seed, in a browser of its own.
+const stand = useStand({ page: 'none', reset: true })
 
 type Answer = { ok: boolean; value: unknown }
 type BridgeWindow = Window & {
@@ -44,9 +35,9 @@ const UP_TO_DATE = { available: false, current_version: '1.2.2', message: 'App i
 const NEWER = { available: true, body: 'Новые отчёты', current_version: '1.2.2', date: null, latest_version: '1.2.3' }
 
 async function shellPage(auto: Record<string, Answer> = { get_app_version: { ok: true, value: '1.2.2' } }): Promise<Page> {
-  const page = await stand.newPage()
+  const page = await stand.open({ user: null })
   await page.addInitScript(installBridge, auto)
-  await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
+  await stand.signIn('admin', page)
   return page
 }
 
@@ -90,8 +81,7 @@ const isDisabled = async (page: Page, name: 'check' | 'install') =>
 
 describe('in an ordinary browser', () => {
   it('offers no update entry and shows no version, open or as a rail', async () => {
-    const page = await stand.newPage()
-    await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
+    const page = await stand.open()
     expect(await menuEntries(page)).toEqual(['account-refresh', 'account-logout'])
     await expect.poll(() => page.locator('[data-test="sidebar-user"]').innerText()).toBe(SEEDED.admin.name)
     expect(await version(page).count()).toBe(0)

@@ -1,18 +1,17 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { SEEDED, adminToken, callService, eventually, signIn, startStand, type Stand } from './harness'
+import { eventually, useStand } from './harness'
 
 // Two staff members made through the service: one who may do everything with users, one who may only look.
 const HR = { username: 'hr', password: 'hr12345', name: 'Dilnoza Kadrova' }
 const READER = { username: 'reader', password: 'reader1', name: 'Otabek Korish' }
 
-let stand: Stand
-let admin: Page
+const stand = useStand({ page: 'file', prepare: addTwoStaff })
+const admin = stand.page
 let hr: Page
 let hrId: number
 
-const serviceCall = async (method: string, path: string, body?: unknown) =>
-  callService(stand, await adminToken(stand), method, `/v1${path}`, body)
+const serviceCall = (method: string, path: string, body?: unknown) => stand.callService(method, `/v1${path}`, body)
 
 async function addStaff(person: typeof HR, roleName: string, rights: string[]): Promise<number> {
   const { permissions } = await serviceCall('GET', '/permissions')
@@ -27,38 +26,22 @@ const rows = (page: Page) => table(page).locator('tbody tr')
 const row = (page: Page, id: number) => rows(page).filter({ has: page.locator(`[data-test="user-active-${id}"]`) })
 const userSwitch = (page: Page, id: number) => page.locator(`[data-test="user-active-${id}"] input`)
 const has = async (page: Page, test: string) => (await page.locator(`[data-test="${test}"]`).count()) > 0
-const requestsTo = async (method: string, path: string) => (await stand.requests()).filter((r) => r.method === method && r.path === `/api${path}`)
 // The dashboard's one-row count asks the same path.
-const listRequests = async () => (await requestsTo('GET', '/v1/users')).filter((r) => new URLSearchParams(r.query).has('page'))
+const listRequests = async () => (await stand.requestsTo('GET', '/v1/users')).filter((r) => new URLSearchParams(r.query).has('page'))
 
 async function openList(page: Page) {
   await page.goto(stand.url('/users'))
   await eventually(() => rows(page).count()).toBeGreaterThan(3)
 }
 
-/** The count once the page has stopped asking: longer than the search debounce and a slow answer. */
-async function settled(read: () => Promise<unknown[]>) {
-  let before = -1
-  let now = (await read()).length
-  while (now !== before) {
-    await admin.waitForTimeout(800)
-    before = now
-    now = (await read()).length
-  }
-  return now
-}
+const settledLists = () => stand.settledCount(async () => (await listRequests()).length)
 
-beforeAll(async () => {
-  stand = await startStand()
+async function addTwoStaff() {
   hrId = await addStaff(HR, 'Кадры', ['show-Users', 'create-User', 'update-User', 'delete-User'])
   await addStaff(READER, 'Наблюдатель', ['show-Users'])
-  admin = await stand.newPage()
-  await signIn(admin, stand, SEEDED.admin.username, SEEDED.admin.password)
-  hr = await stand.newPage()
-  await signIn(hr, stand, HR.username, HR.password)
-})
-afterAll(async () => {
-  await stand?.close()
+}
+beforeAll(async () => {
+  hr = await stand.open({ user: HR })
 })
 
 describe('the user list as the super administrator', () => {
@@ -78,10 +61,10 @@ describe('the user list as the super administrator', () => {
     const first = (await listRequests())[0]
     expect(Object.fromEntries(new URLSearchParams(first.query))).toEqual({ page: '1', per_page: '15' })
 
-    const before = await settled(() => listRequests())
+    const before = await settledLists()
     await admin.locator('[data-test="users-search"] input').pressSequentially('Kadr', { delay: 40 })
     await eventually(async () => (await listRequests()).length).toBe(before + 1)
-    expect((await settled(() => listRequests())) - before).toBe(1)
+    expect((await settledLists()) - before).toBe(1)
     const searched = (await listRequests()).at(-1)!
     expect(Object.fromEntries(new URLSearchParams(searched.query))).toEqual({ page: '1', per_page: '15', 'filter[name]': 'Kadr' })
     await eventually(() => rows(admin).count()).toBe(1)
@@ -106,7 +89,7 @@ describe('the user list as the super administrator', () => {
     await eventually(() => userSwitch(admin, 3).isChecked()).toBe(false)
     await userSwitch(admin, 3).click()
     await eventually(() => userSwitch(admin, 3).isChecked()).toBe(true)
-    expect((await requestsTo('PATCH', '/v1/users/3/toggle-active')).length).toBe(3)
+    expect((await stand.requestsTo('PATCH', '/v1/users/3/toggle-active')).length).toBe(3)
   })
 })
 
@@ -136,8 +119,7 @@ describe('the user list as another holder of every user right', () => {
 
 describe('the user list for a reader without update and delete rights', () => {
   it('shows every switch disabled and no buttons or actions column', async () => {
-    const reader = await stand.newPage()
-    await signIn(reader, stand, READER.username, READER.password)
+    const reader = await stand.open({ user: READER })
     await openList(reader)
     const switches = reader.locator('[data-test^="user-active-"] input')
     const states = await switches.evaluateAll((inputs) => inputs.map((input) => (input as HTMLInputElement).disabled))
@@ -161,13 +143,13 @@ describe('deleting a user', () => {
     await eventually(() => dialog.count()).toBe(0)
     expect(await row(admin, user.id).count()).toBe(1)
 
-    const lists = await settled(listRequests)
+    const lists = await settledLists()
     await admin.locator(`[data-test="user-delete-${user.id}"]`).click()
     await dialog.locator('[data-test="confirm-ok"]').click()
     await eventually(() => row(admin, user.id).count()).toBe(0)
     expect(await dialog.count()).toBe(0)
-    expect(await settled(listRequests)).toBe(lists)
-    expect((await requestsTo('DELETE', `/v1/users/${user.id}`)).length).toBe(2)
+    expect(await settledLists()).toBe(lists)
+    expect((await stand.requestsTo('DELETE', `/v1/users/${user.id}`)).length).toBe(2)
   })
 })
 
@@ -182,13 +164,13 @@ describe('the create form', () => {
     await field('password').fill('secret1')
     expect(await admin.locator('[data-test="user-password-confirmation"]').innerText()).not.toContain('Пароли не совпадают')
     // Save stays pressable; pressed too early it sends nothing and the confirmation says it is required.
-    const posts = (await requestsTo('POST', '/v1/users')).length
+    const posts = (await stand.requestsTo('POST', '/v1/users')).length
     await save().click()
     await admin.locator('[data-test="user-password-confirmation"]', { hasText: 'Обязательное поле' }).waitFor()
     await field('password-confirmation').fill('secret2')
     await admin.locator('[data-test="user-password-confirmation"]', { hasText: 'Пароли не совпадают' }).waitFor()
     await save().click()
-    expect(await requestsTo('POST', '/v1/users')).toHaveLength(posts)
+    expect(await stand.requestsTo('POST', '/v1/users')).toHaveLength(posts)
     await field('password-confirmation').fill('secret1')
     await eventually(() => admin.locator('[data-test="user-password-confirmation"]').innerText()).not.toContain('Пароли не совпадают')
 
@@ -197,7 +179,7 @@ describe('the create form', () => {
     await admin.keyboard.press('Escape')
     await field('name').press('Enter')
     await admin.waitForURL(stand.url('/users'))
-    const created = (await requestsTo('POST', '/v1/users')).at(-1)!
+    const created = (await stand.requestsTo('POST', '/v1/users')).at(-1)!
     expect(created.body).toEqual({
       name: 'Nodira Azimova',
       username: 'nodira',
@@ -249,7 +231,7 @@ describe('the edit form', () => {
     await field('name').fill('Dilnoza Kadrova-Aliyeva')
     await admin.locator('[data-test="user-save"]').click()
     await admin.waitForURL(stand.url('/users'))
-    const sent = (await requestsTo('PUT', `/v1/users/${hrId}`)).at(-1)!
+    const sent = (await stand.requestsTo('PUT', `/v1/users/${hrId}`)).at(-1)!
     expect(sent.body).toEqual({ name: 'Dilnoza Kadrova-Aliyeva', username: 'hr', is_active: true, roles: [expect.any(Number)] })
   })
 
@@ -259,14 +241,14 @@ describe('the edit form', () => {
     await field('phone').fill('+998901110000')
     await field('password').fill('newpass1')
     // Not yet confirmed: save sends nothing and the confirmation says it differs.
-    const puts = (await requestsTo('PUT', `/v1/users/${hrId}`)).length
+    const puts = (await stand.requestsTo('PUT', `/v1/users/${hrId}`)).length
     await admin.locator('[data-test="user-save"]').click()
     await admin.locator('[data-test="user-password-confirmation"]', { hasText: 'Пароли не совпадают' }).waitFor()
-    expect(await requestsTo('PUT', `/v1/users/${hrId}`)).toHaveLength(puts)
+    expect(await stand.requestsTo('PUT', `/v1/users/${hrId}`)).toHaveLength(puts)
     await field('password-confirmation').fill('newpass1')
     await admin.locator('[data-test="user-save"]').click()
     await admin.waitForURL(stand.url('/users'))
-    expect((await requestsTo('PUT', `/v1/users/${hrId}`)).at(-1)!.body).toMatchObject({
+    expect((await stand.requestsTo('PUT', `/v1/users/${hrId}`)).at(-1)!.body).toMatchObject({
       phone: '+998901110000',
       password: 'newpass1',
       password_confirmation: 'newpass1',
@@ -283,20 +265,20 @@ describe('the edit form', () => {
     expect(await phone.inputValue()).toBe('')
     await phone.press('Enter')
     await admin.waitForURL(stand.url('/users'))
-    expect((await requestsTo('PUT', '/v1/users/3')).at(-1)!.body).toEqual({ name: 'Rustam Mirzaev', username: 'manager', phone: '', is_active: true, roles: [3] })
+    expect((await stand.requestsTo('PUT', '/v1/users/3')).at(-1)!.body).toEqual({ name: 'Rustam Mirzaev', username: 'manager', phone: '', is_active: true, roles: [3] })
     await eventually(async () => (await row(admin, 3).locator('td').nth(3).innerText()).trim()).toBe('—')
   })
 
   it('leaves the form empty when the user cannot be fetched', async () => {
     await stand.failNext({ path: '/v1/users/2', method: 'GET', status: 500 })
     await admin.goto(stand.url('/users/2/edit'))
-    await eventually(async () => (await requestsTo('GET', '/v1/users/2')).length).toBeGreaterThan(0)
+    await eventually(async () => (await stand.requestsTo('GET', '/v1/users/2')).length).toBeGreaterThan(0)
     await admin.locator('[data-test="toast"]').waitFor()
     expect(await field('name').inputValue()).toBe('')
     // An empty form sends nothing: save says what is missing.
-    const puts = (await requestsTo('PUT', '/v1/users/2')).length
+    const puts = (await stand.requestsTo('PUT', '/v1/users/2')).length
     await admin.locator('[data-test="user-save"]').click()
     await admin.locator('[data-test="user-name"]', { hasText: 'Обязательное поле' }).waitFor()
-    expect(await requestsTo('PUT', '/v1/users/2')).toHaveLength(puts)
+    expect(await stand.requestsTo('PUT', '/v1/users/2')).toHaveLength(puts)
   })
 })

@@ -19,8 +19,6 @@ import { createKit } from '@/core/vuetify'
 import { apiClient } from '@/core/api/client'
 import { routes } from '@/routes'
 import { useAppStore } from '@/core/stores/app'
-import type { Extra, PaymentType, Product } from '@/core/types/catalogue'
-import type { Room } from '@/core/types/rooms'
 import type { Sale } from '@/core/types/sales'
 import AddExtraDialog from '@/components/AddExtraDialog.vue'
 import ConfirmDialog from '@/components/ConfirmDialog.vue'
@@ -40,6 +38,7 @@ import { useRoomService } from '@/pages/room-orders/useRoomService'
 import SaleCompletionDialog from '@/pages/sales/SaleCompletionDialog.vue'
 import SaleEditDialog from '@/pages/sales/SaleEditDialog.vue'
 import { useChanges } from '@/composables/useChanges'
+import { CASH, extra, names, product, room, roomLine } from './records/builders'
 import { useService } from './records/service'
 import { Registrations } from './registrations'
 
@@ -77,21 +76,11 @@ async function answered() {
   } while (inFlight > 0)
 }
 
-const product = (id: number, name: string, patch: Partial<Product> = {}): Product => ({
-  id,
-  name,
-  name_translations: { ru: name, uz_latin: name, uz_cyrillic: name },
-  price: '45000.00',
-  netto: 'pcs',
-  netto_short: 'шт',
-  is_weighed: false,
-  is_sale: true,
-  is_kitchen: true,
-  is_active: true,
-  ...patch,
-})
-const PRODUCTS = [product(11, 'Плов'), product(12, 'Шашлык', { is_weighed: true, netto: 'g', netto_short: 'г' })]
-const EXTRAS = [{ id: 3, name: 'Доставка', name_translations: { ru: 'Доставка', uz_latin: 'Yetkazish', uz_cyrillic: 'Етказиш' }, is_active: true } as unknown as Extra]
+const PRODUCTS = [
+  product(11, { name: 'Плов', price: '45000.00', netto_short: 'шт', is_kitchen: true }),
+  product(12, { name: 'Шашлык', price: '45000.00', netto: 'g', netto_short: 'г', is_weighed: true, is_kitchen: true }),
+]
+const EXTRAS = [extra(3, { name: 'Доставка', name_translations: names('Доставка', 'Yetkazish', 'Етказиш') })]
 // What the completion and edit dialogs read of a pending sale.
 const SALE = {
   ...{ id: 7, receipt_number: 'R-7', sale_type: 'takeaway', status: 'pending', room: null, notes: null },
@@ -99,24 +88,16 @@ const SALE = {
   ...{ extras: [], payments: [], discount: '0.00', service_fee_percent: 0, service_fee: 0 },
   ...{ items_subtotal: '45000.00', subtotal: '45000.00', total: '45000.00', debt_remaining: 0 },
 } as unknown as Sale
-const ROOM: Room = {
-  id: 5,
-  name: 'Зал 5',
-  name_translations: { ru: 'Зал 5', uz_latin: 'Zal 5', uz_cyrillic: 'Зал 5' },
-  status: 'occupied',
-  status_label: 'Занята',
-  note: null,
-  orders: [{ id: 1, product: PRODUCTS[0], product_name: 'Плов', quantity: 2, price: '45000.00', total: '90000.00' } as Room['orders'][number]],
+const ROOM = room(5, {
+  name_translations: names('Зал 5', 'Zal 5'),
+  orders: [roomLine(1, { product: PRODUCTS[0], product_name: 'Плов', quantity: 2, price: '45000.00', total: '90000.00' })],
   extras: [],
   orders_total: '90000.00',
-  extras_total: 0,
   subtotal: '90000.00',
-  service_fee_percent: 0,
-  service_fee: 0,
   total: '90000.00',
-}
+})
 
-const PAYMENT_TYPES = [{ id: 1, name: 'Наличные', name_translations: { ru: 'Наличные', uz_latin: 'Naqd', uz_cyrillic: 'Нақд' }, allow_expense: true } as PaymentType]
+const PAYMENT_TYPES = [CASH]
 // Long enough for the phone search (SEARCH_MIN_LENGTH in paymentSplit.ts).
 const PHONE = '+998901112233'
 

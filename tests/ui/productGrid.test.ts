@@ -7,21 +7,8 @@ import { i18n } from '@/core/i18n'
 import type { Product } from '@/core/types/catalogue'
 import { localizedName } from '@/core/localizedName'
 import ProductGrid from '@/components/ProductGrid.vue'
+import { names, product } from './records/builders'
 import './kitShims'
-
-const product = (id: number, patch: Partial<Product> = {}): Product => ({
-  id,
-  name: `P${id}`,
-  name_translations: { ru: `P${id}`, uz_latin: `P${id}`, uz_cyrillic: `P${id}` },
-  price: 10000,
-  netto: 'pcs',
-  netto_short: 'шт',
-  is_weighed: false,
-  is_sale: true,
-  is_active: true,
-  is_kitchen: false,
-  ...patch,
-})
 
 // The grids' rule: sellable and active, and the name, lower-cased, holds the lower-cased text.
 const expected = (products: Product[], search: string | null, nameOf = (p: Product) => p.name) =>
@@ -97,8 +84,8 @@ describe('the product grid', () => {
 
   it('searches and shows the localised name when given it, and follows a change of language', async () => {
     const products = [
-      product(1, { name: 'Плов', name_translations: { ru: 'Плов', uz_latin: 'Palov', uz_cyrillic: 'Палов' } }),
-      product(2, { name: 'Лепёшка', name_translations: { ru: 'Лепёшка', uz_latin: 'Non', uz_cyrillic: 'Нон' } }),
+      product(1, { name: 'Плов', name_translations: names('Плов', 'Palov', 'Палов') }),
+      product(2, { name: 'Лепёшка', name_translations: names('Лепёшка', 'Non', 'Нон') }),
     ]
     i18n.global.locale.value = 'uz_latin'
     try {

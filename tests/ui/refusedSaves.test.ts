@@ -2,11 +2,10 @@
 // message, and a field's message never stands on a form that could be sent.
 import { describe, expect, it } from 'vitest'
 import { fc, test } from '@fast-check/vitest'
-import { canSaveUser, emptyUserForm, userFormProblems, type UserForm, type UserFormMode } from '@/pages/users/userForm'
+import { canSaveUser, userFormProblems, type UserForm, type UserFormMode } from '@/pages/users/userForm'
 import { canSaveClient, missingClientFields, type ClientForm } from '@/pages/debts/debtForms'
 import { canSaveRole, missingRoleNames } from '@/pages/roles/roleForm'
-
-const form = (fields: Partial<UserForm>): UserForm => ({ ...emptyUserForm(), name: 'Нодира', username: 'nodira', ...fields })
+import { userForm as form } from './records/builders'
 
 describe('what keeps a user form from being saved', () => {
   it.each<[string, Partial<UserForm>, UserFormMode, ReturnType<typeof userFormProblems>]>([

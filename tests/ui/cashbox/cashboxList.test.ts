@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { balanceTotals, cashboxFilterCount, cashboxListQuery, hasMoneyInBox, movementSign, movementTypeColor, type CashboxFilters } from '@/pages/cashbox/cashboxList'
-import type { CashBalance } from '@/core/types/debts'
+import { balance } from '../records/builders'
 
 const start: CashboxFilters = { page: 1, perPage: 15, sort: [{ key: 'id', order: 'desc' }], type: '', days: ['2025-12-14', '2025-12-14'] }
 
@@ -53,11 +53,6 @@ describe('movements and totals', () => {
 
   it('an unknown type is grey', () => {
     expect(movementTypeColor('refund')).toBe('grey')
-  })
-
-  const balance = (byType: CashBalance['by_payment_type'], total?: Partial<CashBalance['total']>): CashBalance => ({
-    total: { balance: '0', income: '0', expense: '0', encashment: '0', ...total },
-    by_payment_type: byType,
   })
 
   it('signs each total only when it is not 0, reading texts as numbers', () => {

@@ -10,21 +10,14 @@ import {
   type ExpenseRow,
 } from '@/pages/cashbox/expenseForm'
 import type { PaymentType } from '@/core/types/catalogue'
-import type { CashBalance } from '@/core/types/debts'
+import { balance, paymentType } from '../records/builders'
 
-const type = (id: number, allow_expense: boolean): PaymentType => ({
-  id,
-  name: `type ${id}`,
-  name_translations: { ru: `type ${id}`, uz_latin: `type ${id}`, uz_cyrillic: `type ${id}` },
-  allow_expense,
-})
 // Cash and transfer may pay expenses, the card may not; the transfer holds nothing.
-const TYPES = [type(1, true), type(2, false), type(3, true), type(4, true)]
-const balance = (entries: Record<number, string>): CashBalance => ({
-  total: { balance: '0', income: '0', expense: '0', encashment: '0' },
-  by_payment_type: Object.entries(entries).map(([id, b]) => ({ payment_type_id: Number(id), name: id, balance: b })),
-})
-const BALANCE = balance({ 1: '440000.00', 2: '153000.00', 3: '0.00', 4: '25000.00' })
+const TYPES = [paymentType(1), paymentType(2, { allow_expense: false }), paymentType(3), paymentType(4)]
+/** The box holding these balances by payment type. */
+const holding = (entries: Record<number, string>) =>
+  balance(Object.entries(entries).map(([id, b]) => ({ payment_type_id: Number(id), name: id, balance: b })))
+const BALANCE = holding({ 1: '440000.00', 2: '153000.00', 3: '0.00', 4: '25000.00' })
 const row = (payment_type_id: number | null, amount: ExpenseRow['amount'] = null): ExpenseRow => ({ payment_type_id, amount })
 const ids = (types: PaymentType[]) => types.map((t) => t.id)
 
@@ -39,7 +32,7 @@ describe('payment type choices of a row', () => {
   })
 
   it('offers nothing when no expense type holds money', () => {
-    const empty = balance({ 1: '0.00', 2: '90000.00', 3: '0.00', 4: '0.00' })
+    const empty = holding({ 1: '0.00', 2: '90000.00', 3: '0.00', 4: '0.00' })
     expect(rowChoices(TYPES, [row(null)], 0, empty)).toEqual([])
     expect(rowChoices(TYPES, [row(null)], 0, null)).toEqual([])
     expect(canSaveExpense({ payments: [row(null, 100)], comment: 'Хлеб' }, empty)).toBe(false)

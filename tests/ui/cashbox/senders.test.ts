@@ -6,7 +6,7 @@ import { afterEach, beforeEach, describe, expect, vi } from 'vitest'
 import { fc, test } from '@fast-check/vitest'
 import { createPinia, setActivePinia, type Pinia } from 'pinia'
 import type { ListQuery } from '@/core/api/client'
-import type { CashBalance, CashTransaction } from '@/core/types/debts'
+import type { CashTransaction } from '@/core/types/debts'
 import { cashboxApi } from '@/core/api/cashbox'
 import { paymentTypesApi } from '@/core/api/paymentTypes'
 import { useAppStore } from '@/core/stores/app'
@@ -16,13 +16,15 @@ import { usePaymentTypesStore } from '@/core/stores/paymentTypes'
 import ExpenseDialog from '@/pages/cashbox/ExpenseDialog.vue'
 import CashboxPage from '@/pages/cashbox/CashboxPage.vue'
 import { ANSWERS, ANSWER_NAMES, failed, mountScreen, press, pressable, script, settle, typeInto, type AnswerName, type Screen, WHOLE_RUN } from '../debts/lostAnswers'
+import { balance, CASH } from '../records/builders'
 
-const CASH = { id: 1, name: 'Наличные', name_translations: { ru: 'Наличные', uz_latin: 'Naqd', uz_cyrillic: 'Нақд' }, allow_expense: true }
 // Sales keep coming in: the box always holds money, so only the lock stops a second send.
-const BALANCE: CashBalance = {
-  total: { balance: '440000.00', income: '470000.00', expense: '30000.00', encashment: '0.00' },
-  by_payment_type: [{ payment_type_id: 1, name: 'Наличные', balance: '440000.00' }],
-}
+const BALANCE = balance([{ payment_type_id: 1, name: 'Наличные', balance: '440000.00' }], {
+  balance: '440000.00',
+  income: '470000.00',
+  expense: '30000.00',
+  encashment: '0.00',
+})
 
 beforeEach(() => {
   sessionStorage.clear()

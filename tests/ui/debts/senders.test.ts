@@ -13,8 +13,8 @@ import { usePaymentTypesStore } from '@/core/stores/paymentTypes'
 import RepaymentDialog from '@/pages/debts/RepaymentDialog.vue'
 import ClientEditDialog from '@/pages/debts/ClientEditDialog.vue'
 import { ANSWERS, ANSWER_NAMES, failed, mountScreen, press, pressable, script, settle, typeInto, type AnswerName, type Screen, WHOLE_RUN } from './lostAnswers'
+import { CASH } from '../records/builders'
 
-const CASH = { id: 1, name: 'Наличные', name_translations: { ru: 'Наличные', uz_latin: 'Naqd', uz_cyrillic: 'Нақд' }, allow_expense: true }
 const CLIENT: Client = { id: 2, name: 'Дилноза', phone: '+998935557788', phone2: '', notes: '', total_debt: '160000.00', debts_count: 1 }
 
 beforeEach(() => {

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest'
 import type { Product } from '@/core/types/catalogue'
 import { canSaveProduct, emptyProductForm, holdsProduct, productBody, productFormFrom, toggleBody, type ProductForm } from '@/pages/products/productForm'
+import { names, product } from '../records/builders'
 
 const whole = (): ProductForm => ({
   ...emptyProductForm(),
@@ -9,17 +10,14 @@ const whole = (): ProductForm => ({
   netto: 'portion',
 })
 
-const product: Product = {
-  id: 3,
+const lagman = product(3, {
   name: 'Лагман',
   name_translations: { ru: 'Лагман', uz_latin: "Lag'mon" } as Product['name_translations'],
   price: '32000.00',
   netto: 'portion',
-  is_weighed: false,
   is_sale: false,
   is_kitchen: true,
-  is_active: true,
-}
+})
 
 describe('product form', () => {
   it('starts empty, for sale and active, not for the kitchen, and cannot be saved', () => {
@@ -51,7 +49,7 @@ describe('product form', () => {
   })
 
   it('takes a loaded product with its decimal price as a number and a missing name as empty', () => {
-    const form = productFormFrom(product)
+    const form = productFormFrom(lagman)
     expect(form).toEqual({
       name: { ru: 'Лагман', uz_latin: "Lag'mon", uz_cyrillic: '' },
       price: 32000,
@@ -82,18 +80,8 @@ describe('product form', () => {
 
 describe('the product a create made', () => {
   const sent = productBody(whole())
-  const stored = (changes: Partial<Product>): Product => ({
-    id: 9,
-    name: 'Плов',
-    name_translations: { ru: 'Плов', uz_latin: 'Palov', uz_cyrillic: 'Палов' },
-    price: '45000.00',
-    netto: 'portion',
-    is_weighed: false,
-    is_sale: true,
-    is_kitchen: false,
-    is_active: true,
-    ...changes,
-  })
+  const stored = (changes: Partial<Product>) =>
+    product(9, { name: 'Плов', name_translations: names('Плов', 'Palov', 'Палов'), price: '45000.00', netto: 'portion', ...changes })
   it.each([
     ['as sent, its price as decimal text', stored({}), true],
     ['another translation', stored({ name_translations: { ru: 'Плов', uz_latin: 'Osh', uz_cyrillic: 'Палов' } }), false],

@@ -7,7 +7,6 @@
 import { afterEach, beforeEach, expect, vi } from 'vitest'
 import { fc, test } from '@fast-check/vitest'
 import { createPinia, setActivePinia } from 'pinia'
-import type { Product } from '@/core/types/catalogue'
 import type { Room, RoomOrder } from '@/core/types/rooms'
 import type { SaleExtra } from '@/core/types/sales'
 import { useRoomOrdersStore, checkoutBody } from '@/core/stores/roomOrders'
@@ -20,6 +19,7 @@ import { checkoutDue, readDiscount } from '@/core/money'
 import { i18n, t } from '@/core/i18n'
 import { useRoomService } from '@/pages/room-orders/useRoomService'
 import { kitchenLines, kitchenTicketData, preBillData } from '@/pages/room-orders/roomService'
+import { extra, names, product } from '../records/builders'
 
 // How one request ends: answered; refused (success false, or a 422); no answer, a 5xx or a
 // time-out before or after the work; or after the work an answer that cannot be read.
@@ -169,27 +169,14 @@ vi.mock('@/core/api/extras', async (original) => {
   return { ...real, extrasApi: { ...real.extrasApi, ...service.extrasApi } }
 })
 
-const names = (ru: string) => ({ ru, uz_latin: ru, uz_cyrillic: ru })
-const product = (id: number, name: string, price: number, patch: Partial<Product> = {}): Product => ({
-  id,
-  name,
-  name_translations: names(name),
-  price,
-  netto: 'pcs',
-  is_weighed: false,
-  is_sale: true,
-  is_kitchen: true,
-  is_active: true,
-  ...patch,
-})
 const PRODUCTS = [
-  product(1, 'Плов', 45000),
-  product(2, 'Шашлык', 180000, { netto: 'g', is_weighed: true }),
-  product(3, 'Лепёшка', 5000, { is_kitchen: false }),
+  product(1, { name: 'Плов', price: 45000, is_kitchen: true }),
+  product(2, { name: 'Шашлык', price: 180000, netto: 'g', is_weighed: true, is_kitchen: true }),
+  product(3, { name: 'Лепёшка', price: 5000 }),
 ]
 const EXTRAS = [
-  { id: 1, name: 'Караоке', name_translations: names('Караоке'), price: 0, is_active: true },
-  { id: 2, name: 'Торт', name_translations: names('Торт'), price: 0, is_active: true },
+  { ...extra(1, { name: 'Караоке' }), price: 0 },
+  { ...extra(2, { name: 'Торт' }), price: 0 },
 ]
 
 function seedRoom() {

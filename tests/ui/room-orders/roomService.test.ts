@@ -1,6 +1,4 @@
 import { describe, expect, it } from 'vitest'
-import type { Extra, Product } from '@/core/types/catalogue'
-import type { Room, RoomOrder } from '@/core/types/rooms'
 import type { SaleExtra } from '@/core/types/sales'
 import { buildKitchenTicket } from '@/core/receipt'
 import {
@@ -13,45 +11,9 @@ import {
   statusColor,
 } from '@/pages/room-orders/roomService'
 import { checkoutDue, checkoutFee, readAmount, readDiscount } from '@/core/money'
+import { extra, product, room, roomLine } from '../records/builders'
 
 const names = (ru: string, uz_latin = '', uz_cyrillic = '') => ({ ru, uz_latin, uz_cyrillic })
-const product = (id: number, patch: Partial<Product> = {}): Product => ({
-  id,
-  name: 'P' + id,
-  name_translations: names('P' + id),
-  price: 10000,
-  netto: 'pcs',
-  is_weighed: false,
-  is_sale: true,
-  is_kitchen: true,
-  is_active: true,
-  ...patch,
-})
-const line = (id: number, patch: Partial<RoomOrder> = {}): RoomOrder => ({
-  id,
-  product: product(id),
-  product_name: 'line ' + id,
-  quantity: 1,
-  price: '10000.00',
-  total: '10000.00',
-  ...patch,
-})
-const room = (patch: Partial<Room> = {}): Room => ({
-  id: 7,
-  name: 'Зал 7',
-  name_translations: names('Зал 7'),
-  status: 'occupied',
-  status_label: 'Занята',
-  note: null,
-  orders: [],
-  orders_total: 0,
-  extras_total: 0,
-  subtotal: 0,
-  service_fee_percent: 0,
-  service_fee: 0,
-  total: 0,
-  ...patch,
-})
 const extraLine = (patch: Partial<SaleExtra>): SaleExtra =>
   ({ id: 1, extra_id: 1, price: '50000.00', created_at: '', ...patch }) as SaleExtra
 
@@ -70,7 +32,7 @@ describe('checkout amounts', () => {
     // a discount beyond subtotal and fee stops the due amount at 0
     [137500, 20000, 157500, 10, 999999, 13000, 0],
   ])('orders %s, extras %s, subtotal %s at %s %% with discount %j: fee %s, due %s', (orders, extras, subtotal, percent, discount, fee, due) => {
-    const r = room({ orders_total: orders as number, extras_total: extras as number, subtotal: subtotal as number, service_fee_percent: percent as number })
+    const r = room(7, { orders_total: orders as number, extras_total: extras as number, subtotal: subtotal as number, service_fee_percent: percent as number })
     expect(checkoutFee(r)).toBe(fee)
     expect(checkoutDue(r, readDiscount(discount, readAmount(r.subtotal), false).used)).toBe(due)
   })
@@ -93,17 +55,16 @@ describe('extra line names', () => {
   })
 
   it('offers the active extras not yet on the room', () => {
-    const extra = (id: number, is_active = true): Extra => ({ id, name: 'E' + id, name_translations: names('E' + id), is_active })
-    const r = room({ extras: [extraLine({ id: 40, extra_id: 2 })] })
-    expect(roomExtraChoices([extra(1), extra(2), extra(3, false), extra(4)], r).map((e) => e.id)).toEqual([1, 4])
+    const r = room(7, { extras: [extraLine({ id: 40, extra_id: 2 })] })
+    expect(roomExtraChoices([extra(1), extra(2), extra(3, { is_active: false }), extra(4)], r).map((e) => e.id)).toEqual([1, 4])
     expect(roomExtraChoices([extra(2)], r)).toEqual([])
   })
 })
 
 describe('room after a change', () => {
-  const stale = room({ id: 2, total: 100 })
-  const fresh = room({ id: 2, total: 200 })
-  const other = room({ id: 3 })
+  const stale = room(2, { total: 100 })
+  const fresh = room(2, { total: 200 })
+  const other = room(3)
   it.each([
     ['the reloaded room when it is this one', stale, fresh, [stale], fresh],
     ['the board copy when the selected room is another', stale, other, [fresh], fresh],
@@ -115,14 +76,14 @@ describe('room after a change', () => {
 })
 
 describe('kitchen ticket of a room', () => {
-  const r = room({
+  const r = room(7, {
     name: 'Зал 2',
     note: 'Стол у окна',
     orders: [
-      line(1, { product: product(1, { name: 'Плов', netto_short: 'порц.' }), quantity: 3 }),
-      line(2, { product: product(2, { name: 'Нон', is_kitchen: false }), quantity: 2 }),
-      line(3, { product: product(3, { name: 'Шашлык', is_weighed: true }), quantity: 750 }),
-      line(4, { product: undefined, product_name: 'Удалённый' }),
+      roomLine(1, { product: product(1, { name: 'Плов', netto_short: 'порц.', is_kitchen: true }), quantity: 3 }),
+      roomLine(2, { product: product(2, { name: 'Нон', is_kitchen: false }), quantity: 2 }),
+      roomLine(3, { product: product(3, { name: 'Шашлык', is_weighed: true, is_kitchen: true }), quantity: 750 }),
+      roomLine(4, { product: undefined, product_name: 'Удалённый' }),
     ],
   })
 
@@ -142,7 +103,7 @@ describe('kitchen ticket of a room', () => {
   })
 
   it('leaves the notes out when the room has none', () => {
-    expect(kitchenTicketData(room({ note: '', orders: r.orders }), [1])).not.toHaveProperty('notes')
+    expect(kitchenTicketData(room(7, { note: '', orders: r.orders }), [1])).not.toHaveProperty('notes')
   })
 })
 
@@ -156,11 +117,11 @@ describe('pre-bill', () => {
 
   it('carries the lines, the extras and the service figures as numbers', () => {
     const now = new Date(2025, 2, 14, 19, 35)
-    const r = room({
+    const r = room(7, {
       name: '',
       orders: [
-        line(1, { product: product(1, { name: 'Шашлык', is_weighed: true }), quantity: 350, price: '180000.00' }),
-        line(2, { product: undefined, product_name: '', price: '5000.00', quantity: 2 }),
+        roomLine(1, { product: product(1, { name: 'Шашлык', is_weighed: true, is_kitchen: true }), quantity: 350, price: '180000.00' }),
+        roomLine(2, { product: undefined, product_name: '', price: '5000.00', quantity: 2 }),
       ],
       extras: [extraLine({ extra_name: 'Караоке', price: '50000.00' })],
       subtotal: '168000.00',

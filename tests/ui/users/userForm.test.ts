@@ -1,7 +1,6 @@
 import { describe, expect, it } from 'vitest'
-import { canSaveUser, emptyUserForm, holdsUser, passwordMismatch, userBody, userFormFrom, type UserForm } from '@/pages/users/userForm'
-
-const form = (fields: Partial<UserForm>): UserForm => ({ ...emptyUserForm(), name: 'Нодира', username: 'nodira', ...fields })
+import { canSaveUser, holdsUser, passwordMismatch, userBody, userFormFrom } from '@/pages/users/userForm'
+import { userForm as form } from '../records/builders'
 
 describe('when the user forms may be saved', () => {
   it.each([
