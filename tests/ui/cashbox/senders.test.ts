@@ -15,7 +15,7 @@ import { useCashboxStore } from '@/core/stores/cashbox'
 import { usePaymentTypesStore } from '@/core/stores/paymentTypes'
 import ExpenseDialog from '@/pages/cashbox/ExpenseDialog.vue'
 import CashboxPage from '@/pages/cashbox/CashboxPage.vue'
-import { ANSWERS, ANSWER_NAMES, failed, mountScreen, press, pressable, script, settle, typeInto, type AnswerName, type Screen, WHOLE_RUN } from '../debts/lostAnswers'
+import { ANSWERS, ANSWER_NAMES, DIALOG_PRESSES, failed, kept, mountScreen, press, pressable, pressThroughDialog, script, settle, typeInto, type AnswerName, type Screen, WHOLE_RUN } from '../debts/lostAnswers'
 import { balance, CASH } from '../records/builders'
 
 // Sales keep coming in: the box always holds money, so only the lock stops a second send.
@@ -45,8 +45,6 @@ function freshStores() {
   const toast = vi.spyOn(useAppStore(), 'showToast')
   return { pinia, successes: () => toast.mock.calls.filter(([, type]) => type === 'success').length }
 }
-
-const kept = () => sessionStorage.getItem('unsettled_changes') !== null
 
 /** The box as the service keeps it: every expense or collection it is sent while it does the work. */
 function boxService(answers: AnswerName[], readBacks: boolean[]) {
@@ -87,7 +85,7 @@ const runs = {
 }
 
 describe('an expense whose answer may be lost', () => {
-  test.prop([runs.answers, runs.readBacks, fc.array(fc.constantFrom('save', 'check', 'cancel', 'open', 'revisit'), { minLength: 1, maxLength: 14 })], {
+  test.prop([runs.answers, runs.readBacks, fc.array(fc.constantFrom(...DIALOG_PRESSES), { minLength: 1, maxLength: 14 })], {
     numRuns: 25,
   })('is paid out once at most, told once when paid, and never leaves the cashier without a control', async (answers, readBacks, presses) => {
     const service = boxService(answers, readBacks)
@@ -116,25 +114,22 @@ describe('an expense whose answer may be lost', () => {
     await visit(pinia)
     await open()
 
-    for (const step of presses) {
-      if (step === 'save') await press('expense-save')
-      if (step === 'check') await press('change-check-again')
-      if (step === 'cancel') await press('expense-cancel')
-      if (step === 'open' && !dialog.props('modelValue')) await open()
-      if (step === 'revisit') {
+    await pressThroughDialog({
+      presses,
+      buttons: { send: 'expense-save', cancel: 'expense-cancel' },
+      dialog: () => dialog,
+      open,
+      revisit: async () => {
         dialog.unmount()
         ;({ pinia, successes } = freshStores())
         await visit(pinia)
-      }
-      expect(service.held('expense')).toBeLessThanOrEqual(1)
-      expect(saved).toBeLessThanOrEqual(service.held('expense'))
-      if (dialog.props('modelValue')) {
-        expect(pressable('expense-save') || pressable('change-check-again') || pressable('expense-cancel')).toBe(true)
-      } else {
-        expect(kept()).toBe(false)
-      }
-      if (saved > 0) break
-    }
+      },
+      holds: () => {
+        expect(service.held('expense')).toBeLessThanOrEqual(1)
+        expect(saved).toBeLessThanOrEqual(service.held('expense'))
+      },
+      done: () => saved > 0,
+    })
     if (!kept()) expect(saved).toBe(service.held('expense'))
     expect(successes()).toBe(saved)
     dialog.unmount()

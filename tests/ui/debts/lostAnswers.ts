@@ -1,5 +1,6 @@
 // For the properties over the screens that take money: a service whose answers may be lost
 // before or after it did the work, and a screen mounted whole, pressed as a person presses it.
+import { expect } from 'vitest'
 import { nextTick, type Component, type Directive } from 'vue'
 import { mount, type VueWrapper } from '@vue/test-utils'
 import type { Pinia } from 'pinia'
@@ -86,4 +87,43 @@ export async function typeInto(selector: string, text: string) {
   field.value = text
   field.dispatchEvent(new Event('input', { bubbles: true }))
   await settle()
+}
+
+/** A change left not known is kept for the next visit. */
+export const kept = () => sessionStorage.getItem('unsettled_changes') !== null
+
+/** What a person may do with a dialog that sends one change. */
+export const DIALOG_PRESSES = ['send', 'check', 'cancel', 'open', 'revisit'] as const
+export type DialogPress = (typeof DIALOG_PRESSES)[number]
+
+/**
+ * Presses through a dialog that sends one change, as the run says: its send and cancel buttons,
+ * "check again", opening it again, away and back. After every press `holds` is asserted, and the
+ * dialog, while open, always has a control to press; once closed, nothing is left not known (a
+ * change left so reopens its dialog). Stops once `done` says the change was taken.
+ */
+export async function pressThroughDialog(run: {
+  presses: readonly DialogPress[]
+  buttons: { send: string; cancel: string }
+  dialog: () => Screen
+  open: () => Promise<void>
+  revisit: () => Promise<void>
+  holds: () => void
+  done: () => boolean
+}): Promise<void> {
+  const { send, cancel } = run.buttons
+  for (const step of run.presses) {
+    if (step === 'send') await press(send)
+    if (step === 'check') await press('change-check-again')
+    if (step === 'cancel') await press(cancel)
+    if (step === 'open' && !run.dialog().props('modelValue')) await run.open()
+    if (step === 'revisit') await run.revisit()
+    run.holds()
+    if (run.dialog().props('modelValue')) {
+      expect(pressable(send) || pressable('change-check-again') || pressable(cancel), `something to press after ${step}`).toBe(true)
+    } else {
+      expect(kept(), `a change not known after ${step} with the dialog closed`).toBe(false)
+    }
+    if (run.done()) break
+  }
 }

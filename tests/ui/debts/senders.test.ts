@@ -12,7 +12,7 @@ import { useAppStore } from '@/core/stores/app'
 import { usePaymentTypesStore } from '@/core/stores/paymentTypes'
 import RepaymentDialog from '@/pages/debts/RepaymentDialog.vue'
 import ClientEditDialog from '@/pages/debts/ClientEditDialog.vue'
-import { ANSWERS, ANSWER_NAMES, failed, mountScreen, press, pressable, script, settle, typeInto, type AnswerName, type Screen, WHOLE_RUN } from './lostAnswers'
+import { ANSWERS, ANSWER_NAMES, DIALOG_PRESSES, failed, kept, mountScreen, pressThroughDialog, script, settle, typeInto, type AnswerName, type Screen, WHOLE_RUN } from './lostAnswers'
 import { CASH } from '../records/builders'
 
 const CLIENT: Client = { id: 2, name: 'Дилноза', phone: '+998935557788', phone2: '', notes: '', total_debt: '160000.00', debts_count: 1 }
@@ -34,8 +34,6 @@ function freshStores() {
   const toast = vi.spyOn(useAppStore(), 'showToast')
   return { pinia, successes: () => toast.mock.calls.filter(([, type]) => type === 'success').length }
 }
-
-const kept = () => sessionStorage.getItem('unsettled_changes') !== null
 
 /** The debt as the service holds it: it takes every repayment it is sent while it does the work. */
 function debtService(answers: AnswerName[], readBacks: boolean[]) {
@@ -60,14 +58,11 @@ function debtService(answers: AnswerName[], readBacks: boolean[]) {
   return { payments, debt }
 }
 
-const PRESSES = ['pay', 'check', 'cancel', 'open', 'revisit'] as const
-type Press = (typeof PRESSES)[number]
-
 describe('a repayment whose answer may be lost', () => {
   test.prop([
     fc.array(fc.constantFrom(...ANSWER_NAMES), { minLength: 1, maxLength: 8 }),
     fc.array(fc.boolean(), { minLength: 1, maxLength: 8 }),
-    fc.array(fc.constantFrom(...PRESSES), { minLength: 1, maxLength: 14 }),
+    fc.array(fc.constantFrom(...DIALOG_PRESSES), { minLength: 1, maxLength: 14 }),
   ], { numRuns: 25 })('is taken once at most, accepted once when taken, and never leaves the cashier without a control', async (answers, readBacks, presses) => {
     const service = debtService(answers, readBacks)
     let { pinia, successes } = freshStores()
@@ -96,28 +91,23 @@ describe('a repayment whose answer may be lost', () => {
     }
     await visit(pinia, true)
 
-    for (const step of presses as Press[]) {
-      if (step === 'pay') await press('repayment-pay')
-      if (step === 'check') await press('change-check-again')
-      if (step === 'cancel') await press('repayment-cancel')
-      if (step === 'open' && !dialog.props('modelValue')) await open()
-      if (step === 'revisit') {
-        // Away and back (a reload keeps the session): the same user, the stores afresh.
+    await pressThroughDialog({
+      presses,
+      buttons: { send: 'repayment-pay', cancel: 'repayment-cancel' },
+      dialog: () => dialog,
+      open,
+      // Away and back (a reload keeps the session): the same user, the stores afresh.
+      revisit: async () => {
         dialog.unmount()
         ;({ pinia, successes } = freshStores())
         await visit(pinia, false)
-      }
-
-      expect(service.payments.length).toBeLessThanOrEqual(1)
-      expect(paid).toBeLessThanOrEqual(service.payments.length)
-      if (dialog.props('modelValue')) {
-        expect(pressable('repayment-pay') || pressable('change-check-again') || pressable('repayment-cancel')).toBe(true)
-      } else {
-        // Closed, nothing is left not known (a change left so reopens its dialog).
-        expect(kept()).toBe(false)
-      }
-      if (paid > 0) break
-    }
+      },
+      holds: () => {
+        expect(service.payments.length).toBeLessThanOrEqual(1)
+        expect(paid).toBeLessThanOrEqual(service.payments.length)
+      },
+      done: () => paid > 0,
+    })
     // Settled, the dialog and the debt agree.
     if (!kept()) expect(paid).toBe(service.payments.length)
     expect(successes()).toBe(paid)
@@ -128,7 +118,7 @@ describe('a repayment whose answer may be lost', () => {
 describe('a client correction whose answer may be lost', () => {
   test.prop([
     fc.array(fc.constantFrom(...ANSWER_NAMES), { minLength: 1, maxLength: 8 }),
-    fc.array(fc.constantFrom('save', 'check', 'cancel', 'open', 'revisit'), { minLength: 1, maxLength: 14 }),
+    fc.array(fc.constantFrom(...DIALOG_PRESSES), { minLength: 1, maxLength: 14 }),
   ], { numRuns: 25 })('is told saved once, only once the service holds it, and something can always be pressed', async (answers, presses) => {
     let held: Client = { ...CLIENT }
     const answer = script(answers)
@@ -157,25 +147,22 @@ describe('a client correction whose answer may be lost', () => {
     await visit(pinia)
     await open()
 
-    for (const step of presses) {
-      if (step === 'save') await press('client-save')
-      if (step === 'check') await press('change-check-again')
-      if (step === 'cancel') await press('client-cancel')
-      if (step === 'open' && !dialog.props('modelValue')) await open()
-      if (step === 'revisit') {
+    await pressThroughDialog({
+      presses,
+      buttons: { send: 'client-save', cancel: 'client-cancel' },
+      dialog: () => dialog,
+      open,
+      revisit: async () => {
         dialog.unmount()
         ;({ pinia, successes } = freshStores())
         await visit(pinia)
-      }
-      expect(saved).toBeLessThanOrEqual(1)
-      if (saved > 0) expect(held.name).toBe('Дилноза Юсупова-Каримова')
-      if (dialog.props('modelValue')) {
-        expect(pressable('client-save') || pressable('change-check-again') || pressable('client-cancel')).toBe(true)
-      } else {
-        expect(kept()).toBe(false)
-      }
-      if (saved > 0) break
-    }
+      },
+      holds: () => {
+        expect(saved).toBeLessThanOrEqual(1)
+        if (saved > 0) expect(held.name).toBe('Дилноза Юсупова-Каримова')
+      },
+      done: () => saved > 0,
+    })
     expect(successes()).toBe(saved)
     // A PUT is the same when sent again, so a lost one is checked by sending it once more: each press
     // of save or "check again", and each later visit, sends at most twice, never more.
