@@ -7,13 +7,7 @@ import { useAppStore } from '@/core/stores/app'
 import { useChangesStore } from '@/core/stores/changes'
 import { HELD, NOT_HELD, heldWith, outcomeOfAnswer, outcomeOfFailure, type Holding } from '@/core/changes/outcome'
 import { useChanges, type ChangeKind } from '@/composables/useChanges'
-
-/** A failed call as the HTTP client rejects it: an answer with a status, or none. */
-const failed = (status?: number, data: unknown = {}) =>
-  Object.assign(new Error(status === undefined ? 'Network Error' : `Request failed with status code ${status}`), {
-    isAxiosError: true,
-    ...(status === undefined ? {} : { response: { status, data } }),
-  })
+import { failed } from './records/failed'
 
 beforeEach(() => {
   setActivePinia(createPinia())

@@ -3,15 +3,9 @@ import { createPinia, setActivePinia } from 'pinia'
 import { deletionResent, useConfirmedDelete } from '@/composables/useConfirmedDelete'
 import { failureToast } from '@/core/api/client'
 import { useAppStore } from '@/core/stores/app'
+import { failed } from './records/failed'
 
 const row = { id: 7, name: 'Temp' }
-
-/** A failed call as the HTTP client rejects it: an answer with a status, or none. */
-const failed = (status?: number, data: unknown = {}) =>
-  Object.assign(new Error(status === undefined ? 'Network Error' : `Request failed with status code ${status}`), {
-    isAxiosError: true,
-    ...(status === undefined ? {} : { response: { status, data } }),
-  })
 
 beforeEach(() => {
   setActivePinia(createPinia())

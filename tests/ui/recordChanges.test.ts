@@ -10,13 +10,7 @@ import { flipSwitch, recordReadBack, setSwitch, switchHolding } from '@/composab
 import { useChanges } from '@/composables/useChanges'
 import { useConfirmedDelete } from '@/composables/useConfirmedDelete'
 import { useFormSave } from '@/composables/useFormSave'
-
-/** A failed call as the HTTP client rejects it: an answer with a status, or none. */
-const failed = (status?: number, data: unknown = {}) =>
-  Object.assign(new Error(status === undefined ? 'Network Error' : `Request failed with status code ${status}`), {
-    isAxiosError: true,
-    ...(status === undefined ? {} : { response: { status, data } }),
-  })
+import { failed } from './records/failed'
 
 beforeEach(() => {
   setActivePinia(createPinia())

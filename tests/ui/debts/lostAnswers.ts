@@ -9,13 +9,10 @@ import * as directives from 'vuetify/directives'
 import { i18n } from '@/core/i18n'
 import { createKit } from '@/core/vuetify'
 import '../kitShims'
+import { failed } from '../records/failed'
 
-/** A failed call as the HTTP client rejects it: an answer with a status, or none. */
-export const failed = (status?: number, data: unknown = {}) =>
-  Object.assign(new Error(status === undefined ? 'Network Error' : `Request failed with status code ${status}`), {
-    isAxiosError: true,
-    ...(status === undefined ? {} : { response: { status, data } }),
-  })
+export { failed }
+
 
 /** How the service answers one send: whether it does the work, and what reaches the screen. */
 export const ANSWERS = {
