@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from 'vitest'
-import type { Locator, Page } from 'playwright-core'
-import { eventually, prints, retype, useStand } from './harness'
+import type { Page } from 'playwright-core'
+import { eventually, retype, useStand } from './harness'
+import { ALL, button, dialog, kitchenJobs, line, moneyActions, openRoom2, text } from './roomDialog'
 
 // Seed: room 2 "Зал 2" occupied with Плов ×3, Шашлык из баранины 750 g and an extra (347 000 due).
 // A room's requests wait for their answers here; whatever is pressed meanwhile, what was sent is
@@ -14,36 +15,14 @@ const stand = useStand({ reset: true, prints: true })
 /** Room 2's dialog. */
 async function room2(): Promise<Page> {
   const page = stand.page
-  await page.goto(stand.url('/room-orders'))
-  await page.locator('[data-test="room-card"][data-room="2"]').click()
-  await dialog(page).locator('[data-test="room-line"]').first().waitFor()
-  return page
+  return openRoom2(page, stand.url)
 }
 
-const dialog = (page: Page) => page.locator('[data-test="room-dialog"]')
-const line = (page: Page, name: string) => dialog(page).locator('[data-test="room-line"]', { hasText: name })
-const button = (page: Page, test: string) => dialog(page).locator(`[data-test="${test}"]`)
-const text = (locator: Locator) => locator.allInnerTexts().then((all) => all.join(' | '))
 const bodies = async (method: string, path: string | RegExp) => (await stand.requestsTo(method, path)).map((r) => r.body)
-const kitchenJobs = async (page: Page) => (await prints(page)).filter((job) => job.cmd === 'print_kitchen').map((job) => job.args.options.text)
 // A line's change or delete, or a room's reload: as the service's path, and as the page's URL ends.
 const LINE_PATH = /^\/v1\/room-orders\/\d+$/
 const LINE_URL = /\/api\/v1\/room-orders\/\d+$/
 
-/** Every money action of the room dialog and what feeds them, enabled or not. */
-async function moneyActions(page: Page) {
-  const enabled = async (locator: Locator) => (await locator.count()) > 0 && (await locator.first().isEnabled())
-  return {
-    checkout: await enabled(button(page, 'room-checkout')),
-    preBill: await enabled(button(page, 'room-print')),
-    kitchen: await enabled(button(page, 'room-kitchen')),
-    plus: await enabled(line(page, 'Плов').locator('[data-test="room-line-plus"]')),
-    minus: await enabled(line(page, 'Плов').locator('[data-test="room-line-minus"]')),
-    delete: await enabled(line(page, 'Плов').locator('[data-test="room-line-delete"]')),
-    grams: await enabled(line(page, 'Шашлык').locator('[data-test="room-line-grams"] input')),
-  }
-}
-const ALL = (on: boolean) => ({ checkout: on, preBill: on, kitchen: on, plus: on, minus: on, delete: on, grams: on })
 
 async function sendAllToKitchen(page: Page) {
   await button(page, 'room-kitchen').click()

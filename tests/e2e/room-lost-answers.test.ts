@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from 'vitest'
 import type { Locator, Page } from 'playwright-core'
-import { eventually, failPrints, prints, retype, useStand } from './harness'
+import { eventually, failPrints, retype, useStand } from './harness'
+import { ALL, button, dialog, kitchenJobs, line, moneyActions, openRoom2, text } from './roomDialog'
 
 // Seed: room 2 "Зал 2" occupied with Плов ×3, Шашлык из баранины 750 g and an extra. The
 // stand-in does the work and then loses its answer; the room is read back, never sent again.
@@ -21,20 +22,12 @@ async function room2(): Promise<Page> {
       if (text && shown[shown.length - 1] !== text) shown.push(text)
     }).observe(document, { subtree: true, childList: true, characterData: true })
   })
-  await page.goto(stand.url('/room-orders'))
-  await page.locator('[data-test="room-card"][data-room="2"]').click()
-  await dialog(page).locator('[data-test="room-line"]').first().waitFor()
-  return page
+  return openRoom2(page, stand.url)
 }
 
-const dialog = (page: Page) => page.locator('[data-test="room-dialog"]')
-const line = (page: Page, name: string) => dialog(page).locator('[data-test="room-line"]', { hasText: name })
-const button = (page: Page, test: string) => dialog(page).locator(`[data-test="${test}"]`)
-const text = (locator: Locator) => locator.allInnerTexts().then((all) => all.join(' | '))
 const digits = async (locator: Locator) => (await text(locator)).replace(/\D/g, '')
 const toasts = (page: Page) => page.evaluate(() => (window as unknown as { __toasts: string[] }).__toasts)
 const bodies = async (method: string, path: string) => (await stand.requestsTo(method, path)).map((r) => r.body)
-const kitchenJobs = async (page: Page) => (await prints(page)).filter((job) => job.cmd === 'print_kitchen').map((job) => job.args.options.text)
 
 /** Room 2 as the service holds it. */
 async function heldRoom() {
@@ -45,20 +38,6 @@ async function heldRoom() {
   }
 }
 
-/** Every money action of the room dialog and what feeds them, enabled or not. */
-async function moneyActions(page: Page) {
-  const enabled = async (locator: Locator) => (await locator.count()) > 0 && (await locator.first().isEnabled())
-  return {
-    checkout: await enabled(button(page, 'room-checkout')),
-    preBill: await enabled(button(page, 'room-print')),
-    kitchen: await enabled(button(page, 'room-kitchen')),
-    plus: await enabled(line(page, 'Плов').locator('[data-test="room-line-plus"]')),
-    minus: await enabled(line(page, 'Плов').locator('[data-test="room-line-minus"]')),
-    delete: await enabled(line(page, 'Плов').locator('[data-test="room-line-delete"]')),
-    grams: await enabled(line(page, 'Шашлык').locator('[data-test="room-line-grams"] input')),
-  }
-}
-const ALL = (on: boolean) => ({ checkout: on, preBill: on, kitchen: on, plus: on, minus: on, delete: on, grams: on })
 
 describe('a + the service stored and answered with 500', () => {
   it('shows 4 after the read-back, totals and settles with the service\'s figures, and the next + counts from it', async () => {
