@@ -94,3 +94,48 @@ describe('useNameSearchList', () => {
     scope.stop()
   })
 })
+
+describe('clearing the filters', () => {
+  // status reloads through its watcher, days only when applied; a clear asks once either way.
+  function filtered(start: { status: string | null; days: string[] }) {
+    const scope = effectScope()
+    const status = ref<string | null>(start.status)
+    const days = ref<string[]>(start.days)
+    const asked: Array<{ page: number; status: string; days: string[] }> = []
+    const state = scope.run(() =>
+      useServerList({
+        query: (request) => ({ page: request.page, status: status.value ?? '', days: [...days.value] }),
+        fetch: (query) => (asked.push(query), Promise.resolve()),
+        failureLabel: 'Load error:',
+        reloadOn: [status],
+        filters: {
+          count: () => (status.value ? 1 : 0) + (days.value.length > 0 ? 1 : 0),
+          clear: () => {
+            status.value = ''
+            days.value = []
+          },
+        },
+      }),
+    )!
+    return { state, asked, scope }
+  }
+
+  it.each([
+    ['a watched filter and the days', 'paid', ['2026-01-05']],
+    ['the days alone', '', ['2026-01-05']],
+    ['a watched filter emptied by its clear control', null, ['2026-01-05']],
+    ['a watched filter alone', 'paid', []],
+  ])('with %s set, asks once from page 1 with nothing set', async (_, status, days) => {
+    const { state, asked, scope } = filtered({ status, days })
+    state.onOptions({ page: 3, itemsPerPage: 15, sortBy: [] })
+    await settle()
+    expect(state.filterCount.value).toBe((status ? 1 : 0) + days.length)
+    state.clearFilters()
+    await nextTick()
+    state.onOptions({ page: 1, itemsPerPage: 15, sortBy: [] })
+    await settle()
+    expect(asked.slice(1)).toEqual([{ page: 1, status: '', days: [] }])
+    expect(state.filterCount.value).toBe(0)
+    scope.stop()
+  })
+})
