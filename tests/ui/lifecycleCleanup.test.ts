@@ -545,7 +545,8 @@ describe('what a dialog or a page registers is gone once it is closed and unmoun
     expect(left.outstanding, left.outstanding.join('\n')).toEqual([])
     expect(left.rootCustomProperties).toEqual([])
     expect(left.rootStyle[1], 'the root element\'s style').toBe(left.rootStyle[0])
-  })
+    // The round through every page compiles each lazily loaded page: on a loaded machine, well over the default.
+  }, 120_000)
 
   it.each(LEAKS)('a component that leaves %s behind is found', async (_, leak) => {
     let undo: () => void = () => undefined

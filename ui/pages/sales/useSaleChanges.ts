@@ -85,7 +85,8 @@ export function useSaleChanges(host: SaleChangesHost) {
     async readBack(sent) {
       const now = await readSale(sent.id)
       if (!now) return NOT_KNOWN
-      if (isPending(now) && holdsUpdate(now, sent.body)) return heldWith(now)
+      // Stored and then completed or cancelled elsewhere is still stored: its added lines are cooked.
+      if (holdsUpdate(now, sent.body)) return heldWith(now)
       editOutcome = gone(sent.id, now) ? 'gone' : 'kept'
       return NOT_HELD
     },
