@@ -381,7 +381,7 @@ export function useStand(options: StandOptions = {}): StandFixture {
 
   /** A fresh page made ready as asked: the recorder, then the sign-in, then the language. */
   async function ready(asked: PageOptions, listen?: (page: Page) => void): Promise<Page> {
-    // An option given as undefined is one not given: the fixture's own stands.
+    // An option given as undefined is one not given: the fixture's default holds.
     const given = <K extends keyof PageOptions>(key: K) => (asked[key] === undefined ? pageDefaults[key] : asked[key])
     const [user, prints, language] = [given('user'), given('prints'), given('language')]
     const page = await started().newPage()
