@@ -1,11 +1,9 @@
 // The counter while its requests are on their way, and what it keeps between visits: what was
 // sent is what the service holds and the kitchen cooks, a held sale always has a way out, and an
 // unfinished cart stays until a sale, an emptied cart or sign-out.
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest'
+import { describe, expect, it, vi } from 'vitest'
 import type { Locator, Page } from 'playwright-core'
-import {
-  SEEDED, adminToken, callService, eventually, holdAnswer, prints, recordPrints, retype, signIn, startStand, type RecordedRequest, type Stand,
-} from './harness'
+import { eventually, prints, retype, useStand, type RecordedRequest } from './harness'
 
 // Seed (ru names): Плов 45 000 (kitchen, id 1), Самса 9 000 (kitchen, id 4), Лепёшка 5 000 (id 6);
 // extras Караоке (id 1); payment types, the first "Наличные".
@@ -15,34 +13,16 @@ const BREAD = 'Лепёшка'
 
 vi.setConfig({ testTimeout: 120_000 })
 
-let stand: Stand
-let page: Page | null = null
-
-beforeAll(async () => {
-  stand = await startStand()
-})
-afterEach(async () => {
-  await page?.context().close()
-  page = null
-})
-afterAll(async () => {
-  await stand?.close()
-})
-
-/** A fresh restaurant and a fresh browser, signed in inside the program. */
-async function fresh(user: keyof typeof SEEDED = 'cashier'): Promise<Page> {
-  await stand.reset()
-  page = await stand.newPage()
-  await recordPrints(page)
-  await signIn(page, stand, SEEDED[user].username, SEEDED[user].password)
-  return page
-}
+// A fresh restaurant and a fresh browser for each test, the cashier signed in inside the program.
+const stand = useStand({ user: 'cashier', prints: true, reset: true })
+const p = stand.page
 
 const at = (p: Page, test: string) => p.locator(`[data-test="${test}"]`)
 const input = (field: Locator) => field.locator('input')
 const shown = (locator: Locator) => locator.innerText().then((text) => text.replace(/[ \t\r\n]+/g, ' ').trim())
+/** The requests to `path`, leaving out those sent with `token`. */
 const own = async (method: string, path: string, token?: string): Promise<RecordedRequest[]> =>
-  (await stand.requests()).filter((r) => r.method === method && r.path === `/api${path}` && (!token || r.headers.authorization !== `Bearer ${token}`))
+  (await stand.requestsTo(method, path)).filter((r) => !token || r.headers.authorization !== `Bearer ${token}`)
 const kitchenJobs = async (p: Page) => (await prints(p)).filter((call) => call.cmd === 'print_kitchen').map((call) => call.args.options.text)
 const enabled = (locator: Locator) => locator.first().isEnabled()
 
@@ -120,7 +100,7 @@ async function holdAndLose(p: Page, path: RegExp, lost: 'before' | 'after'): Pro
 
 /** The id the service gives the next sale. */
 async function nextSale(): Promise<{ id: number; receipt_number: string }> {
-  const answer = await callService(stand, await adminToken(stand), 'GET', '/v1/sales?per_page=1&sort=-id')
+  const answer = await stand.callService('GET', '/v1/sales?per_page=1&sort=-id')
   const id = (answer.sales[0]?.id ?? 0) + 1
   return { id, receipt_number: `R-${String(id).padStart(6, '0')}` }
 }
@@ -128,7 +108,7 @@ async function nextSale(): Promise<{ id: number; receipt_number: string }> {
 /** The counter paid in full for one Плов: the sale is made, and its completion's answer lost before or after the work. */
 async function completionLost(p: Page, lost: 'before' | 'after') {
   const sale = await nextSale()
-  const token = await adminToken(stand)
+  const token = await stand.adminToken()
   await counter(p)
   await pick(p, PLOV)
   await at(p, 'pay-now').click()
@@ -158,10 +138,9 @@ describe('what was sent is what the service holds and the kitchen cooks', () => 
     },
     { name: 'saved unpaid', confirm: (p: Page) => at(p, 'create-order').click(), completions: [] },
   ])('$name: a card, + and Enter pressed while the create is on its way change nothing that was sent', async ({ confirm, completions }) => {
-    const p = await fresh()
     await counter(p)
     await pick(p, PLOV)
-    const release = await holdAnswer(p, stand, /\/api\/v1\/sales$/)
+    const release = await stand.holdAnswer(/\/api\/v1\/sales$/)
     await confirm(p)
     await pressMeanwhile(p)
     await release()
@@ -171,7 +150,7 @@ describe('what was sent is what the service holds and the kitchen cooks', () => 
     expect(posts).toHaveLength(1)
     expect(posts[0].body).toMatchObject({ items: [{ product_id: 1, quantity: 1 }], payments: [] })
     // Paid now, the sale made is completed with what was confirmed.
-    const completed = (await stand.requests()).filter((r) => r.method === 'POST' && r.path.endsWith('/complete-pending'))
+    const completed = await stand.requestsTo('POST', /\/complete-pending$/)
     expect(completed.map((r) => r.body)).toEqual(completions)
     const jobs = await kitchenJobs(p)
     expect(jobs).toHaveLength(1)
@@ -185,7 +164,6 @@ describe('what was sent is what the service holds and the kitchen cooks', () => 
 
 describe('a held sale always has a way out', () => {
   it('lost before the work: the cart frozen as it was sent, read back on entering, retried on the same sale', async () => {
-    const p = await fresh()
     const { sale, token } = await heldAfterLostCompletion(p)
     // Nothing pressed meanwhile reached the cart; its payment can be taken again, or it can be left.
     expect(await shown(at(p, 'cart-line'))).toContain('1 порц.')
@@ -213,11 +191,10 @@ describe('a held sale always has a way out', () => {
   })
 
   it('lost after the work: read back at once, done; nothing is sent again', async () => {
-    const p = await fresh()
     const { sale, token } = await completionLost(p, 'after')
     await p.waitForURL(stand.url('/sales'))
     await eventually(() => shown(at(p, 'toast'))).toContain('Продажа завершена')
-    expect((await callService(stand, token, 'GET', `/v1/sales/${sale.id}`)).sale.status).toBe('completed')
+    expect((await stand.callService('GET', `/v1/sales/${sale.id}`, undefined, { token })).sale.status).toBe('completed')
     expect(await own('POST', '/v1/sales', token)).toHaveLength(1)
     expect(await own('POST', `/v1/sales/${sale.id}/complete-pending`)).toHaveLength(1)
     expect(await kitchenJobs(p)).toHaveLength(1)
@@ -226,14 +203,13 @@ describe('a held sale always has a way out', () => {
   })
 
   it('left pending: the counter is free, and the sale waits in the sale list', async () => {
-    const p = await fresh()
     const { sale, token } = await heldAfterLostCompletion(p)
     await at(p, 'leave-pending').click()
     await eventually(() => shown(at(p, 'toast'))).toContain(`Продажа ${sale.receipt_number} оставлена неоплаченной`)
     expect(await at(p, 'held-sale').count()).toBe(0)
     expect(await at(p, 'cart-empty').count()).toBe(1)
     expect(await enabled(at(p, 'product-card'))).toBe(true)
-    expect((await callService(stand, token, 'GET', `/v1/sales/${sale.id}`)).sale.status).toBe('pending')
+    expect((await stand.callService('GET', `/v1/sales/${sale.id}`, undefined, { token })).sale.status).toBe('pending')
     await pick(p, BREAD)
     await at(p, 'create-order').click()
     await p.waitForURL(stand.url('/sales'))
@@ -250,9 +226,8 @@ describe('a held sale always has a way out', () => {
     },
     { name: 'cancelled elsewhere: its cart is the cashier\'s again', meanwhile: ['cancel', undefined] as const, toast: 'отменена', lines: 1 },
   ])('$name', async ({ meanwhile, toast, lines }) => {
-    const p = await fresh()
     const { sale, token } = await heldAfterLostCompletion(p)
-    await callService(stand, token, 'POST', `/v1/sales/${sale.id}/${meanwhile[0]}`, meanwhile[1])
+    await stand.callService('POST', `/v1/sales/${sale.id}/${meanwhile[0]}`, meanwhile[1], { token })
     await leaveByBack(p)
     await counter(p)
     await eventually(() => shown(at(p, 'toast'))).toContain(toast)
@@ -266,20 +241,19 @@ describe('a held sale always has a way out', () => {
   })
 
   it('sign-out ends the hold: the next user finds the counter free, the sale still pending', async () => {
-    const p = await fresh()
     const { sale, token } = await heldAfterLostCompletion(p)
     await at(p, 'account-menu').click()
     await at(p, 'account-logout').click()
     await at(p, 'signout-confirm').click()
     await p.waitForURL(stand.url('/login'))
-    await signIn(p, stand, SEEDED.manager.username, SEEDED.manager.password)
+    await stand.signIn('manager')
     const readsBefore = (await own('GET', `/v1/sales/${sale.id}`)).length
     await counter(p)
     expect(await at(p, 'cart-empty').count()).toBe(1)
     expect(await at(p, 'held-sale').count()).toBe(0)
     expect(await enabled(at(p, 'product-card'))).toBe(true)
     expect(await own('GET', `/v1/sales/${sale.id}`)).toHaveLength(readsBefore)
-    expect((await callService(stand, token, 'GET', `/v1/sales/${sale.id}`)).sale.status).toBe('pending')
+    expect((await stand.callService('GET', `/v1/sales/${sale.id}`, undefined, { token })).sale.status).toBe('pending')
   })
 })
 
@@ -297,7 +271,6 @@ describe('an unfinished cart is kept', () => {
   }
 
   it('across Назад, the menu and the language switch\'s reload, until it is sold; then and at sign-out it ends', async () => {
-    const p = await fresh()
     await counter(p)
     await pick(p, PLOV)
     await pick(p, BREAD, '3')
@@ -357,19 +330,18 @@ describe('an unfinished cart is kept', () => {
     await at(p, 'account-logout').click()
     await at(p, 'signout-confirm').click()
     await p.waitForURL(stand.url('/login'))
-    await signIn(p, stand, SEEDED.cashier.username, SEEDED.cashier.password)
+    await stand.signIn('cashier')
     await counter(p)
     expect(await at(p, 'cart-empty').count()).toBe(1)
   })
 
   it('a kept product taken off sale meanwhile is not sent: the cart says so', async () => {
-    const p = await fresh()
     await counter(p)
     await pick(p, SOMSA, '2')
     await pick(p, BREAD)
     await leaveByBack(p)
-    const token = await adminToken(stand)
-    await callService(stand, token, 'PUT', '/v1/products/4', { is_sale: false })
+    const token = await stand.adminToken()
+    await stand.callService('PUT', '/v1/products/4', { is_sale: false }, { token })
     await counter(p)
     await eventually(() => shown(at(p, 'cart-notice'))).toContain(`Убраны из корзины, так как больше не продаются: ${SOMSA}.`)
     expect(await at(p, 'cart-line').count()).toBe(1)

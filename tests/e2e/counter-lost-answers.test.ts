@@ -1,9 +1,9 @@
 // The counter when the service does the work and its answer is lost, when the service prices a
 // sale otherwise than the cart showed, and when the kitchen's printer fails: one sale for one cart,
 // no payment taken on a figure the service does not hold, and nothing failing in silence.
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest'
+import { describe, expect, it, vi } from 'vitest'
 import type { Locator, Page } from 'playwright-core'
-import { SEEDED, adminToken, callService, eventually, prints, recordPrints, retype, signIn, startStand, type RecordedRequest, type Stand } from './harness'
+import { eventually, prints, retype, useStand } from './harness'
 
 // Seed (ru names): Плов 45 000 (kitchen, id 1), Самса 9 000 (kitchen, id 4); the first payment type "Наличные".
 const PLOV = 'Плов'
@@ -11,19 +11,8 @@ const SOMSA = 'Самса'
 
 vi.setConfig({ testTimeout: 120_000 })
 
-let stand: Stand
-let page: Page | null = null
-
-beforeAll(async () => {
-  stand = await startStand()
-})
-afterEach(async () => {
-  await page?.context().close()
-  page = null
-})
-afterAll(async () => {
-  await stand?.close()
-})
+// A fresh restaurant for each test; its test opens the browser, at the counter.
+const stand = useStand({ page: 'none', user: 'cashier', prints: true, reset: true })
 
 /** The kitchen's printer answers with this failure, inside the program; receipts print. */
 const KITCHEN_DOWN = 'Failed to open printer "Kitchen": the printer is offline'
@@ -43,14 +32,17 @@ async function kitchenPrinterDown(p: Page) {
   }, KITCHEN_DOWN)
 }
 
-/** A fresh restaurant and a fresh browser with the cashier signed in, at the counter. */
+/** A fresh browser with the cashier signed in, at the counter. */
 async function atCounter(kitchenFails = false): Promise<Page> {
-  await stand.reset()
   seeded = new Set((await listSales()).map((sale) => sale.id))
-  page = await stand.newPage()
-  if (kitchenFails) await kitchenPrinterDown(page)
-  else await recordPrints(page)
-  await signIn(page, stand, SEEDED.cashier.username, SEEDED.cashier.password)
+  let page: Page
+  if (kitchenFails) {
+    page = await stand.open({ user: null, prints: false })
+    await kitchenPrinterDown(page)
+    await stand.signIn('cashier', page)
+  } else {
+    page = await stand.open()
+  }
   await page.goto(stand.url('/sales/create'))
   await at(page, 'product-card').first().waitFor()
   return page
@@ -58,7 +50,6 @@ async function atCounter(kitchenFails = false): Promise<Page> {
 
 const at = (p: Page, test: string) => p.locator(`[data-test="${test}"]`)
 const shown = (locator: Locator) => locator.innerText().then((text) => text.replace(/\s+/g, ' ').trim())
-const own = async (method: string, path: RegExp): Promise<RecordedRequest[]> => (await stand.requests()).filter((r) => r.method === method && path.test(r.path))
 const kitchenJobs = async (p: Page) => (await prints(p)).filter((call) => call.cmd === 'print_kitchen').map((call) => call.args.options.text)
 
 async function pick(p: Page, name: string, quantity?: string) {
@@ -71,7 +62,7 @@ async function pick(p: Page, name: string, quantity?: string) {
 }
 
 type Listed = { id: number; status: string; total: string; items: { product_id: number; quantity: number }[]; payments: { amount: string }[] }
-const listSales = async () => (await callService(stand, await adminToken(stand), 'GET', '/v1/sales?per_page=100&include=payments')).sales as Listed[]
+const listSales = async () => (await stand.callService('GET', '/v1/sales?per_page=100&include=payments')).sales as Listed[]
 // The restaurant's sales before the test: its seed.
 let seeded = new Set<number>()
 
@@ -100,7 +91,7 @@ describe('a create whose answer is lost after the service made the sale', () => 
     expect(await at(p, 'line-plus').isEnabled()).toBe(false)
     expect(await at(p, 'payment-confirm').isEnabled()).toBe(false)
     await pressEverything(p)
-    expect(await own('POST', /^\/api\/v1\/sales$/)).toHaveLength(1)
+    expect(await stand.requestsTo('POST', /^\/v1\/sales$/)).toHaveLength(1)
 
     await at(p, 'change-check-again').click()
     await p.waitForURL(stand.url('/sales'))
@@ -108,7 +99,7 @@ describe('a create whose answer is lost after the service made the sale', () => 
     const sales = await salesHeld()
     expect(sales.map((sale) => [sale.items, sale.status, Number(sale.total)])).toEqual([[[expect.objectContaining({ product_id: 4, quantity: 1 })], 'completed', 9000]])
     expect(sales[0].payments.map((payment) => Number(payment.amount))).toEqual([9000])
-    expect(await own('POST', /^\/api\/v1\/sales\/\d+\/complete-pending$/)).toHaveLength(1)
+    expect(await stand.requestsTo('POST', /^\/v1\/sales\/\d+\/complete-pending$/)).toHaveLength(1)
     const jobs = await kitchenJobs(p)
     expect(jobs).toHaveLength(1)
     expect(jobs[0]).toContain(`ID: ${sales[0].id}`)
@@ -130,7 +121,7 @@ describe('a create whose answer is lost after the service made the sale', () => 
     await eventually(() => shown(at(p, 'toast'))).toBe("Buyurtma qo'shildi")
     const sales = await salesHeld()
     expect(sales.map((sale) => [sale.status, Number(sale.total)])).toEqual([['pending', 9000]])
-    expect(await own('POST', /^\/api\/v1\/sales$/)).toHaveLength(1)
+    expect(await stand.requestsTo('POST', /^\/v1\/sales$/)).toHaveLength(1)
     expect(await kitchenJobs(p)).toHaveLength(1)
     // The counter starts afresh.
     await p.goto(stand.url('/sales/create'))
@@ -142,7 +133,7 @@ describe('a price the service changed while the cart was open', () => {
   async function plovCostsMore(p: Page) {
     await pick(p, PLOV, '2')
     await eventually(() => shown(at(p, 'cart-total'))).toBe('90 000 сум')
-    await callService(stand, await adminToken(stand), 'PUT', '/v1/products/1', { price: 50000 })
+    await stand.callService('PUT', '/v1/products/1', { price: 50000 })
   }
 
   it('pay now: both figures shown, nothing completed on the old one; the sale waits with its new due, and confirming again completes it', async () => {
@@ -154,7 +145,7 @@ describe('a price the service changed while the cart was open', () => {
     await eventually(() => shown(at(p, 'cart-notice'))).toContain('100 000 сум')
     expect(await shown(at(p, 'cart-notice'))).toContain('90 000 сум')
     expect(await shown(at(p, 'held-sale'))).toContain('R-')
-    expect(await own('POST', /^\/api\/v1\/sales\/\d+\/complete/)).toHaveLength(0)
+    expect(await stand.requestsTo('POST', /^\/v1\/sales\/\d+\/complete/)).toHaveLength(0)
     const [waiting] = await salesHeld()
     expect([waiting.status, Number(waiting.total), waiting.payments]).toEqual(['pending', 100000, []])
     // The new due is the one to pay.
@@ -165,9 +156,9 @@ describe('a price the service changed while the cart was open', () => {
     await p.waitForURL(stand.url('/sales'))
     const [sale] = await salesHeld()
     expect([sale.status, Number(sale.total), sale.payments.map((payment) => Number(payment.amount))]).toEqual(['completed', 100000, [100000]])
-    const completions = await own('POST', /^\/api\/v1\/sales\/\d+\/complete-pending$/)
+    const completions = await stand.requestsTo('POST', /^\/v1\/sales\/\d+\/complete-pending$/)
     expect(completions.map((r) => r.body)).toEqual([{ payments: [{ payment_type_id: 1, amount: 100000 }], discount: 0 }])
-    expect(await own('POST', /^\/api\/v1\/sales$/)).toHaveLength(1)
+    expect(await stand.requestsTo('POST', /^\/v1\/sales$/)).toHaveLength(1)
     expect(await kitchenJobs(p)).toHaveLength(1)
   })
 
@@ -196,7 +187,7 @@ describe('a kitchen ticket that does not print', () => {
     await confirm(p)
     await p.waitForURL(stand.url('/sales'))
     await eventually(() => shown(at(p, 'toast'))).toBe(`Чек на кухню не напечатан: ${KITCHEN_DOWN}`)
-    expect(await own('POST', /^\/api\/v1\/sales$/)).toHaveLength(1)
+    expect(await stand.requestsTo('POST', /^\/v1\/sales$/)).toHaveLength(1)
     expect(await salesHeld()).toHaveLength(1)
     expect(await kitchenJobs(p)).toHaveLength(1)
   })

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import type { Route } from 'playwright-core'
-import { useStand } from './harness'
+import { retype, useStand } from './harness'
 
 const soon = { timeout: 10_000 }
 
@@ -19,9 +19,9 @@ async function openList(count = 4) {
 }
 
 async function typeNames(ru: string, latin: string, cyrillic: string) {
-  await nameField('ru').fill(ru)
-  await nameField('uz_latin').fill(latin)
-  await nameField('uz_cyrillic').fill(cyrillic)
+  await retype(nameField('ru'), ru)
+  await retype(nameField('uz_latin'), latin)
+  await retype(nameField('uz_cyrillic'), cyrillic)
 }
 
 describe('extras list', () => {
@@ -60,14 +60,14 @@ describe('extra forms', () => {
   it('saves only with all three names, says which is missing, and sends is_active as the switch stands', async () => {
     const postedBefore = (await stand.requestsTo('POST', '/v1/extras')).length
     await page.goto(stand.url('/extras/create'))
-    await nameField('ru').fill('Музыкант')
-    await nameField('uz_latin').fill('Musiqachi')
+    await retype(nameField('ru'), 'Музыкант')
+    await retype(nameField('uz_latin'), 'Musiqachi')
     expect(await said('uz_cyrillic')).toBe('')
     await save().click()
     await expect.poll(() => said('uz_cyrillic'), soon).toBe('Обязательное поле')
     expect([await said('ru'), await said('uz_latin')]).toEqual(['', ''])
     expect(await stand.requestsTo('POST', '/v1/extras')).toHaveLength(postedBefore)
-    await nameField('uz_cyrillic').fill('Мусиқачи')
+    await retype(nameField('uz_cyrillic'), 'Мусиқачи')
     await expect.poll(() => said('uz_cyrillic'), soon).toBe('')
     await save().click()
     await page.waitForURL(stand.url('/extras'), soon)
@@ -119,7 +119,7 @@ describe('extra forms', () => {
     await expect.poll(() => nameField('ru').inputValue(), soon).toBe('Торт на заказ')
     await page.unroute(/\/api\/v1\/extras\/2$/)
 
-    await nameField('uz_latin').fill('Tort')
+    await retype(nameField('uz_latin'), 'Tort')
     await save().click()
     await page.waitForURL(stand.url('/extras'), soon)
     expect((await stand.requestsTo('PUT', '/v1/extras/2')).at(-1)!.body).toEqual({

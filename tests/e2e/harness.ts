@@ -215,11 +215,6 @@ async function settled(count: () => Promise<number>): Promise<number> {
   return now
 }
 
-/** The same as the fixture's `settledCount`, for a stand of one's own. */
-export function settledCount(_page: Page, count: () => Promise<number>): Promise<number> {
-  return settled(count)
-}
-
 // Straight to the stand-in service: sign in, add records, add users.
 
 export async function callService(stand: Stand, token: string, method: string, path: string, body?: unknown, language = 'ru') {
@@ -256,11 +251,6 @@ export async function addUserWith(stand: Stand, username: string, permissions: s
     roles: [role.id],
   })
   return { username, password }
-}
-
-/** The service's requests to one path, a method and a path such as "GET /api/v1/products". */
-export async function requestsTo(stand: Stand, method: string, path: string) {
-  return (await stand.requests()).filter((r) => r.method === method && r.path === path)
 }
 
 /** The query of a recorded request as an object. */
@@ -391,12 +381,14 @@ export function useStand(options: StandOptions = {}): StandFixture {
 
   /** A fresh page made ready as asked: the recorder, then the sign-in, then the language. */
   async function ready(asked: PageOptions, listen?: (page: Page) => void): Promise<Page> {
-    const { user, prints, language } = { ...pageDefaults, ...asked }
+    // An option given as undefined is one not given: the fixture's default holds.
+    const given = <K extends keyof PageOptions>(key: K) => (asked[key] === undefined ? pageDefaults[key] : asked[key])
+    const [user, prints, language] = [given('user'), given('prints'), given('language')]
     const page = await started().newPage()
     listen?.(page)
     if (prints) await recordPrints(page)
     if (user !== null) {
-      await signInAs(user ?? 'admin', page)
+      await signInAs(user, page)
       if (language) await page.evaluate((code) => localStorage.setItem('locale', code), language)
     }
     return page

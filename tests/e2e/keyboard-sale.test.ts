@@ -1,26 +1,18 @@
 // A sale at a cashier's pace: every key goes to whatever holds the focus (page.keyboard), with no
 // click and no fill, so a field that does not take the focus, or keeps what it offered beside
 // what is typed, shows here.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { SEEDED, adminToken, callService, eventually, requestsTo, signIn, startStand, type Stand } from './harness'
+import { eventually, useStand } from './harness'
 
 // Seeded catalogue (ru names): Плов 45000 (id 1), Лепёшка 5000 (id 6), Шашлык из баранины 180000/kg (id 2);
 // payment types in the service's order, the first "Наличные".
 const PLOV = 1
 const BREAD = 6
 
-let stand: Stand
-let page: Page
-
-beforeAll(async () => {
-  stand = await startStand()
-  page = await stand.newPage()
-  await signIn(page, stand, SEEDED.cashier.username, SEEDED.cashier.password)
-})
-afterAll(async () => {
-  await stand?.close()
-})
+const stand = useStand({ page: 'file', user: 'cashier' })
+// The cashier's page of the file; the dialogs' test moves the helpers to an administrator's page of its own.
+let page: Page = stand.page
 
 /** What holds the focus: the data-test of it or of its nearest marked ancestor, and its text selection. */
 const focused = () =>
@@ -77,8 +69,8 @@ describe('a sale from the keyboard', () => {
     await page.keyboard.press('Enter')
     await page.waitForURL(stand.url('/sales'))
 
-    const [sale] = await requestsTo(stand, 'POST', '/api/v1/sales')
-    const types = (await callService(stand, await adminToken(stand), 'GET', '/v1/payment-types')).payment_types as { id: number }[]
+    const [sale] = await stand.requestsTo('POST', '/v1/sales')
+    const types = (await stand.callService('GET', '/v1/payment-types')).payment_types as { id: number }[]
     expect(sale.body).toMatchObject({
       sale_type: 'takeaway',
       items: [
@@ -88,7 +80,7 @@ describe('a sale from the keyboard', () => {
       payments: [],
     })
     // Created unpaid at the cart's total, it is completed with the payment confirmed.
-    const completions = (await stand.requests()).filter((r) => r.method === 'POST' && r.path.endsWith('/complete-pending'))
+    const completions = await stand.requestsTo('POST', /\/complete-pending$/)
     expect(completions.map((r) => r.body)).toEqual([{ payments: [{ payment_type_id: types[0].id, amount: 105000 }], discount: 0 }])
   })
 
@@ -129,10 +121,8 @@ describe('the room\'s and the sale edit\'s quantity dialogs', () => {
   it('take the quantity typed over the one offered, and give the focus back to their search', async () => {
     await stand.reset()
     // The administrator may edit a sale and serve a room.
-    page = await stand.newPage()
-    await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
-    const token = await adminToken(stand)
-    const pending = await callService(stand, token, 'POST', '/v1/sales', {
+    page = await stand.open({ user: 'admin' })
+    const pending = await stand.callService('POST', '/v1/sales', {
       sale_type: 'takeaway',
       items: [{ product_id: BREAD, quantity: 1 }],
       extras: [],

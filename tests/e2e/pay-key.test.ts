@@ -1,26 +1,16 @@
 // Paying from the keyboard: F9 from anywhere on the counter opens the payment with its confirm
 // button focused, Enter pays; F9 does nothing where the pay button could not be pressed. A focused
 // button shows a ring a cashier sees from arm's length.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import type { Page } from 'playwright-core'
-import { SEEDED, adminToken, callService, eventually, requestsTo, signIn, startStand, type Stand } from './harness'
+import { describe, expect, it } from 'vitest'
+import { eventually, useStand } from './harness'
 
 // Seeded catalogue: Плов 45000 (id 1), Шашлык из баранины 180000 a kilogram (id 2, weighed);
 // payment types in the service's order, the first "Наличные".
 const PLOV = 1
 const SHASHLIK = 2
 
-let stand: Stand
-let page: Page
-
-beforeAll(async () => {
-  stand = await startStand()
-  page = await stand.newPage()
-  await signIn(page, stand, SEEDED.cashier.username, SEEDED.cashier.password)
-})
-afterAll(async () => {
-  await stand?.close()
-})
+const stand = useStand({ page: 'file', user: 'cashier' })
+const page = stand.page
 
 const focusedTest = () => page.evaluate(() => document.activeElement?.closest('[data-test]')?.getAttribute('data-test') ?? null)
 const quantityDialog = () => page.locator('[data-test="quantity-dialog"]')
@@ -45,7 +35,7 @@ async function sell(name: string, quantity: string) {
 }
 
 async function firstPaymentType(): Promise<number> {
-  const types = (await callService(stand, await adminToken(stand), 'GET', '/v1/payment-types')).payment_types as { id: number }[]
+  const types = (await stand.callService('GET', '/v1/payment-types')).payment_types as { id: number }[]
   return types[0].id
 }
 
@@ -72,23 +62,23 @@ describe('the pay key', () => {
     await openCounter()
     await sell(sale[0], sale[1])
     await focus()
-    const before = (await requestsTo(stand, 'POST', '/api/v1/sales')).length
+    const before = (await stand.requestsTo('POST', '/v1/sales')).length
     await page.keyboard.press('F9')
     await panel().waitFor()
     await eventually(focusedTest).toBe('payment-confirm')
     await page.keyboard.press('Enter')
     await page.waitForURL(stand.url('/sales'))
-    const posted = (await requestsTo(stand, 'POST', '/api/v1/sales')).slice(before)
+    const posted = (await stand.requestsTo('POST', '/v1/sales')).slice(before)
     expect(posted).toHaveLength(1)
     // Made unpaid, then completed with the payment the panel confirmed.
     expect(posted[0].body).toMatchObject({ sale_type: 'takeaway', items, payments: [] })
-    const completion = (await stand.requests()).filter((r) => r.method === 'POST' && /^\/api\/v1\/sales\/\d+\/complete-pending$/.test(r.path)).at(-1)
+    const completion = (await stand.requestsTo('POST', /^\/v1\/sales\/\d+\/complete-pending$/)).at(-1)
     expect(completion?.body).toMatchObject({ payments: [{ payment_type_id: await firstPaymentType(), amount }] })
   })
 
   it('does nothing while the pay button could not be pressed, nor under an open dialog', async () => {
     await openCounter()
-    const before = (await requestsTo(stand, 'POST', '/api/v1/sales')).length
+    const before = (await stand.requestsTo('POST', '/v1/sales')).length
     // An empty cart has nothing to pay.
     await page.keyboard.press('F9')
     expect(await page.locator('[data-test="pay-now"]').isDisabled()).toBe(true)
@@ -107,7 +97,7 @@ describe('the pay key', () => {
     expect(await panel().count()).toBe(0)
     await page.keyboard.press('Escape')
     await quantityDialog().waitFor({ state: 'detached' })
-    expect(await requestsTo(stand, 'POST', '/api/v1/sales')).toHaveLength(before)
+    expect(await stand.requestsTo('POST', '/v1/sales')).toHaveLength(before)
   })
 
   it.each([

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { useStand } from './harness'
+import { retype, useStand } from './harness'
 
 const soon = { timeout: 10_000 }
 
@@ -59,11 +59,11 @@ describe('product list', () => {
     expect(Object.fromEntries(await lastList())).toEqual({ page: '1', per_page: '10', 'filter[name]': 'Лаг' })
     await expect.poll(() => rows().count(), soon).toBe(1)
 
-    await page.locator('[data-test="products-search"] input').fill('нет такого')
+    await retype(page.locator('[data-test="products-search"] input'), 'нет такого')
     await page.locator('[data-test="products-empty"]').waitFor(soon)
     expect(await page.locator('[data-test="products-search"]').isVisible()).toBe(true)
 
-    await page.locator('[data-test="products-search"] input').fill('')
+    await retype(page.locator('[data-test="products-search"] input'), '')
     await expect.poll(async () => (await lastList()).has('filter[name]'), soon).toBe(false)
     await expect.poll(() => rows().count(), soon).toBe(10)
   })
@@ -113,9 +113,9 @@ describe('product list', () => {
 describe('product forms', () => {
   const save = () => page.locator('[data-test="form-save"]')
   const names = async (ru: string, latin: string, cyrillic: string) => {
-    await page.locator('[data-test="name-ru"] input').fill(ru)
-    await page.locator('[data-test="name-uz_latin"] input').fill(latin)
-    await page.locator('[data-test="name-uz_cyrillic"] input').fill(cyrillic)
+    await retype(page.locator('[data-test="name-ru"] input'), ru)
+    await retype(page.locator('[data-test="name-uz_latin"] input'), latin)
+    await retype(page.locator('[data-test="name-uz_cyrillic"] input'), cyrillic)
   }
   async function chooseUnit(label: string) {
     await page.locator('[data-test="product-netto"]').click()
@@ -144,11 +144,11 @@ describe('product forms', () => {
     await expect.poll(() => said('product-netto'), soon).toBe('')
     await save().click()
     expect(await said('product-price')).toBe(required)
-    await page.locator('[data-test="product-price"] input').fill('12.5')
+    await retype(page.locator('[data-test="product-price"] input'), '12.5')
     await expect.poll(() => said('product-price'), soon).toBe('')
-    await page.locator('[data-test="product-price"] input').fill('')
+    await retype(page.locator('[data-test="product-price"] input'), '')
     await expect.poll(() => said('product-price'), soon).toBe(required)
-    await page.locator('[data-test="product-price"] input').fill('0')
+    await retype(page.locator('[data-test="product-price"] input'), '0')
     await expect.poll(() => said('product-price'), soon).toBe('')
     expect(await stand.requestsTo('POST', '/v1/products')).toHaveLength(postedBefore)
     expect(page.url()).toBe(stand.url('/products/create'))
@@ -169,7 +169,7 @@ describe('product forms', () => {
   it('shows field texts of a refused save under their fields and a message in the error box', async () => {
     await page.goto(stand.url('/products/create'))
     await names('Суп', 'Sho‘rva', 'Шўрва')
-    await page.locator('[data-test="product-price"] input').fill('20000')
+    await retype(page.locator('[data-test="product-price"] input'), '20000')
     await chooseUnit('Порция')
     await stand.failNext({ path: '/v1/products', method: 'POST', status: 422, body: { success: false, message: 'Ошибка', errors: { 'name.ru': ['Такое название уже есть.'] } } })
     await save().click()
@@ -201,9 +201,9 @@ describe('product forms', () => {
     await expect.poll(() => said('name-uz_cyrillic'), soon).toBe(required)
     expect(await said('name-ru')).toBe('')
     await page.unroute(/\/api\/v1\/products\/3$/)
-    await page.locator('[data-test="name-uz_cyrillic"] input').fill('Лағмон')
+    await retype(page.locator('[data-test="name-uz_cyrillic"] input'), 'Лағмон')
     await expect.poll(() => said('name-uz_cyrillic'), soon).toBe('')
-    await page.locator('[data-test="product-price"] input').fill('34000')
+    await retype(page.locator('[data-test="product-price"] input'), '34000')
     await save().click()
     await page.waitForURL(stand.url('/products'), soon)
     expect(await stand.requestsTo('PUT', '/v1/products/3')).toHaveLength(putBefore + 1)

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { eventually, queryOf, useStand } from './harness'
+import { eventually, queryOf, retype, useStand } from './harness'
 
 const stand = useStand({ page: 'file', prepare: addRoles })
 const admin = stand.page
@@ -110,13 +110,13 @@ describe('the role forms', () => {
   it('creates with only the Russian name and no permission; save waits for that name', async () => {
     await admin.goto(stand.url('/roles/create'))
     await box(permissionIds['show-Sales']).waitFor()
-    await name('uz_latin').fill('Oshpaz')
+    await retype(name('uz_latin'), 'Oshpaz')
     // Save stays pressable; without the Russian name it sends nothing and that field says it is required.
     const posts = (await stand.requestsTo('POST', '/v1/roles')).length
     await save().click()
     await admin.locator('[data-test="role-name-ru"]', { hasText: 'Обязательное поле' }).waitFor()
     expect(await stand.requestsTo('POST', '/v1/roles')).toHaveLength(posts)
-    await name('ru').fill('Повар')
+    await retype(name('ru'), 'Повар')
     await eventually(() => admin.locator('[data-test="role-name-ru"]').innerText()).not.toContain('Обязательное поле')
     await save().click()
     await admin.waitForURL(stand.url('/roles'))
@@ -134,7 +134,7 @@ describe('the role forms', () => {
     expect(ticked).toBe(3)
     await box(permissionIds['show-Rooms']).click()
     await box(permissionIds['show-Cashbox']).click()
-    await name('ru').fill('Три права (касса)')
+    await retype(name('ru'), 'Три права (касса)')
     await name('ru').press('Enter')
     await admin.waitForURL(stand.url('/roles'))
     const sent = (await stand.requestsTo('PUT', `/v1/roles/${id}`)).at(-1)!.body as { translate: unknown; permissions: number[] }
@@ -146,7 +146,7 @@ describe('the role forms', () => {
 
   it('shows a name error under its field and a general failure in the names card box', async () => {
     await admin.goto(stand.url('/roles/create'))
-    await name('ru').fill('Кассир')
+    await retype(name('ru'), 'Кассир')
     await stand.failNext({ path: '/v1/roles', method: 'POST', status: 422, body: { message: 'Ошибка', errors: { 'translate.ru': ['Такая роль уже есть'] } } })
     await save().click()
     await admin.locator('[data-test="role-name-ru"]', { hasText: 'Такая роль уже есть' }).waitFor()

@@ -1,32 +1,19 @@
 // What was sent is what is stored, cooked and shown: the sale view's edit and completion and the
 // debt repayment, with the service's answer held back while the cashier keeps typing and clicking.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import type { Locator, Page } from 'playwright-core'
-import { SEEDED, adminToken, callService, eventually, holdAnswer, prints, recordPrints, retype, signIn, startStand, type Stand } from './harness'
+import { describe, expect, it } from 'vitest'
+import type { Locator } from 'playwright-core'
+import { eventually, prints, retype, useStand } from './harness'
 
 // Seeded catalogue (ru names): Плов 45000 (kitchen, id 1), Лагман 32000 (kitchen, id 3), Лепёшка 5000 (id 6).
-let stand: Stand
-let page: Page
-let token: string
-
-beforeAll(async () => {
-  stand = await startStand()
-  token = await adminToken(stand)
-  page = await stand.newPage()
-  await recordPrints(page)
-  await signIn(page, stand, SEEDED.admin.username, SEEDED.admin.password)
-})
-afterAll(async () => {
-  await stand?.close()
-})
+const stand = useStand({ page: 'file', user: 'admin', prints: true })
+const page = stand.page
 
 async function pendingSale(items: { product_id: number; quantity: number }[]): Promise<{ id: number }> {
-  const answer = await callService(stand, token, 'POST', '/v1/sales', { sale_type: 'takeaway', items, extras: [], payments: [], discount: 0 })
+  const answer = await stand.callService('POST', '/v1/sales', { sale_type: 'takeaway', items, extras: [], payments: [], discount: 0 })
   return answer.sale
 }
 
-const bodiesTo = async (method: string, path: string) =>
-  (await stand.requests()).filter((r) => r.method === method && r.path === `/api${path}`).map((r) => r.body)
+const bodiesTo = async (method: string, path: string) => (await stand.requestsTo(method, path)).map((r) => r.body)
 const kitchenTickets = async () => (await prints(page)).filter((c) => c.cmd === 'print_kitchen').map((c) => c.args.options.text)
 const toast = () => page.locator('[data-test="toast"]')
 
@@ -70,7 +57,7 @@ describe('the sale edit while its save is on its way', () => {
     await addProduct(dialog, 'Плов')
     const kitchenBefore = (await kitchenTickets()).length
 
-    const release = await holdAnswer(page, stand, new RegExp(`/api/v1/sales/${sale.id}$`))
+    const release = await stand.holdAnswer(new RegExp(`/api/v1/sales/${sale.id}$`))
     await dialog.locator('[data-test="edit-save"]').click()
     const discount = dialog.locator('[data-test="edit-discount"] input')
     await eventually(() => discount.isDisabled()).toBe(true)
@@ -146,7 +133,7 @@ describe('the completion while its request is on its way', () => {
     await page.goto(stand.url(`/sales/${sale.id}`))
     await page.locator('[data-test="sale-complete"]').click()
     await eventually(() => amount().inputValue()).toBe('45000')
-    const release = await holdAnswer(page, stand, new RegExp(`/api/v1/sales/${sale.id}/complete-pending$`))
+    const release = await stand.holdAnswer(new RegExp(`/api/v1/sales/${sale.id}/complete-pending$`))
     await page.locator('[data-test="payment-confirm"]').click()
     const discount = page.locator('[data-test="completion-discount"] input')
     await eventually(() => discount.isDisabled()).toBe(true)
@@ -253,42 +240,38 @@ describe('what the edit stores is what the dialog showed', () => {
     const dialog = await openEdit(sale.id)
     await addProduct(dialog, 'Плов')
     await eventually(async () => (await dialog.locator('[data-test="edit-total"]').innerText()).replace(/\s+/g, ' ')).toBe('50 000 сум')
-    await callService(stand, token, 'PUT', '/v1/products/1', { price: 50000 })
+    await stand.callService('PUT', '/v1/products/1', { price: 50000 })
     await dialog.locator('[data-test="edit-save"]').click()
     await dialog.waitFor({ state: 'detached' })
     const told = (await toast().innerText()).replace(/\s+/g, ' ')
     expect(told).toContain('55 000 сум')
     expect(told).toContain('50 000 сум')
     await eventually(async () => (await page.locator('[data-test="sale-total"]').innerText()).replace(/\s+/g, ' ')).toBe('55 000 сум')
-    await callService(stand, token, 'PUT', '/v1/products/1', { price: 45000 })
+    await stand.callService('PUT', '/v1/products/1', { price: 45000 })
   })
 
   it('a kitchen ticket that does not print says so, naming the kitchen and the printer\'s text; the edit is stored once', async () => {
-    const failing = await stand.newPage()
-    try {
-      await failing.addInitScript(() => {
-        ;(window as unknown as { __VELMORA_INTERNALS__: unknown }).__VELMORA_INTERNALS__ = {
-          invoke: async (cmd: string) => {
-            if (cmd === 'print_kitchen') throw 'Printer "Kitchen" is offline'
-            return 'ok'
-          },
-        }
-      })
-      await signIn(failing, stand, SEEDED.admin.username, SEEDED.admin.password)
-      const sale = await pendingSale([{ product_id: 6, quantity: 1 }])
-      await failing.goto(stand.url(`/sales/${sale.id}`))
-      await failing.locator('[data-test="sale-edit"]').click()
-      const dialog = failing.locator('[data-test="edit-dialog"]')
-      await dialog.locator('[data-test="product-card"]', { hasText: 'Лагман' }).click()
-      await failing.locator('[data-test="quantity-add"]').click()
-      await failing.locator('[data-test="quantity-dialog"]').waitFor({ state: 'detached' })
-      await dialog.locator('[data-test="edit-save"]').click()
-      await dialog.waitFor({ state: 'detached' })
-      await eventually(() => failing.locator('[data-test="toast"]').innerText()).toBe('Чек на кухню не напечатан: Printer "Kitchen" is offline')
-      expect(await bodiesTo('PUT', `/v1/sales/${sale.id}`)).toHaveLength(1)
-    } finally {
-      await failing.context().close()
-    }
+    const failing = await stand.open({ user: null, prints: false })
+    await failing.addInitScript(() => {
+      ;(window as unknown as { __VELMORA_INTERNALS__: unknown }).__VELMORA_INTERNALS__ = {
+        invoke: async (cmd: string) => {
+          if (cmd === 'print_kitchen') throw 'Printer "Kitchen" is offline'
+          return 'ok'
+        },
+      }
+    })
+    await stand.signIn('admin', failing)
+    const sale = await pendingSale([{ product_id: 6, quantity: 1 }])
+    await failing.goto(stand.url(`/sales/${sale.id}`))
+    await failing.locator('[data-test="sale-edit"]').click()
+    const dialog = failing.locator('[data-test="edit-dialog"]')
+    await dialog.locator('[data-test="product-card"]', { hasText: 'Лагман' }).click()
+    await failing.locator('[data-test="quantity-add"]').click()
+    await failing.locator('[data-test="quantity-dialog"]').waitFor({ state: 'detached' })
+    await dialog.locator('[data-test="edit-save"]').click()
+    await dialog.waitFor({ state: 'detached' })
+    await eventually(() => failing.locator('[data-test="toast"]').innerText()).toBe('Чек на кухню не напечатан: Printer "Kitchen" is offline')
+    expect(await bodiesTo('PUT', `/v1/sales/${sale.id}`)).toHaveLength(1)
   })
 })
 
@@ -305,7 +288,7 @@ describe('the repayment while it is on its way', () => {
     await page.locator('.v-overlay--active .v-list-item', { hasText: 'Наличные' }).first().click()
     await retype(notes, 'первый')
 
-    const release = await holdAnswer(page, stand, /\/api\/v1\/debts\/1\/pay$/)
+    const release = await stand.holdAnswer(/\/api\/v1\/debts\/1\/pay$/)
     await dialog.locator('[data-test="repayment-pay"]').click()
     await eventually(() => amount.isDisabled()).toBe(true)
     expect([await notes.isDisabled(), await dialog.locator('[data-test="repayment-cancel"]').isDisabled()]).toEqual([true, true])

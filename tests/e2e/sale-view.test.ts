@@ -1,22 +1,15 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
+import { beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { SEEDED, eventually, signIn, startStand, type RecordedRequest, type Stand, recordPrints, prints, retype } from './harness'
+import { SEEDED, eventually, prints, retype, useStand, type RecordedRequest } from './harness'
 
 // Seeded catalogue (ru names): Плов 45000 (kitchen, id 1), Лагман 32000 (kitchen, id 3), Лепёшка 5000 (id 6).
 const DELIVERY_NOTES = 'Адрес: ул. Навои, д. 5. Тел: +998 90 765 43 21\nБез лука'
 
-let stand: Stand
-let token: string
-let page: Page
+const stand = useStand({ page: 'file', user: 'cashier', prints: true })
+const page = stand.page
 
-async function api(method: string, path: string, body?: unknown) {
-  const response = await fetch(`${stand.serviceUrl}/api${path}`, {
-    method,
-    headers: { 'Content-Type': 'application/json', Authorization: `Bearer ${token}` },
-    ...(body === undefined ? {} : { body: JSON.stringify(body) }),
-  })
-  return response.json()
-}
+// The administrator's calls, straight to the service.
+const api = (method: string, path: string, body?: unknown) => stand.callService(method, path, body)
 
 type MadeSale = { id: number; receipt_number: string }
 
@@ -32,24 +25,6 @@ async function pendingSale(fields: Record<string, unknown> = {}): Promise<MadeSa
   })
   return answer.sale
 }
-
-
-
-beforeAll(async () => {
-  stand = await startStand()
-  const login = await fetch(`${stand.serviceUrl}/api/v1/auth/login`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json' },
-    body: JSON.stringify({ username: SEEDED.admin.username, password: SEEDED.admin.password }),
-  }).then((r) => r.json())
-  token = login.token
-  page = await stand.newPage()
-  await recordPrints(page)
-  await signIn(page, stand, SEEDED.cashier.username, SEEDED.cashier.password)
-})
-afterAll(async () => {
-  await stand?.close()
-})
 
 let mark = 0
 const since = async () => (await stand.requests()).slice(mark)
@@ -295,12 +270,8 @@ describe('sale view gates', () => {
   let viewer: Page
 
   beforeAll(async () => {
-    const permissions = await api('GET', '/v1/permissions')
-    const showSales = permissions.permissions.find((p: { name: string }) => p.name === 'show-Sales')
-    const role = await api('POST', '/v1/roles', { translate: { ru: 'Наблюдатель' }, permissions: [showSales.id] })
-    await api('POST', '/v1/users', { name: 'Viewer', username: 'viewer', password: 'viewer123', password_confirmation: 'viewer123', is_active: true, roles: [role.role.id] })
-    viewer = await stand.newPage()
-    await signIn(viewer, stand, 'viewer', 'viewer123')
+    // Outside the program: no print recorder on this page.
+    viewer = await stand.open({ user: await stand.addUserWith('viewer', ['show-Sales']), prints: false })
   })
 
   it('offers completion but neither edit nor cancel without their rights, and no print outside the program', async () => {

@@ -1,6 +1,5 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest'
-import type { Page } from 'playwright-core'
-import { SEEDED, adminToken, callService, signIn, startStand, type RecordedRequest, type Stand, recordPrints, prints, retype } from './harness'
+import { describe, expect, it } from 'vitest'
+import { prints, retype, useStand, type RecordedRequest } from './harness'
 
 // Seeded catalogue (ru names): Плов 45000 (kitchen), Шашлык из баранины 180000/kg (kitchen), Лепёшка 5000.
 const PLOV = 'Плов'
@@ -10,22 +9,10 @@ const NON = 'Лепёшка'
 // The machine is shared: give the page time to answer.
 const soon = { timeout: 10_000 }
 
-let stand: Stand
-let page: Page
+const stand = useStand({ page: 'file', user: 'cashier', prints: true })
+const page = stand.page
 // Requests before this index belong to earlier tests.
 let mark = 0
-
-
-beforeAll(async () => {
-  stand = await startStand()
-  page = await stand.newPage()
-  await recordPrints(page)
-  await signIn(page, stand, SEEDED.cashier.username, SEEDED.cashier.password)
-})
-afterAll(async () => {
-  await stand?.close()
-})
-
 
 /** A fresh counter page: a full load starts the recorded prints anew, and the cart an earlier test left is dropped. */
 async function openCounter() {
@@ -65,7 +52,7 @@ async function completions(): Promise<RecordedRequest[]> {
 
 /** The id the service gives the next sale. */
 async function nextSaleId(): Promise<number> {
-  const answer = await callService(stand, await adminToken(stand), 'GET', '/v1/sales?per_page=1&sort=-id')
+  const answer = await stand.callService('GET', '/v1/sales?per_page=1&sort=-id')
   return (answer.sales[0]?.id ?? 0) + 1
 }
 
@@ -318,7 +305,7 @@ describe('counter sale', () => {
     },
   ])('a completion whose answer was lost, then $name', async ({ meanwhile, settled }) => {
     await openCounter()
-    const token = await adminToken(stand)
+    const token = await stand.adminToken()
     const id = await nextSaleId()
     await stand.failNext({ path: `/v1/sales/${id}/complete-pending`, method: 'POST', noAnswer: true })
 
@@ -330,7 +317,7 @@ describe('counter sale', () => {
     expect(await page.locator('[data-test="held-sale"]').count()).toBe(1)
     await expect(page.locator('[data-test="line-plus"]')).toBeDisabledSoon()
     const [method, path, body] = meanwhile(id)
-    await callService(stand, token, method, path, body)
+    await stand.callService(method, path, body, { token })
 
     await confirmButton().click()
     await settled()

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { useStand } from './harness'
+import { retype, useStand } from './harness'
 
 // The machine is shared: give the page time to answer.
 const soon = { timeout: 10_000 }
@@ -91,13 +91,13 @@ describe('sale list', () => {
   })
 
   it('shows the empty state only after an answer with nothing in it', async () => {
-    await page.locator('[data-test="sales-search"] input').fill('no-such-receipt')
+    await retype(page.locator('[data-test="sales-search"] input'), 'no-such-receipt')
     await page.locator('[data-test="sales-empty"]').waitFor()
     expect(await page.locator('[data-test="sales-table"]').count()).toBe(0)
   })
 
   it('keeps the sort when the table comes back after the empty state', async () => {
-    await page.locator('[data-test="sales-search"] input').fill('')
+    await retype(page.locator('[data-test="sales-search"] input'), '')
     await expect.poll(async () => (await lastListRequest()).has('filter[receipt_number]'), soon).toBe(false)
     await page.locator('[data-test="sales-table"]').waitFor()
     await settledListCount()

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { SEEDED, eventually, useStand } from './harness'
+import { SEEDED, eventually, retype, useStand } from './harness'
 
 // Each case from the seed, in a browser of its own.
 const stand = useStand({ page: 'none', reset: true })
@@ -78,9 +78,9 @@ describe('signing in', () => {
     await page.goto(stand.url('/login'))
     const submit = page.locator('[data-test="login-submit"]')
     expect(await submit.isDisabled()).toBe(true)
-    await page.locator('[data-test="login-username"] input').fill('admin')
+    await retype(page.locator('[data-test="login-username"] input'), 'admin')
     expect(await submit.isDisabled()).toBe(true)
-    await page.locator('[data-test="login-password"] input').fill(' ')
+    await retype(page.locator('[data-test="login-password"] input'), ' ')
     expect(await submit.isDisabled()).toBe(false)
     await page.locator('[data-test="login-password"] input').press('Enter')
     await page.locator('[data-test="login-error"]').waitFor()

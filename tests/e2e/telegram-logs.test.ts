@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { consoleErrors, queryOf, useStand } from './harness'
+import { consoleErrors, queryOf, retype, useStand } from './harness'
 
 // The machine is shared: give the page time to answer.
 const soon = { timeout: 10_000 }
@@ -75,7 +75,7 @@ describe('telegram log list', () => {
     await expect.poll(async () => rows().count(), soon).toBe(2)
     expect(await settledListCount()).toBe(count + 1)
 
-    await page.locator('[data-test="telegram-search"] input').fill('')
+    await retype(page.locator('[data-test="telegram-search"] input'), '')
     await expect.poll(async () => (await listRequests()).length, soon).toBe(count + 2)
     expect(await lastListRequest()).not.toHaveProperty(['filter[endpoint]'])
   })
@@ -92,10 +92,10 @@ describe('telegram log list', () => {
   })
 
   it('shows the empty state after an answer with nothing in it', async () => {
-    await page.locator('[data-test="telegram-search"] input').fill('no-such-method')
+    await retype(page.locator('[data-test="telegram-search"] input'), 'no-such-method')
     await page.locator('[data-test="telegram-empty"]').waitFor(soon)
     expect(await page.locator('[data-test="telegram-table"]').count()).toBe(0)
-    await page.locator('[data-test="telegram-search"] input').fill('')
+    await retype(page.locator('[data-test="telegram-search"] input'), '')
     await page.locator('[data-test="telegram-table"]').waitFor(soon)
     await expect.poll(async () => rows().count(), soon).toBe(15)
   })

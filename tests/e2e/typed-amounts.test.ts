@@ -1,6 +1,6 @@
-import { afterAll, afterEach, beforeAll, describe, expect, it, vi } from 'vitest'
+import { describe, expect, it, vi } from 'vitest'
 import type { Locator, Page } from 'playwright-core'
-import { SEEDED, adminToken, callService, eventually, prints, recordPrints, retype, signIn, startStand, type RecordedRequest, type Stand } from './harness'
+import { eventually, prints, retype, useStand, type RecordedRequest, type SeededUser } from './harness'
 
 // What the cashier types, key by key, is what the service records, or the field says why not.
 // Seed: Плов 45 000 (kitchen, id 1), Шашлык из баранины 180 000 a kilogram (id 2), Лепёшка 5 000 (id 6);
@@ -20,28 +20,8 @@ const MESSAGES = {
 
 vi.setConfig({ testTimeout: 120_000 })
 
-let stand: Stand
-let page: Page | null = null
-
-beforeAll(async () => {
-  stand = await startStand()
-})
-afterEach(async () => {
-  await page?.context().close()
-  page = null
-})
-afterAll(async () => {
-  await stand?.close()
-})
-
-/** A fresh restaurant and a fresh browser, signed in inside the program. */
-async function fresh(user: keyof typeof SEEDED = 'cashier'): Promise<Page> {
-  await stand.reset()
-  page = await stand.newPage()
-  await recordPrints(page)
-  await signIn(page, stand, SEEDED[user].username, SEEDED[user].password)
-  return page
-}
+// A fresh restaurant for each test; the test opens its browser, signed in inside the program.
+const stand = useStand({ page: 'none', user: 'cashier', prints: true, reset: true })
 
 const at = (p: Page, test: string) => p.locator(`[data-test="${test}"]`)
 const input = (field: Locator) => field.locator('input')
@@ -52,7 +32,7 @@ const changes = async (path: string): Promise<RecordedRequest[]> =>
 
 /** The completion of the newest sale, which pay now sends once the sale is made. */
 async function lastCompletion(): Promise<RecordedRequest> {
-  const sale = (await callService(stand, await adminToken(stand), 'GET', '/v1/sales?per_page=1&sort=-id')).sales[0] as { id: number }
+  const sale = (await stand.callService('GET', '/v1/sales?per_page=1&sort=-id')).sales[0] as { id: number }
   const [completion] = await changes(`/v1/sales/${sale.id}/complete-pending`)
   return completion
 }
@@ -81,7 +61,7 @@ async function choose(p: Page, field: Locator, option: string) {
 
 /** A sale saved unpaid: it waits for its completion. */
 async function pendingSale(items: Array<{ product_id: number; quantity: number }>) {
-  const answer = await callService(stand, await adminToken(stand), 'POST', '/v1/sales', { sale_type: 'takeaway', items, extras: [], payments: [], discount: 0 })
+  const answer = await stand.callService('POST', '/v1/sales', { sale_type: 'takeaway', items, extras: [], payments: [], discount: 0 })
   return answer.sale as { id: number }
 }
 
@@ -92,7 +72,7 @@ async function openSale(p: Page, id: number) {
 
 describe('a due of 0 records no payment', () => {
   it('the counter: a discount typed up to the total hides the row that held it, and the sale goes without one', async () => {
-    const p = await fresh()
+    const p = await stand.open()
     await counter(p)
     await pick(p, SHASHLIK, '100')
     await at(p, 'pay-now').click()
@@ -117,7 +97,7 @@ describe('a due of 0 records no payment', () => {
   })
 
   it('the completion dialog: two rows, then a discount of the whole sale, completes it with no payment', async () => {
-    const p = await fresh()
+    const p = await stand.open()
     const sale = await pendingSale([{ product_id: 1, quantity: 1 }, { product_id: 6, quantity: 1 }])
     await openSale(p, sale.id)
     await at(p, 'sale-complete').click()
@@ -137,7 +117,7 @@ describe('a due of 0 records no payment', () => {
 })
 
 describe('money has the precision it is shown with', () => {
-  type Case = { name: string; open: (p: Page) => Promise<{ field: Locator; confirm: Locator }>; typed?: string; user?: keyof typeof SEEDED }
+  type Case = { name: string; open: (p: Page) => Promise<{ field: Locator; confirm: Locator }>; typed?: string; user?: SeededUser }
   const counterRow = async (p: Page) => {
     await counter(p)
     await pick(p, PLOV)
@@ -191,7 +171,7 @@ describe('money has the precision it is shown with', () => {
   ]
 
   it.each(cases)('$name finer than three decimals shows why, blocks and is never sent', async ({ open, typed = '0.0004', user }) => {
-    const p = await fresh(user)
+    const p = await stand.open({ user })
     const { field, confirm } = await open(p)
     const mark = (await stand.requests()).length
     await retype(input(field), typed)
@@ -204,7 +184,7 @@ describe('money has the precision it is shown with', () => {
   })
 
   it('paid, rest and debt are counted in thousandths: the debt recorded is the one shown', async () => {
-    const p = await fresh()
+    const p = await stand.open()
     await counter(p)
     await pick(p, PLOV)
     await at(p, 'pay-now').click()
@@ -217,7 +197,7 @@ describe('money has the precision it is shown with', () => {
     await p.waitForURL(stand.url('/sales'))
     // The sale is created unpaid, then completed with the payment and the debtor confirmed.
     const [post] = await changes('/v1/sales')
-    const sale = (await callService(stand, await adminToken(stand), 'GET', '/v1/sales?per_page=1&sort=-id')).sales[0] as { id: number }
+    const sale = (await stand.callService('GET', '/v1/sales?per_page=1&sort=-id')).sales[0] as { id: number }
     const [completion] = await changes(`/v1/sales/${sale.id}/complete-pending`)
     expect(post.body).toMatchObject({ payments: [] })
     expect(completion.body).toMatchObject({ payments: [{ payment_type_id: 1, amount: 20000.125 }], client_id: 1 })
@@ -226,7 +206,7 @@ describe('money has the precision it is shown with', () => {
 
 describe('discounts show what is used', () => {
   it('the counter: a discount that is no number or below 0 says so and blocks; one above the subtotal counts as the subtotal, keeps every key typed, and becomes the subtotal once left', async () => {
-    const p = await fresh()
+    const p = await stand.open()
     await counter(p)
     await pick(p, SHASHLIK, '100')
     const field = at(p, 'discount')
@@ -258,7 +238,7 @@ describe('discounts show what is used', () => {
   })
 
   it('the counter: a subtotal that drops below the discount while the field is left lowers it to the subtotal', async () => {
-    const p = await fresh()
+    const p = await stand.open()
     await counter(p)
     await pick(p, PLOV)
     await pick(p, PLOV)
@@ -277,7 +257,7 @@ describe('discounts show what is used', () => {
   })
 
   it('the sale edit: a discount above the subtotal counts as the subtotal while typed, becomes it once left, and that is sent', async () => {
-    const p = await fresh()
+    const p = await stand.open()
     const sale = await pendingSale([{ product_id: 6, quantity: 2 }])
     await openSale(p, sale.id)
     await at(p, 'sale-edit').click()
@@ -295,7 +275,7 @@ describe('discounts show what is used', () => {
   })
 
   it('the completion: a discount above the sale keeps every key typed and becomes the subtotal once left', async () => {
-    const p = await fresh()
+    const p = await stand.open()
     const sale = await pendingSale([{ product_id: 6, quantity: 2 }])
     await openSale(p, sale.id)
     await at(p, 'sale-complete').click()
@@ -312,7 +292,7 @@ describe('discounts show what is used', () => {
   })
 
   it('the room checkout: a discount below 0 says so, and nothing is sent', async () => {
-    const p = await fresh('admin')
+    const p = await stand.open({ user: 'admin' })
     await p.goto(stand.url('/room-orders'))
     await p.locator('[data-test="room-card"][data-room="2"]').click()
     await at(p, 'room-checkout').click()
@@ -335,7 +315,7 @@ describe('quantities are whole and bounded', () => {
     { typed: '0,5', shows: MESSAGES.notWhole },
     { typed: '1e3', shows: MESSAGES.notANumber },
   ])('the counter\'s quantity dialog takes no $typed of a piece product', async ({ typed, shows }) => {
-    const p = await fresh()
+    const p = await stand.open()
     await counter(p)
     await at(p, 'product-card').filter({ hasText: PLOV }).first().click()
     const field = at(p, 'quantity-input')
@@ -351,7 +331,7 @@ describe('quantities are whole and bounded', () => {
   })
 
   it('the room\'s quantity dialog adds no half portion', async () => {
-    const p = await fresh('admin')
+    const p = await stand.open({ user: 'admin' })
     await p.goto(stand.url('/room-orders'))
     await p.locator('[data-test="room-card"][data-room="2"]').click()
     await at(p, 'room-dialog').locator('[data-test="product-card"]').filter({ hasText: PLOV }).first().click()
@@ -368,7 +348,7 @@ describe('quantities are whole and bounded', () => {
     { typed: '0,5', shows: MESSAGES.notWhole },
     { typed: '1000000000000', shows: MESSAGES.tooLarge },
   ])('a weighed line typed $typed and Enter keeps its weight and says why', async ({ typed, shows }) => {
-    const p = await fresh()
+    const p = await stand.open()
     await counter(p)
     await pick(p, SHASHLIK, '300')
     const field = at(p, 'line-grams')
@@ -384,7 +364,7 @@ describe('quantities are whole and bounded', () => {
   })
 
   it('the sale edit stores no weight that is not whole', async () => {
-    const p = await fresh()
+    const p = await stand.open()
     const sale = await pendingSale([{ product_id: 2, quantity: 750 }])
     await openSale(p, sale.id)
     await at(p, 'sale-edit').click()
@@ -406,7 +386,7 @@ describe('amounts typed as the screen writes them', () => {
     { typed: `1${NBSP}000,5`, total: `43${NBSP}999,5 сум`, sent: 1000.5 },
     { typed: '1000.5', total: `43${NBSP}999,5 сум`, sent: 1000.5 },
   ])('the counter discount $typed counts, stays as typed once left, and is sent', async ({ typed, total, sent }) => {
-    const p = await fresh()
+    const p = await stand.open()
     await counter(p)
     await pick(p, PLOV)
     const field = at(p, 'discount')
@@ -425,7 +405,7 @@ describe('amounts typed as the screen writes them', () => {
     { name: 'half a sum off, the rest in one row', discount: '0,5', rows: ['4 999,5'], payments: [4999.5], discountSent: 0.5 },
     { name: 'two rows with decimal commas', discount: '', rows: ['2 499,5', '2 500,5'], payments: [2499.5, 2500.5], discountSent: 0 },
   ])('counter payment rows: $name', async ({ discount, rows, payments, discountSent }) => {
-    const p = await fresh()
+    const p = await stand.open()
     await counter(p)
     await pick(p, BREAD)
     if (discount) await retype(input(at(p, 'discount')), discount)
@@ -452,7 +432,7 @@ describe('amounts typed as the screen writes them', () => {
   })
 
   it('a total copied from the screen, currency word and all, pasted into a row pays it', async () => {
-    const p = await fresh()
+    const p = await stand.open()
     await counter(p)
     await pick(p, PLOV)
     await retype(input(at(p, 'discount')), '0,5')
@@ -472,7 +452,7 @@ describe('amounts typed as the screen writes them', () => {
   })
 
   // Each acts as the person does and names the request it leads to.
-  type FieldCase = { name: string; user?: keyof typeof SEEDED; act: (p: Page) => Promise<string>; sent: Record<string, unknown> }
+  type FieldCase = { name: string; user?: SeededUser; act: (p: Page) => Promise<string>; sent: Record<string, unknown> }
   const fieldCases: FieldCase[] = [
     {
       name: 'a repayment of "20 000,5"',
@@ -596,7 +576,7 @@ describe('amounts typed as the screen writes them', () => {
   ]
 
   it.each(fieldCases)('$name is taken as meant and sent', async ({ user, act, sent }) => {
-    const p = await fresh(user)
+    const p = await stand.open({ user })
     const path = await act(p)
     await eventually(async () => (await changes(path)).length).toBe(1)
     expect((await changes(path))[0].body).toMatchObject(sent)
@@ -605,9 +585,9 @@ describe('amounts typed as the screen writes them', () => {
 
 describe('a held sale survives leaving the counter', () => {
   it('back to the list and to the counter again: the same cart, frozen, and the same sale completed; one sale, one kitchen ticket', async () => {
-    const p = await fresh()
+    const p = await stand.open()
     // The service creates the sale; its completion breaks once before the service takes it.
-    const held = { id: ((await callService(stand, await adminToken(stand), 'GET', '/v1/sales?per_page=1&sort=-id')).sales[0]?.id ?? 0) + 1 }
+    const held = { id: ((await stand.callService('GET', '/v1/sales?per_page=1&sort=-id')).sales[0]?.id ?? 0) + 1 }
     await stand.failNext({ path: `/v1/sales/${held.id}/complete-pending`, method: 'POST', status: 500, body: { message: 'Kassa band' } })
     await counter(p)
     const before = (await changes('/v1/sales')).length

@@ -1,6 +1,6 @@
 import { beforeAll, describe, expect, it } from 'vitest'
 import type { Page } from 'playwright-core'
-import { eventually, useStand } from './harness'
+import { eventually, retype, useStand } from './harness'
 
 // Two staff members made through the service: one who may do everything with users, one who may only look.
 const HR = { username: 'hr', password: 'hr12345', name: 'Dilnoza Kadrova' }
@@ -69,9 +69,9 @@ describe('the user list as the super administrator', () => {
     expect(Object.fromEntries(new URLSearchParams(searched.query))).toEqual({ page: '1', per_page: '15', 'filter[name]': 'Kadr' })
     await eventually(() => rows(admin).count()).toBe(1)
 
-    await admin.locator('[data-test="users-search"] input').fill('nobody-at-all')
+    await retype(admin.locator('[data-test="users-search"] input'), 'nobody-at-all')
     await admin.locator('[data-test="users-empty"]').waitFor()
-    await admin.locator('[data-test="users-search"] input').fill('')
+    await retype(admin.locator('[data-test="users-search"] input'), '')
     await eventually(() => rows(admin).count()).toBeGreaterThan(3)
 
     await table(admin).locator('thead th', { hasText: 'Логин' }).click()
@@ -159,19 +159,19 @@ describe('the create form', () => {
 
   it('sends nothing until the passwords match, then creates with the whole form', async () => {
     await admin.goto(stand.url('/users/create'))
-    await field('name').fill('Nodira Azimova')
-    await field('username').fill('nodira')
-    await field('password').fill('secret1')
+    await retype(field('name'), 'Nodira Azimova')
+    await retype(field('username'), 'nodira')
+    await retype(field('password'), 'secret1')
     expect(await admin.locator('[data-test="user-password-confirmation"]').innerText()).not.toContain('Пароли не совпадают')
     // Save stays pressable; pressed too early it sends nothing and the confirmation says it is required.
     const posts = (await stand.requestsTo('POST', '/v1/users')).length
     await save().click()
     await admin.locator('[data-test="user-password-confirmation"]', { hasText: 'Обязательное поле' }).waitFor()
-    await field('password-confirmation').fill('secret2')
+    await retype(field('password-confirmation'), 'secret2')
     await admin.locator('[data-test="user-password-confirmation"]', { hasText: 'Пароли не совпадают' }).waitFor()
     await save().click()
     expect(await stand.requestsTo('POST', '/v1/users')).toHaveLength(posts)
-    await field('password-confirmation').fill('secret1')
+    await retype(field('password-confirmation'), 'secret1')
     await eventually(() => admin.locator('[data-test="user-password-confirmation"]').innerText()).not.toContain('Пароли не совпадают')
 
     await admin.locator('[data-test="user-roles"]').click()
@@ -194,17 +194,17 @@ describe('the create form', () => {
 
   it('puts the service field errors under their fields and a general failure in the box that closes', async () => {
     await admin.goto(stand.url('/users/create'))
-    await field('name').fill('Second Nodira')
-    await field('username').fill('nodira')
-    await field('password').fill('secret1')
-    await field('password-confirmation').fill('secret1')
+    await retype(field('name'), 'Second Nodira')
+    await retype(field('username'), 'nodira')
+    await retype(field('password'), 'secret1')
+    await retype(field('password-confirmation'), 'secret1')
     await save().click()
     await admin.locator('[data-test="user-username"]', { hasText: 'The username has already been taken.' }).waitFor()
     expect(new URL(admin.url()).pathname).toBe('/users/create')
     expect(await field('name').inputValue()).toBe('Second Nodira')
 
     await stand.failNext({ path: '/v1/users', method: 'POST', status: 500, body: { message: 'Сервер недоступен' } })
-    await field('username').fill('nodira2')
+    await retype(field('username'), 'nodira2')
     await save().click()
     const box = admin.locator('[data-test="user-form-error"]')
     await box.waitFor()
@@ -225,10 +225,10 @@ describe('the edit form', () => {
     expect(await field('password').inputValue()).toBe('')
     expect(await admin.locator('[data-test="user-form"]').innerText()).toContain('Пароль (необязательно)')
 
-    await field('password-confirmation').fill('typo')
+    await retype(field('password-confirmation'), 'typo')
     await admin.locator('[data-test="user-password-confirmation"]', { hasText: 'Пароли не совпадают' }).waitFor()
     expect(await admin.locator('[data-test="user-save"]').isDisabled()).toBe(false)
-    await field('name').fill('Dilnoza Kadrova-Aliyeva')
+    await retype(field('name'), 'Dilnoza Kadrova-Aliyeva')
     await admin.locator('[data-test="user-save"]').click()
     await admin.waitForURL(stand.url('/users'))
     const sent = (await stand.requestsTo('PUT', `/v1/users/${hrId}`)).at(-1)!
@@ -238,14 +238,14 @@ describe('the edit form', () => {
   it('sends a typed password with its confirmation, and refuses save while they differ', async () => {
     await admin.goto(stand.url(`/users/${hrId}/edit`))
     await eventually(() => field('username').inputValue()).toBe('hr')
-    await field('phone').fill('+998901110000')
-    await field('password').fill('newpass1')
+    await retype(field('phone'), '+998901110000')
+    await retype(field('password'), 'newpass1')
     // Not yet confirmed: save sends nothing and the confirmation says it differs.
     const puts = (await stand.requestsTo('PUT', `/v1/users/${hrId}`)).length
     await admin.locator('[data-test="user-save"]').click()
     await admin.locator('[data-test="user-password-confirmation"]', { hasText: 'Пароли не совпадают' }).waitFor()
     expect(await stand.requestsTo('PUT', `/v1/users/${hrId}`)).toHaveLength(puts)
-    await field('password-confirmation').fill('newpass1')
+    await retype(field('password-confirmation'), 'newpass1')
     await admin.locator('[data-test="user-save"]').click()
     await admin.waitForURL(stand.url('/users'))
     expect((await stand.requestsTo('PUT', `/v1/users/${hrId}`)).at(-1)!.body).toMatchObject({

@@ -5,7 +5,8 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { startFakeService } from '../fake-service/server.js'
 import { SEEDED } from '../e2e/harness'
 import { startProgram, type Program } from '../shell/driver'
-import { CLICK, FILL, REDIRECT_API } from '../shell/pageScripts'
+import { CLICK, REDIRECT_API } from '../shell/pageScripts'
+import { retype } from '../shell/session'
 import { CASHBOX, KITCHEN, startPrinterLab, type PrinterLab } from './lab'
 import { expectedJob, requireProbe } from './probe'
 
@@ -48,7 +49,6 @@ describe('the main road in the real program', () => {
   let program: Program
 
   const page = {
-    fill: (selector: string, value: string) => program.execute(FILL, selector, value),
     click: (selector: string) => program.execute(CLICK, selector),
     waitFor: (selector: string) => program.waitFor(`return !!document.querySelector(${JSON.stringify(selector)})`, 30_000),
     path: () => program.execute<string>('return location.pathname'),
@@ -81,8 +81,8 @@ describe('the main road in the real program', () => {
     await page.waitFor('[data-test="login-username"] input')
     await program.execute(REDIRECT_API, service.url)
 
-    await page.fill('[data-test="login-username"] input', SEEDED.cashier.username)
-    await page.fill('[data-test="login-password"] input', SEEDED.cashier.password)
+    await retype(program, '[data-test="login-username"] input', SEEDED.cashier.username)
+    await retype(program, '[data-test="login-password"] input', SEEDED.cashier.password)
     await page.click('[data-test="login-submit"]')
     await page.waitFor('[data-test="dashboard-user"]')
 

@@ -13,8 +13,8 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest'
 import { startFakeService } from '../fake-service/server.js'
 import { ARTIFACTS_DIR, SEEDED } from '../e2e/harness'
 import { startProgram, type Program } from './driver'
-import { CLICK, FILL, WHOLE } from './pageScripts'
-import { VIEWS, pngSize, session, viewName, windowShot, type Locale, type View } from './session'
+import { CLICK, WHOLE } from './pageScripts'
+import { VIEWS, pngSize, retype, session, viewName, windowShot, type Locale, type View } from './session'
 
 type Service = Awaited<ReturnType<typeof startFakeService>>
 type Box = { test: string; left: number; right: number; top: number; bottom: number; clipped: boolean }
@@ -121,7 +121,7 @@ describe('the counter sale at the program\'s own window sizes', () => {
       name,
     )
     await waitFor('[data-test="quantity-add"]')
-    if (grams) await program.execute(FILL, '[data-test="quantity-input"] input', grams)
+    if (grams) await retype(program, '[data-test="quantity-input"] input', grams)
     await program.execute(CLICK, '[data-test="quantity-add"]')
     await program.waitFor(`return !document.querySelector('[data-test="quantity-dialog"]')`)
   }

@@ -15,15 +15,6 @@ export const REDIRECT_API = `
   window.fetch = (input, init) => fetchOriginal(typeof input === 'string' ? target(input) : input, init)
 `
 
-/** Sets a field's whole text at once (arguments: selector, value); for sign-in, not for money. */
-export const FILL = `
-  const [selector, value] = arguments
-  const input = document.querySelector(selector)
-  input.focus()
-  input.value = value
-  input.dispatchEvent(new Event('input', { bubbles: true }))
-`
-
 export const CLICK = `document.querySelector(arguments[0]).click()`
 
 /**

@@ -6,7 +6,7 @@ import { join } from 'node:path'
 
 import { ARTIFACTS_DIR, SEEDED } from '../e2e/harness'
 import type { Program, Rect } from './driver'
-import { CLICK, FILL, REDIRECT_API } from './pageScripts'
+import { CLICK, REDIRECT_API } from './pageScripts'
 
 export type Service = { url: string }
 export type Size = { width: number; height: number }
@@ -63,6 +63,17 @@ const sidebarAt = (open: boolean) => `
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms))
 
+/**
+ * Focuses the field `selector` and types `text` key by key in place of what it held: End, then
+ * Backspace for each character, then the text; '' leaves it empty. A field that rewrites what is
+ * typed shows it, as it does to a person.
+ */
+export async function retype(program: Program, selector: string, text: string) {
+  await program.execute(`document.querySelector(arguments[0]).focus()`, selector)
+  const held = await program.execute<number>(`return document.querySelector(arguments[0]).value.length`, selector)
+  await program.pressKeys([KEY.end, ...Array<string>(held).fill(KEY.backspace), ...text])
+}
+
 export function session(program: Program, service: Service) {
   const waitFor = (selector: string, timeoutMs = 30_000) =>
     program.waitFor(`return !!document.querySelector(${JSON.stringify(selector)})`, timeoutMs)
@@ -89,8 +100,8 @@ export function session(program: Program, service: Service) {
     await program.execute(`localStorage.clear(); sessionStorage.clear(); localStorage.setItem('locale', arguments[0]); window.__left = true; location.assign('/login')`, locale)
     await program.waitFor(`return !window.__left && !!document.querySelector('[data-test="login-username"] input')`, 30_000)
     await program.execute(REDIRECT_API, service.url)
-    await program.execute(FILL, '[data-test="login-username"] input', SEEDED[user].username)
-    await program.execute(FILL, '[data-test="login-password"] input', SEEDED[user].password)
+    await retype(program, '[data-test="login-username"] input', SEEDED[user].username)
+    await retype(program, '[data-test="login-password"] input', SEEDED[user].password)
     await click('[data-test="login-submit"]')
     await waitFor('[data-test="dashboard-user"]')
   }
@@ -125,12 +136,7 @@ export function session(program: Program, service: Service) {
     while (!(await program.execute<boolean>(SETTLED, dialogs)) && Date.now() < deadline) await sleep(100)
   }
 
-  /** Focuses a field and types `text` key by key in place of what it held. */
-  async function retype(selector: string, text: string) {
-    await program.execute(`document.querySelector(arguments[0]).focus()`, selector)
-    const held = await program.execute<number>(`return document.querySelector(arguments[0]).value.length`, selector)
-    await program.pressKeys([KEY.end, ...Array<string>(held).fill(KEY.backspace), ...text])
-  }
+  const retypeField = (selector: string, text: string) => retype(program, selector, text)
 
   /** Picks a product through its card and the quantity dialog, typing the grams of a weighed one. */
   async function pick(name: string, grams?: string) {
@@ -162,7 +168,7 @@ export function session(program: Program, service: Service) {
     return png
   }
 
-  return { waitFor, gone, count, click, api, signIn, go, resize, sidebar, view, settle, retype, pick, counterWithThreeLines, shot }
+  return { waitFor, gone, count, click, api, signIn, go, resize, sidebar, view, settle, retype: retypeField, pick, counterWithThreeLines, shot }
 }
 
 export type Session = ReturnType<typeof session>

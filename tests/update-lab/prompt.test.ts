@@ -7,6 +7,7 @@ import { afterAll, beforeAll, expect, it } from 'vitest'
 import { startFakeService } from '../fake-service/server.js'
 import { SEEDED } from '../e2e/harness'
 import { startProgram, type Program } from '../shell/driver'
+import { retype } from '../shell/session'
 import { type Key, OLD_PROGRAM, releaseProgram, UpdateLab, waitForFile } from './lab'
 
 type Service = Awaited<ReturnType<typeof startFakeService>>
@@ -43,14 +44,6 @@ const q = (selector: string) => `document.querySelector(${JSON.stringify(selecto
 const text = (selector: string) => program.execute<string | null>(`return ${q(selector)}?.textContent.trim() ?? null`)
 const click = (selector: string) => program.execute(`${q(selector)}.click()`)
 const waitUntil = (condition: string) => program.waitFor(`return ${condition}`, 30_000)
-
-async function fill(selector: string, value: string): Promise<void> {
-  await program.execute(
-    `const input = ${q(selector)}; input.focus(); input.value = arguments[0]
-     input.dispatchEvent(new Event('input', { bubbles: true }))`,
-    value,
-  )
-}
 
 // Opens the account menu unless its entries are in the page (a click reaches them even while
 // the menu fades) and waits for the entry to be enabled.
@@ -108,8 +101,8 @@ afterAll(async () => {
 it('checks, refuses a badly signed release, then installs and starts the new program', async () => {
   await waitUntil(`!!${q('[data-test="login-username"] input')}`)
   await program.execute(REDIRECT_API, service.url)
-  await fill('[data-test="login-username"] input', SEEDED.admin.username)
-  await fill('[data-test="login-password"] input', SEEDED.admin.password)
+  await retype(program, '[data-test="login-username"] input', SEEDED.admin.username)
+  await retype(program, '[data-test="login-password"] input', SEEDED.admin.password)
   await click('[data-test="login-submit"]')
   await waitUntil(`!!${q('[data-test="dashboard-user"]')}`)
   await waitUntil(`${q('[data-test="sidebar-version"]')}?.textContent === '1.2.2'`)
