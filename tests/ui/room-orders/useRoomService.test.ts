@@ -7,7 +7,7 @@ import { useRoomOrdersStore } from '@/core/stores/roomOrders'
 import { useProductsStore } from '@/core/stores/products'
 import { useExtrasStore } from '@/core/stores/extras'
 import { useRoomService } from '@/pages/room-orders/useRoomService'
-import type { PaymentSplitResult } from '@/components/PaymentSplitPanel.vue'
+import type { PaymentSplitResult } from '@/core/money'
 
 const service = useService()
 

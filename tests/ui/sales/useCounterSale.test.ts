@@ -7,7 +7,7 @@ import { useAppStore } from '@/core/stores/app'
 import { emptyDebtForm, emptySearchState, splitResult, startingRows } from '@/core/money'
 import type { Extra, Product } from '@/core/types/catalogue'
 import type { Sale, SaleCreateBody } from '@/core/types/sales'
-import type { PaymentSplitConfirmation } from '@/components/PaymentSplitPanel.vue'
+import type { PaymentSplitConfirmation } from '@/core/money'
 
 // The service as the counter meets it, in memory: each answer can be given, refused, or lost on
 // its way before or after the service did the work (no answer, a 5xx, an answer that cannot be read).

@@ -15,14 +15,13 @@ import type { Extra, Product } from '@/core/types/catalogue'
 import type { CompletePendingBody, Sale } from '@/core/types/sales'
 import type { SaleAnswer } from '@/core/api/sales'
 import type { Cart, CartExtra } from '@/core/types/cart'
-import { readAmount, type PanelState, type PaymentSplitResult } from '@/core/money'
+import { readAmount, type PanelState, type PaymentSplitConfirmation, type PaymentSplitResult } from '@/core/money'
 import { buildKitchenTicket, buildSaleReceipt } from '@/core/receipt'
 import { useChanges, type Chain, type ChangeKind } from '@/composables/useChanges'
 import { useDiscountClamp } from '@/composables/useDiscountClamp'
 import { pickedText } from '@/components/cart'
 import { isSellable } from '@/components/productSearch'
 import type { ChosenExtra } from '@/components/AddExtraDialog.vue'
-import type { PaymentSplitConfirmation } from '@/components/PaymentSplitPanel.vue'
 import {
   cartReceiptData,
   cartTotals,
