@@ -438,3 +438,5 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
     printCart,
   }
 }
+
+export type CounterSale = ReturnType<typeof useCounterSale>
