@@ -3,21 +3,18 @@ import { fc, test } from '@fast-check/vitest'
 import type { Extra, Product } from '@/core/types/catalogue'
 import type { Sale, SaleCreateBody } from '@/core/types/sales'
 import {
-  CLOCK_SLACK_MS,
   cartReceiptData,
   checkCart,
   cartTotals,
   counterCompletionBody,
   createBody,
-  findCreatedSale,
   isCartValid,
   kitchenTicketData,
   pricedAsHeld,
   provisionalReceiptNumber,
-  reachesBack,
   sameTotal,
-  type CreateSent,
 } from '@/pages/sales/counterSale'
+import { CLOCK_SLACK_MS, findCreatedSale, reachesBack, type CreateSent } from '@/pages/sales/lostCreate'
 import { emptyCartForm, type Cart, type CartForm } from '@/core/types/cart'
 import { choosableExtras, pickedText } from '@/components/cart'
 
