@@ -24,7 +24,7 @@ import AddExtraDialog from '@/components/AddExtraDialog.vue'
 import ConfirmDialog from '@/components/ConfirmDialog.vue'
 import DateRangeFilter from '@/components/DateRangeFilter.vue'
 import LanguageSwitcher from '@/components/LanguageSwitcher.vue'
-import PaymentSplitPanel from '@/components/PaymentSplitPanel.vue'
+import PaymentSplitDialog from '@/components/PaymentSplitDialog.vue'
 import ProductPicker from '@/components/ProductPicker.vue'
 import ExpenseDialog from '@/pages/cashbox/ExpenseDialog.vue'
 import ClientEditDialog from '@/pages/debts/ClientEditDialog.vue'
@@ -241,17 +241,17 @@ const DIALOGS: Case[] = [
     render: () => h(LanguageSwitcher),
     steps: [opens('[data-test="language-switcher"]', '[data-test="language-ru"]'), closes('[data-test="language-switcher"]', '[data-test="language-ru"]')],
   },
-  { name: 'PaymentSplitPanel, completion', render: bound(PaymentSplitPanel, { variant: 'completion', due: 45000, paymentTypes: PAYMENT_TYPES }) },
+  { name: 'PaymentSplitDialog, completion', render: bound(PaymentSplitDialog, { variant: 'completion', due: 45000, paymentTypes: PAYMENT_TYPES }) },
   // Unmounted open, the phone's search still due.
   {
-    name: 'PaymentSplitPanel, completion, debtor typed',
-    render: bound(PaymentSplitPanel, { variant: 'completion', due: 45000, paymentTypes: PAYMENT_TYPES }),
+    name: 'PaymentSplitDialog, completion, debtor typed',
+    render: bound(PaymentSplitDialog, { variant: 'completion', due: 45000, paymentTypes: PAYMENT_TYPES }),
     steps: [model(true), ...debtPhoneTyped(true)],
   },
-  { name: 'PaymentSplitPanel, room checkout', render: bound(PaymentSplitPanel, { variant: 'room', due: 90000, paymentTypes: PAYMENT_TYPES }) },
+  { name: 'PaymentSplitDialog, room checkout', render: bound(PaymentSplitDialog, { variant: 'room', due: 90000, paymentTypes: PAYMENT_TYPES }) },
   {
-    name: 'PaymentSplitPanel, room checkout, debtor typed',
-    render: bound(PaymentSplitPanel, { variant: 'room', due: 90000, paymentTypes: PAYMENT_TYPES }),
+    name: 'PaymentSplitDialog, room checkout, debtor typed',
+    render: bound(PaymentSplitDialog, { variant: 'room', due: 90000, paymentTypes: PAYMENT_TYPES }),
     steps: [model(true), ...debtPhoneTyped(false)],
   },
   { name: 'SaleCompletionDialog', render: saleDialog(SaleCompletionDialog, { saleId: 7, sale: SALE, paymentTypes: PAYMENT_TYPES, complete: async () => undefined }) },

@@ -4,6 +4,9 @@ import type { Extra, PaymentType, Product } from '@/core/types/catalogue'
 import type { TranslatedName } from '@/core/types/common'
 import type { CashBalance } from '@/core/types/debts'
 import type { Room, RoomOrder } from '@/core/types/rooms'
+import type { Sale, SaleItem } from '@/core/types/sales'
+import { emptyCartForm, type Cart, type CartForm } from '@/core/types/cart'
+import type { PaymentSplitResult } from '@/core/money'
 import { emptyUserForm, type UserForm } from '@/pages/users/userForm'
 
 /** A name in the three languages, each the Russian one unless given. */
@@ -25,6 +28,10 @@ export function product(id: number, patch: Partial<Product> = {}): Product {
     ...patch,
   }
 }
+
+/** A kitchen dish sold by the portion, named as given in every language. */
+export const dish = (id: number, name: string, price: number, patch: Partial<Product> = {}): Product =>
+  product(id, { name, price, netto: 'portion', is_kitchen: true, ...patch })
 
 /** An active extra, named E<id> in every language unless given a name. */
 export function extra(id: number, patch: Partial<Extra> = {}): Extra {
@@ -70,6 +77,60 @@ export function room(id: number, patch: Partial<Room> = {}): Room {
     ...patch,
   }
 }
+
+/** One line of a sale of the product given, at its price; without a product, one gone from the catalogue (#99). */
+export function saleItem(id: number, of: Product | null, quantity: number | string, patch: Partial<SaleItem> = {}): SaleItem {
+  return {
+    id,
+    product_id: of?.id ?? 99,
+    product: of,
+    product_name: of?.name ?? 'Удалённый',
+    quantity: quantity as number,
+    price: of?.price ?? 1000,
+    total: 0,
+    ...patch,
+  }
+}
+
+/** A pending takeaway sale numbered R-<id>, made by Kamola, with nothing on it unless given. */
+export function sale(id: number, patch: Partial<Sale> = {}): Sale {
+  return {
+    id,
+    receipt_number: `R-${id}`,
+    sale_type: 'takeaway',
+    status: 'pending',
+    room: null,
+    user: { name: 'Kamola' },
+    items: [],
+    payments: [],
+    items_subtotal: 0,
+    extras_total: 0,
+    subtotal: 0,
+    service_fee_percent: 0,
+    service_fee: 0,
+    discount: 0,
+    total: 0,
+    debt_remaining: 0,
+    notes: null,
+    created_at: '2025-03-05T09:07:00Z',
+    ...patch,
+  }
+}
+
+/** A counter cart: the form's fields given over an empty form, and its lines and extras. */
+export const cart = (form: Partial<CartForm> = {}, lines: Cart['lines'] = [], extras: Cart['extras'] = []): Cart => ({
+  form: { ...emptyCartForm(), ...form },
+  lines,
+  extras,
+})
+
+/** What the payment panel hands on confirming: nothing paid and no debt unless given. */
+export const paymentSplitResult = (patch: Partial<PaymentSplitResult> = {}): PaymentSplitResult => ({
+  payments: [],
+  debtMode: false,
+  debtAmount: 0,
+  ...patch,
+})
 
 /** The user form as typed for Нодира, with the fields given. */
 export const userForm = (fields: Partial<UserForm> = {}): UserForm => ({ ...emptyUserForm(), name: 'Нодира', username: 'nodira', ...fields })

@@ -7,7 +7,7 @@ import { useRoomOrdersStore } from '@/core/stores/roomOrders'
 import { useProductsStore } from '@/core/stores/products'
 import { useExtrasStore } from '@/core/stores/extras'
 import { useRoomService } from '@/pages/room-orders/useRoomService'
-import type { PaymentSplitResult } from '@/components/PaymentSplitPanel.vue'
+import { paymentSplitResult } from '../records/builders'
 
 const service = useService()
 
@@ -57,7 +57,6 @@ const toast = () => useAppStore().toast
 /** Every toast message shown since the test began. */
 let shown: string[] = []
 const toasts = () => shown
-const result = (patch: Partial<PaymentSplitResult> = {}): PaymentSplitResult => ({ payments: [], debtMode: false, debtAmount: 0, ...patch })
 
 describe('opening, booking and seating', () => {
   it('loads the board, the sellable products, payment types, balance and active extras at once', async () => {
@@ -275,7 +274,7 @@ describe('checkout', () => {
     expect([room.dialogs.checkout, room.discount.value]).toEqual([true, null])
     room.discount.value = 7000
     await room.confirmCheckout(
-      result({ payments: [{ payment_type_id: 2, amount: 300000 }], debtMode: true, debt: { client_id: 2 }, notes: 'именинник' }),
+      paymentSplitResult({ payments: [{ payment_type_id: 2, amount: 300000 }], debtMode: true, debt: { client_id: 2 }, notes: 'именинник' }),
     )
     const [post] = await service.requests('/v1/room-orders/2/checkout')
     expect(post.body).toEqual({ payments: [{ payment_type_id: 2, amount: 300000 }], discount: 7000, notes: 'именинник', debt: { client_id: 2 } })
@@ -292,7 +291,7 @@ describe('checkout', () => {
     room.clickCard(onBoard(2))
     room.startCheckout()
     await service.failNext({ path: '/v1/room-orders/2/checkout', method: 'POST', status: 200, body })
-    await room.confirmCheckout(result({ payments: [{ payment_type_id: 1, amount: 347000 }] }))
+    await room.confirmCheckout(paymentSplitResult({ payments: [{ payment_type_id: 1, amount: 347000 }] }))
     expect(toast()).toMatchObject({ message: 'Оплата прошла успешно', type: 'success' })
     expect([room.dialogs.checkout, room.dialogs.room, room.current.value]).toEqual([false, false, null])
   })
@@ -301,7 +300,7 @@ describe('checkout', () => {
     const room = await page()
     room.clickCard(onBoard(2))
     room.startCheckout()
-    await room.confirmCheckout(result({ payments: [{ payment_type_id: 1, amount: 1000 }] }))
+    await room.confirmCheckout(paymentSplitResult({ payments: [{ payment_type_id: 1, amount: 1000 }] }))
     expect([room.dialogs.checkout, room.dialogs.room, room.current.value?.id]).toEqual([true, true, 2])
     expect(consoleError).toHaveBeenCalledWith('Checkout error:', 422, expect.any(String))
   })
@@ -361,7 +360,7 @@ describe('an answer lost after the service did the work', () => {
     room.clickCard(onBoard(2))
     room.startCheckout()
     await service.failNext({ path: '/v1/room-orders/2/checkout', method: 'POST', afterWork: true, noAnswer: true })
-    await room.confirmCheckout(result({ payments: [{ payment_type_id: 1, amount: 347000 }] }))
+    await room.confirmCheckout(paymentSplitResult({ payments: [{ payment_type_id: 1, amount: 347000 }] }))
     expect(toast()).toMatchObject({ message: 'Оплата прошла успешно', type: 'success' })
     expect([room.dialogs.checkout, room.dialogs.room, room.current.value, onBoard(2).status]).toEqual([false, false, null, 'available'])
     expect(await service.requests('/v1/room-orders/2/checkout')).toHaveLength(1)
@@ -373,7 +372,7 @@ describe('an answer lost after the service did the work', () => {
     room.clickCard(onBoard(2))
     room.startCheckout()
     await service.failNext({ path: '/v1/room-orders/2/checkout', method: 'POST', afterWork: true, status: 500 })
-    await room.confirmCheckout(result({ payments: [{ payment_type_id: 1, amount: 300000 }], debtMode: true, debtAmount: 47000, debt: { client_id: 2 } }))
+    await room.confirmCheckout(paymentSplitResult({ payments: [{ payment_type_id: 1, amount: 300000 }], debtMode: true, debtAmount: 47000, debt: { client_id: 2 } }))
     expect(toast()).toMatchObject({ message: 'Оплата прошла, долг 47\u00a0000 сум оформлен', type: 'success' })
     expect(onBoard(2).status).toBe('available')
   })

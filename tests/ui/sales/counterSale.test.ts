@@ -1,45 +1,21 @@
 import { describe, expect, it } from 'vitest'
 import { fc, test } from '@fast-check/vitest'
-import type { Extra, Product } from '@/core/types/catalogue'
 import type { Sale, SaleCreateBody } from '@/core/types/sales'
 import {
-  CLOCK_SLACK_MS,
   cartReceiptData,
   checkCart,
   cartTotals,
   counterCompletionBody,
   createBody,
-  findCreatedSale,
   isCartValid,
   kitchenTicketData,
   pricedAsHeld,
   provisionalReceiptNumber,
-  reachesBack,
   sameTotal,
-  type CreateSent,
 } from '@/pages/sales/counterSale'
-import { emptyCartForm, type Cart, type CartForm } from '@/core/types/cart'
+import { CLOCK_SLACK_MS, findCreatedSale, reachesBack, type CreateSent } from '@/pages/sales/lostCreate'
 import { choosableExtras, pickedText } from '@/components/cart'
-
-const names = { ru: '', uz_latin: '', uz_cyrillic: '' }
-const product = (id: number, patch: Partial<Product> = {}): Product => ({
-  id,
-  name: 'P' + id,
-  name_translations: names,
-  price: 10000,
-  netto: 'pcs',
-  is_weighed: false,
-  is_sale: true,
-  is_kitchen: false,
-  is_active: true,
-  ...patch,
-})
-const extra = (id: number, patch: Partial<Extra> = {}): Extra => ({ id, name: 'E' + id, name_translations: names, is_active: true, ...patch })
-const cart = (form: Partial<CartForm>, lines: Cart['lines'] = [], extras: Cart['extras'] = []): Cart => ({
-  form: { ...emptyCartForm(), ...form },
-  lines,
-  extras,
-})
+import { cart, extra, product, sale } from '../records/builders'
 
 const kabob = product(2, { name: 'Kabob', price: '45000.00', is_weighed: true, is_kitchen: true })
 const cola = product(3, { name: 'Cola', price: 8000 })
@@ -182,30 +158,23 @@ const BODY: SaleCreateBody = {
   notes: 'Без лука',
 }
 const SENT: CreateSent = { body: BODY, userId: 2, sentAt: SENT_AT, after: 40 }
-const listed = (id: number, patch: Partial<Sale> = {}): Sale => ({
-  id,
-  receipt_number: `R-${id}`,
-  sale_type: 'takeaway',
-  status: 'pending',
-  user: { id: 2, name: 'Kamola' },
-  items: [
-    { id: 1, product_id: 1, product_name: 'Плов', quantity: '2.000' as unknown as number, price: '45000.00', total: '90000.00' },
-    { id: 2, product_id: 6, product_name: 'Лепёшка', quantity: 1, price: 5000, total: 5000 },
-  ],
-  extras: [{ id: 3, extra_id: 1, extra_name: 'Караоке', price: '20000.00', created_at: '' }],
-  payments: [],
-  items_subtotal: 95000,
-  extras_total: 20000,
-  subtotal: 115000,
-  service_fee_percent: 0,
-  service_fee: 0,
-  discount: '5000.00',
-  total: 110000,
-  debt_remaining: 0,
-  notes: 'Без лука',
-  created_at: new Date(SENT_AT + 1000).toISOString(),
-  ...patch,
-})
+const listed = (id: number, patch: Partial<Sale> = {}): Sale =>
+  sale(id, {
+    user: { id: 2, name: 'Kamola' },
+    items: [
+      { id: 1, product_id: 1, product_name: 'Плов', quantity: '2.000' as unknown as number, price: '45000.00', total: '90000.00' },
+      { id: 2, product_id: 6, product_name: 'Лепёшка', quantity: 1, price: 5000, total: 5000 },
+    ],
+    extras: [{ id: 3, extra_id: 1, extra_name: 'Караоке', price: '20000.00', created_at: '' }],
+    items_subtotal: 95000,
+    extras_total: 20000,
+    subtotal: 115000,
+    discount: '5000.00',
+    total: 110000,
+    notes: 'Без лука',
+    created_at: new Date(SENT_AT + 1000).toISOString(),
+    ...patch,
+  })
 
 describe('finding the sale a lost create made', () => {
   const read = (...sales: Sale[]) => ({ sales, reachesBack: true })

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest'
-import type { Extra, Product } from '@/core/types/catalogue'
-import type { Sale, SaleItem } from '@/core/types/sales'
+import type { Product } from '@/core/types/catalogue'
+import type { Sale } from '@/core/types/sales'
 import {
   completionBody,
   editCopy,
@@ -14,57 +14,16 @@ import {
   updateBody,
 } from '@/pages/sales/saleView'
 import { readAmount, readDiscount, saleDue } from '@/core/money'
+import { extra, names, product, sale as saleRecord, saleItem } from '../records/builders'
 
-const names = { ru: '', uz_latin: '', uz_cyrillic: '' }
-const product = (id: number, patch: Partial<Product> = {}): Product => ({
-  id,
-  name: 'P' + id,
-  name_translations: names,
-  price: 10000,
-  netto: 'pcs',
-  is_weighed: false,
-  is_sale: true,
-  is_kitchen: false,
-  is_active: true,
-  ...patch,
-})
 const plov = product(1, { name: 'Плов', price: '45000.00', is_kitchen: true, netto_short: 'порц.' })
 const kabob = product(2, { name: 'Kabob', price: 180000, is_weighed: true, is_kitchen: true, netto_short: 'г' })
 const bread = product(6, { name: 'Non', price: 5000 })
-const karaoke: Extra = { id: 1, name: 'Караоке', name_translations: { ru: 'Караоке', uz_latin: 'Karaoke', uz_cyrillic: 'Караоке' }, is_active: true }
+const karaoke = extra(1, { name: 'Караоке', name_translations: names('Караоке', 'Karaoke', 'Караоке') })
 
-const item = (id: number, p: Product | null, quantity: number | string, patch: Partial<SaleItem> = {}): SaleItem => ({
-  id,
-  product_id: p?.id ?? 99,
-  product: p,
-  product_name: p?.name ?? 'Удалённый',
-  quantity: quantity as number,
-  price: p?.price ?? 1000,
-  total: 0,
-  ...patch,
-})
-
-const sale = (patch: Partial<Sale> = {}): Sale => ({
-  id: 7,
-  receipt_number: 'R-7',
-  sale_type: 'takeaway',
-  status: 'pending',
-  room: null,
-  user: { name: 'Kamola' },
-  items: [item(11, plov, 1)],
-  payments: [],
-  items_subtotal: '45000.00',
-  extras_total: 0,
-  subtotal: '45000.00',
-  service_fee_percent: 0,
-  service_fee: 0,
-  discount: '0.00',
-  total: '45000.00',
-  debt_remaining: 0,
-  notes: null,
-  created_at: '2025-03-05T09:07:00Z',
-  ...patch,
-})
+/** The sale the view shows: R-7, one plov, pending. */
+const sale = (patch: Partial<Sale> = {}): Sale =>
+  saleRecord(7, { items: [saleItem(11, plov, 1)], items_subtotal: '45000.00', subtotal: '45000.00', discount: '0.00', total: '45000.00', ...patch })
 
 const ADDRESS = 'ул. Навои, д. 5, кв. 12'
 const PHONE = '+998 90 765 43 21'
@@ -102,7 +61,7 @@ describe('the edit copy of a sale', () => {
     const copy = editCopy(
       sale({
         discount: '5000.00',
-        items: [item(11, plov, '2'), item(12, kabob, 350)],
+        items: [saleItem(11, plov, '2'), saleItem(12, kabob, 350)],
         extras: [{ id: 3, extra_id: 1, extra_name: 'Караоке', price: '100000.00', created_at: '2025-03-05T09:00:00Z' }],
       }),
       [karaoke],
@@ -145,7 +104,7 @@ describe('the edit copy of a sale', () => {
       created_at: '2025-03-05T09:00:00Z',
       updated_at: now.toISOString(),
     })
-    expect(bare).toMatchObject({ id: 5, name_translations: names, created_at: now.toISOString() })
+    expect(bare).toMatchObject({ id: 5, name_translations: names(''), created_at: now.toISOString() })
   })
 
   it.each([
@@ -160,7 +119,7 @@ describe('the edit copy of a sale', () => {
 describe('the kitchen ticket after an edit', () => {
   it('sends only the lines added now that the kitchen cooks, not raised old ones', () => {
     const shown = sale({ sale_type: 'delivery', notes: packed })
-    const copy = editCopy({ ...shown, items: [item(11, plov, 1)] }, [])
+    const copy = editCopy({ ...shown, items: [saleItem(11, plov, 1)] }, [])
     copy.lines[0].quantity = 4
     copy.lines.push({ product: kabob, quantity: 250, isNew: true }, { product: bread, quantity: 2, isNew: true })
     expect(editKitchenTicket(copy.lines, shown)).toEqual({
@@ -259,7 +218,7 @@ describe('shown amounts', () => {
     [bread, 3, '3 шт'],
     [null, 1, '1 шт'],
   ])('writes the quantity of %o', (p, quantity, text) => {
-    expect(itemQuantityText(item(1, p as Product | null, quantity), (key) => ({ 'common.pcs': 'шт' })[key] ?? key)).toBe(text)
+    expect(itemQuantityText(saleItem(1, p as Product | null, quantity), (key) => ({ 'common.pcs': 'шт' })[key] ?? key)).toBe(text)
   })
 })
 
@@ -288,7 +247,7 @@ describe('the completion of a pending sale', () => {
 describe('reading back a sale after its update lost its answer', () => {
   const body = { items: [{ product_id: 1, quantity: 1 }, { product_id: 6, quantity: 2 }], extras: [{ extra_id: 1, price: 10000 }], discount: 5000 }
   const stored = sale({
-    items: [item(11, plov, '1.000'), item(12, bread, 2)],
+    items: [saleItem(11, plov, '1.000'), saleItem(12, bread, 2)],
     extras: [{ id: 3, extra_id: 1, extra_name: 'Караоке', price: '10000.00', created_at: '' }],
     discount: '5000.00',
     notes: 'Без лука',
@@ -299,9 +258,9 @@ describe('reading back a sale after its update lost its answer', () => {
     ['notes not sent are not compared', { notes: 'Другое' }, {}, true],
     ['notes cleared by null match a sale without notes', { notes: null }, { notes: null }, true],
     ['the old notes', {}, { notes: 'Острое' }, false],
-    ['a line fewer', { items: [item(11, plov, 1)] }, {}, false],
-    ['another quantity', { items: [item(11, plov, 1), item(12, bread, 3)] }, {}, false],
-    ['the lines in another order', { items: [item(12, bread, 2), item(11, plov, 1)] }, {}, false],
+    ['a line fewer', { items: [saleItem(11, plov, 1)] }, {}, false],
+    ['another quantity', { items: [saleItem(11, plov, 1), saleItem(12, bread, 3)] }, {}, false],
+    ['the lines in another order', { items: [saleItem(12, bread, 2), saleItem(11, plov, 1)] }, {}, false],
     ['no extra', { extras: [] }, {}, false],
     ['another discount', { discount: '0.00' }, {}, false],
   ])('%s', (_name, patch, sent, holds) => {

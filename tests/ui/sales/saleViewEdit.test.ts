@@ -5,8 +5,8 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { fc, test } from '@fast-check/vitest'
 import { createPinia, setActivePinia } from 'pinia'
 import { useSalesStore } from '@/core/stores/sales'
-import type { Extra, Product } from '@/core/types/catalogue'
 import type { Sale, SaleUpdateBody } from '@/core/types/sales'
+import { dish, extra, names } from '../records/builders'
 
 type Fate = 'given' | 'refused' | 'invalid' | 'lostBefore' | 'lostAfter' | 'brokeBefore' | 'brokeAfter' | 'unreadable'
 
@@ -81,14 +81,8 @@ vi.mock('@/core/api/sales', () => ({ salesApi: service.salesApi }))
 const { useSaleEdit } = await import('@/pages/sales/useSaleEdit')
 const { useSaleChanges } = await import('@/pages/sales/useSaleChanges')
 
-function product(id: number, name: string, price: number, kitchen: boolean): Product {
-  return {
-    id, name, name_translations: { ru: name, uz_latin: name, uz_cyrillic: name }, price, netto: 'portion',
-    is_weighed: false, is_sale: true, is_kitchen: kitchen, is_active: true,
-  }
-}
-const CATALOGUE = [product(1, 'Плов', 45000, true), product(2, 'Manti', 30000, true), product(6, 'Лепёшка', 5000, false)]
-const EXTRAS: Extra[] = [1, 2].map((id) => ({ id, name: `Extra ${id}`, name_translations: { ru: `Extra ${id}`, uz_latin: '', uz_cyrillic: '' }, is_active: true }))
+const CATALOGUE = [dish(1, 'Плов', 45000), dish(2, 'Manti', 30000), dish(6, 'Лепёшка', 5000, { is_kitchen: false })]
+const EXTRAS = [1, 2].map((id) => extra(id, { name: `Extra ${id}`, name_translations: names(`Extra ${id}`, '', '') }))
 
 let kitchen: string[]
 let consoleError: ReturnType<typeof vi.spyOn>

@@ -5,9 +5,9 @@ import { useCounterStore } from '@/core/stores/counter'
 import { useAuthStore } from '@/core/stores/auth'
 import { useAppStore } from '@/core/stores/app'
 import { emptyDebtForm, emptySearchState, splitResult, startingRows } from '@/core/money'
-import type { Extra, Product } from '@/core/types/catalogue'
 import type { Sale, SaleCreateBody } from '@/core/types/sales'
-import type { PaymentSplitConfirmation } from '@/components/PaymentSplitPanel.vue'
+import type { PaymentSplitConfirmation } from '@/core/money'
+import { dish, extra, names } from '../records/builders'
 
 // The service as the counter meets it, in memory: each answer can be given, refused, or lost on
 // its way before or after the service did the work (no answer, a 5xx, an answer that cannot be read).
@@ -133,31 +133,12 @@ vi.mock('@/core/api/sales', () => ({ salesApi: service.salesApi }))
 const { useCounterSale } = await import('@/pages/sales/useCounterSale')
 const { createBody } = await import('@/pages/sales/counterSale')
 
-const plov: Product = {
-  id: 1,
-  name: 'Плов',
-  name_translations: { ru: 'Плов', uz_latin: 'Palov', uz_cyrillic: 'Палов' },
-  price: 45000,
-  netto: 'portion',
-  is_weighed: false,
-  is_sale: true,
-  is_kitchen: true,
-  is_active: true,
-}
-
-const product = (id: number, name: string, price: number, patch: Partial<Product> = {}): Product => ({
-  ...plov,
-  id,
-  name,
-  name_translations: { ru: name, uz_latin: name, uz_cyrillic: name },
-  price,
-  ...patch,
-})
-const somsa = product(4, 'Самса', 9000)
-const bread = product(6, 'Лепёшка', 5000, { is_kitchen: false })
-const kabob = product(9, 'Казан-кабоб', 160000, { is_weighed: true, netto: 'kg' })
+const plov = dish(1, 'Плов', 45000, { name_translations: names('Плов', 'Palov', 'Палов') })
+const somsa = dish(4, 'Самса', 9000)
+const bread = dish(6, 'Лепёшка', 5000, { is_kitchen: false })
+const kabob = dish(9, 'Казан-кабоб', 160000, { is_weighed: true, netto: 'kg' })
 const CATALOGUE = [plov, somsa, bread, kabob]
-const EXTRAS: Extra[] = [1, 2].map((id) => ({ id, name: 'E' + id, name_translations: { ru: 'E' + id, uz_latin: 'E' + id, uz_cyrillic: 'E' + id }, is_active: true }))
+const EXTRAS = [extra(1), extra(2)]
 
 let kitchen: string[]
 let left: number

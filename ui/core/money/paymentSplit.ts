@@ -1,7 +1,7 @@
 // The payment split of the counter sale, the completion of a pending sale and the room checkout:
-// one set of rules, the variants' differences in one table. What is counted, checked and sent is
-// exactly what the panel shows.
-import type { CompletePendingBody, DebtInput } from '../types/sales'
+// one set of rules, the variants' differences in one table. What is counted and checked is exactly
+// what the panel shows; what a confirmation sends is built from it (paymentSplitResult.ts).
+import type { DebtInput } from '../types/sales'
 import type { Client } from '../types/debts'
 import type { PaymentEntry } from '../types/payments'
 import type { EnteredAmount } from '../types/money'
@@ -52,9 +52,6 @@ export function copyPanelState(state: PanelState): PanelState {
     notes: state.notes,
   }
 }
-
-/** What the completion of a pending sale sends flat in its body. */
-export type CompletionDebtFields = Omit<CompletePendingBody, 'payments' | 'discount'>
 
 export type VariantRules = {
   /** the rows it opens with: the whole due in the first payment type, or one empty row */
@@ -130,7 +127,8 @@ const hasType = (row: PaymentRow) => row.payment_type_id !== null && row.payment
 const readRow = (row: PaymentRow): TypedAmount => readTypedAmount(row.amount)
 /** A row's amount as counted: 0 while it is empty or cannot be used. */
 export const rowAmount = (row: PaymentRow): number => typedAmountValue(readRow(row))
-const paysSomething = (row: PaymentRow) => hasType(row) && rowAmount(row) > 0
+/** A row that pays: a payment type and an amount above 0. */
+export const paysSomething = (row: PaymentRow) => hasType(row) && rowAmount(row) > 0
 
 /** The amount's problem of each row, in row order: what its field says. */
 export const rowProblems = (rows: PaymentRow[]) => rows.map((row) => {
@@ -227,63 +225,6 @@ export function isPaymentValid({ variant, due, rows, form, lookup }: ValidityInp
   if (rules.needsPayment && !figures.rows.some(paysSomething)) return false
   if (figures.debtMode) return debtorKnown(rules, form, lookup)
   return rules.overpayMills === null || toMills(figures.overpayment) <= rules.overpayMills
-}
-
-export function paymentsToSend(rows: PaymentRow[]): PaymentEntry[] {
-  return rows.filter(paysSomething).map((row) => ({ payment_type_id: row.payment_type_id as number, amount: rowAmount(row) }))
-}
-
-const filled = (text: string) => text.trim() !== ''
-
-export function debtInput(form: DebtFormState): DebtInput {
-  const notes = filled(form.debtNotes) ? { notes: form.debtNotes } : {}
-  if (form.clientId !== null) return { client_id: form.clientId, ...notes }
-  return {
-    client_name: form.clientName.trim(),
-    client_phone: form.clientPhone.trim(),
-    ...(filled(form.clientPhone2) ? { client_phone2: form.clientPhone2.trim() } : {}),
-    ...(filled(form.clientNotes) ? { client_notes: form.clientNotes.trim() } : {}),
-    ...notes,
-  }
-}
-
-export function completionDebtFields(form: DebtFormState): CompletionDebtFields {
-  const fields: CompletionDebtFields =
-    form.clientId !== null
-      ? { client_id: form.clientId }
-      : {
-          client_name: form.clientName,
-          client_phone: form.clientPhone,
-          ...(form.clientPhone2 !== '' ? { client_phone2: form.clientPhone2 } : {}),
-          ...(form.clientNotes !== '' ? { client_notes: form.clientNotes } : {}),
-        }
-  if (form.debtNotes !== '') fields.debt_notes = form.debtNotes
-  return fields
-}
-
-export type PaymentSplitResult = {
-  payments: PaymentEntry[]
-  debtMode: boolean
-  debtAmount: number
-  /** counter sale and room checkout */
-  debt?: DebtInput
-  /** completion of a pending sale: spread into its body */
-  debtFields?: CompletionDebtFields
-  /** room checkout's free notes, typed outside debt mode */
-  notes?: string
-}
-
-/** What a confirmation hands the host: exactly the figures shown. */
-export function splitResult(variant: PaymentSplitVariant, due: number, rows: PaymentRow[], form: DebtFormState, notes = ''): PaymentSplitResult {
-  const figures = splitFigures(due, rows)
-  const result: PaymentSplitResult = { payments: paymentsToSend(figures.rows), debtMode: figures.debtMode, debtAmount: figures.debtAmount }
-  if (figures.debtMode) {
-    if (VARIANTS[variant].debtBody === 'flat') result.debtFields = completionDebtFields(form)
-    else result.debt = debtInput(form)
-  }
-  // The room's notes field hides in debt mode, but what was typed is still the waiter's note on the bill.
-  if (variant === 'room' && notes.trim() !== '') result.notes = notes
-  return result
 }
 
 /** The rows a variant starts with when it opens. */

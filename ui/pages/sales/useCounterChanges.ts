@@ -1,0 +1,211 @@
+// The counter's changes on the change pipeline: the create of the cart (saved unpaid, or the first
+// step of a sale paid now) and the completion of the held sale, each with what is read back when its
+// answer is lost and what follows once the service holds it. The kitchen ticket goes once for every
+// sale the service holds.
+import { nextTick, type Ref } from 'vue'
+import { t } from '@/core/i18n'
+import { logApiFailure } from '@/core/api/client'
+import { listOf, recordOf } from '@/core/records/answers'
+import { useAppStore } from '@/core/stores/app'
+import { useCounterStore, type HeldSale } from '@/core/stores/counter'
+import { useSalesStore } from '@/core/stores/sales'
+import { NOT_HELD, NOT_KNOWN, heldWith, type Holding } from '@/core/changes/outcome'
+import type { CompletePendingBody, Sale } from '@/core/types/sales'
+import type { SaleAnswer } from '@/core/api/sales'
+import type { Cart } from '@/core/types/cart'
+import { readAmount, type PanelState, type PaymentSplitResult } from '@/core/money'
+import { buildKitchenTicket } from '@/core/receipt'
+import type { Chain, ChangeKind } from '@/composables/useChanges'
+import { counterCompletionBody, kitchenTicketData, moneyText, pricedAsHeld, sameTotal, totalChangedText } from './counterSale'
+import { createdSalesQuery, findCreatedSale, reachesBack, type CreateSent } from './lostCreate'
+
+/** What the panel confirmed, kept with the create so that the completion takes exactly that. */
+export type Paid = Pick<PaymentSplitResult, 'payments' | 'debtMode' | 'debt'> & { panel: PanelState }
+
+/** One create as sent: the cart shown, its total, and the payment to take once the service holds it. */
+export type CreateSnapshot = CreateSent & { cart: Cart; total: number; paid: Paid | null }
+
+/** One completion of a held sale. */
+export type CompletionSnapshot = { saleId: number; receipt: string; body: CompletePendingBody; debtMode: boolean }
+
+// Enough pages of today's sales, newest first, to reach back past the send in a busy hour.
+const READ_PAGES = 4
+
+/** What the changes read and set of the counter they belong to. */
+export type CounterChangeInputs = {
+  printKitchen: (text: string) => Promise<unknown>
+  goToSales: () => Promise<unknown>
+  /** signed out since the counter was entered: the sale is the service's, nothing of it is kept here */
+  signedOut: () => boolean
+  errorText: Ref<string>
+  notice: Ref<string>
+  panelOpen: Ref<boolean>
+  /** whether the cart has been checked against the catalogue loaded now */
+  checked: Ref<boolean>
+  /** checks the cart the cashier has again against that catalogue */
+  checkDraft: () => void
+}
+
+export function useCounterChanges({ printKitchen, goToSales, signedOut, errorText, notice, panelOpen, checked, checkDraft }: CounterChangeInputs) {
+  const app = useAppStore()
+  const sales = useSalesStore()
+  const counter = useCounterStore()
+
+  /** The held sale let go: a cancelled sale's cart is the cashier's again (to pay now, with `keepPanel`). */
+  function letGo(stored: Pick<Sale, 'status'>, from: HeldSale, keepPanel: boolean) {
+    counter.release()
+    if (stored.status === 'completed' || !keepPanel) panelOpen.value = false
+    notice.value = ''
+    if (stored.status === 'completed' || signedOut()) return
+    counter.setDraft(from.cart)
+    checked.value = false
+    checkDraft()
+  }
+
+  /** The held sale as read now: completed or cancelled elsewhere lets it go; still pending, it stays. */
+  function followHeld(now: Sale, keepPanel = false) {
+    const from = counter.held
+    if (!from || String(from.sale.id) !== String(now.id) || now.status === 'pending' || signedOut()) return
+    letGo(now, from, keepPanel)
+    const text = now.status === 'completed' ? 'sales.counter.heldCompleted' : 'sales.counter.heldCancelled'
+    app.showToast(t(text, { number: from.sale.receipt_number }), 'info')
+  }
+
+  async function readHeld(saleId: number): Promise<Sale | null> {
+    try {
+      const answer = await sales.fetchSale(saleId)
+      return answer.success === true ? recordOf(answer.sale) : null
+    } catch (failure) {
+      logApiFailure('Load held sale error:', failure)
+      return null
+    }
+  }
+
+  /** The kitchen cooks every sale the service holds, once, whatever becomes of its payment. */
+  function sendKitchenTicket(saleId: number, from: Cart) {
+    if (!counter.claimSale(saleId)) return
+    const data = kitchenTicketData(from, saleId)
+    // Not waited for: a ticket that did not print says so in its own toast.
+    if (data) void printKitchen(buildKitchenTicket(data))
+  }
+
+  /** Today's sales, newest first, until they reach back past the send. */
+  async function readCreated(sent: CreateSnapshot): Promise<Holding<Sale>> {
+    const read: Sale[] = []
+    for (let page = 1; page <= READ_PAGES; page++) {
+      const answer = await sales.readSales(createdSalesQuery(sent, page))
+      const rows = answer.success === true ? listOf(answer.sales) : null
+      if (!rows) return NOT_KNOWN
+      read.push(...rows)
+      const last = Number(answer.meta?.pagination?.last_page)
+      const lastPage = rows.length === 0 || !Number.isFinite(last) || page >= last
+      if (reachesBack(rows, sent, lastPage)) return findCreatedSale({ sales: read, reachesBack: true }, sent, counter.knowsSale)
+    }
+    return findCreatedSale({ sales: read, reachesBack: false }, sent, counter.knowsSale)
+  }
+
+  function completionOf(from: HeldSale, paid: Pick<PaymentSplitResult, 'payments' | 'debtMode' | 'debt'>): CompletionSnapshot {
+    return {
+      saleId: from.sale.id,
+      receipt: from.sale.receipt_number,
+      body: counterCompletionBody(paid, readAmount(from.sale.discount)),
+      debtMode: paid.debtMode,
+    }
+  }
+
+  /** The service holds the sale that was sent: what follows it, once. */
+  async function created(sent: CreateSnapshot, sale: Sale | null, chain: Chain) {
+    if (!sale) return
+    if (signedOut()) return sendKitchenTicket(sale.id, sent.cart)
+    counter.clearDraft()
+    const same = sameTotal(sale, sent.total)
+    if (!sent.paid) {
+      const text = same
+        ? t('sales.messages.created')
+        : t('sales.totalChanged.saved', { number: sale.receipt_number, service: moneyText(sale.total), confirmed: moneyText(sent.total) })
+      app.showToast(text, same ? 'success' : 'warning', same ? 4000 : 10000)
+      sendKitchenTicket(sale.id, sent.cart)
+      await goToSales()
+      return
+    }
+    // Held until it is completed; a total the service set otherwise is not paid on the old figure.
+    const from: HeldSale = {
+      sale,
+      cart: pricedAsHeld(sent.cart, sale),
+      panel: same ? sent.paid.panel : null,
+      ...(same ? {} : { confirmedTotal: sent.total }),
+    }
+    counter.hold(from)
+    if (!same) {
+      notice.value = totalChangedText(from)
+      // A fresh panel takes the new due.
+      panelOpen.value = false
+      await nextTick()
+      panelOpen.value = true
+    } else if (sale.status === 'pending') {
+      panelOpen.value = true
+      await chain(complete, () => completionOf(from, sent.paid as Paid))
+    } else {
+      followHeld(sale)
+    }
+    sendKitchenTicket(sale.id, sent.cart)
+  }
+
+  /** A create of the cart: saved unpaid, or the first step of a sale paid now. */
+  function createKind(name: string, label: string): ChangeKind<CreateSnapshot, SaleAnswer, Sale> {
+    return {
+      name,
+      label,
+      async send(sent) {
+        const answer = await sales.createSale(sent.body)
+        // Done, but without the sale it made: which sale that is, the list tells.
+        if (answer.success === true && !recordOf(answer.sale)) return { ...answer, success: undefined } as unknown as SaleAnswer
+        return answer
+      },
+      readBack: readCreated,
+      done: (sent, result, chain) => created(sent, result.via === 'answer' ? recordOf(result.answer.sale) : (result.record ?? null), chain),
+      refused: (_sent, refusal) => {
+        errorText.value = refusal.text
+      },
+      notHeld: () => {
+        errorText.value = t('errors.general')
+      },
+    }
+  }
+
+  const save = createKind('save', 'Save sale error:')
+  const payCreate = createKind('pay', 'Pay sale error:')
+
+  const complete: ChangeKind<CompletionSnapshot, SaleAnswer, Sale> = {
+    name: 'complete',
+    label: 'Pay sale error:',
+    send: (sent) => sales.completePending(sent.saleId, sent.body),
+    async readBack(sent) {
+      const now = await readHeld(sent.saleId)
+      if (!now) return NOT_KNOWN
+      if (now.status === 'completed') return heldWith(now)
+      // Cancelled meanwhile: nothing is left to complete, its cart is the cashier's again.
+      followHeld(now)
+      return NOT_HELD
+    },
+    async done(sent) {
+      if (String(counter.held?.sale.id) === String(sent.saleId)) counter.release()
+      panelOpen.value = false
+      notice.value = ''
+      if (signedOut()) return
+      app.showToast(t(sent.debtMode ? 'sales.messages.createdWithDebt' : 'sales.messages.completed'), 'success')
+      await goToSales()
+    },
+    async refused(sent, refusal) {
+      errorText.value = refusal.text
+      // Refused as no longer pending: completed or cancelled elsewhere meanwhile.
+      const now = await readHeld(sent.saleId)
+      if (now) followHeld(now, true)
+    },
+    notHeld: () => {
+      errorText.value = counter.held ? t('errors.general') : ''
+    },
+  }
+
+  return { save, payCreate, complete, completionOf, followHeld, readHeld }
+}
