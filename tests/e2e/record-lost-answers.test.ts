@@ -91,6 +91,71 @@ describe('a create whose answer is lost after the work', () => {
   })
 })
 
+describe('a create of each kind, its answer lost after the work, save pressed again meanwhile', () => {
+  type Kind = { kind: string; form: string; path: string; list: string; type: (name: string) => Promise<void>; count: (name: string) => Promise<number> }
+  const typeNames = async (name: string) => {
+    await page.locator('[data-test="name-ru"] input').pressSequentially(name)
+    await page.locator('[data-test="name-uz_latin"] input').pressSequentially(`${name} uz`)
+    await page.locator('[data-test="name-uz_cyrillic"] input').pressSequentially(`${name} уз`)
+  }
+  const KINDS: Kind[] = [
+    {
+      kind: 'extra',
+      form: '/extras/create',
+      path: '/v1/extras',
+      list: '/extras',
+      type: typeNames,
+      count: async (name) =>
+        ((await stand.callService('GET', '/v1/extras?per_page=100')).extras as { name: string }[]).filter((extra) => extra.name === name).length,
+    },
+    {
+      kind: 'role',
+      form: '/roles/create',
+      path: '/v1/roles',
+      list: '/roles',
+      type: (name) => page.locator('[data-test="role-name-ru"] input').pressSequentially(name),
+      count: async (name) => ((await stand.callService('GET', '/v1/roles?per_page=100')).roles as { name: string }[]).filter((role) => role.name === name).length,
+    },
+    {
+      kind: 'user',
+      form: '/users/create',
+      path: '/v1/users',
+      list: '/users',
+      type: async (name) => {
+        await page.locator('[data-test="user-name"] input').pressSequentially(name)
+        await page.locator('[data-test="user-username"] input').pressSequentially(name)
+        await page.locator('[data-test="user-password"] input').pressSequentially('secret1')
+        await page.locator('[data-test="user-password-confirmation"] input').pressSequentially('secret1')
+      },
+      count: async (name) =>
+        ((await stand.callService('GET', '/v1/users?per_page=100')).users as { username: string }[]).filter((user) => user.username === name).length,
+    },
+  ]
+  const LOSSES = [
+    ['no answer', { noAnswer: true }],
+    ['a 503', { status: 503, body: { message: 'Сбой' } }],
+  ] as const
+
+  it.each(KINDS.flatMap((kind) => LOSSES.map(([loss, failure], i) => [kind.kind, loss, kind, failure, i] as const)))(
+    'in the %s form, with %s, makes one record: read back, never sent twice',
+    async (_, __, kind, failure, i) => {
+      const name = `lost${kind.kind}${i}`
+      const posts = (await stand.requestsTo('POST', kind.path)).length
+      await page.goto(stand.url(kind.form))
+      await kind.type(name)
+      await stand.failNext({ path: kind.path, method: 'POST', afterWork: true, ...failure })
+      const save = page.locator('[data-test$="-save"]').first()
+      await save.click()
+      // Pressed again at once, as an impatient person does, with the mouse and with Enter.
+      await save.click({ force: true, timeout: 2_000 }).catch(() => undefined)
+      await page.keyboard.press('Enter')
+      await page.waitForURL(stand.url(kind.list), { timeout: 15_000 })
+      expect(await kind.count(name)).toBe(1)
+      expect(await stand.requestsTo('POST', kind.path)).toHaveLength(posts + 1)
+    },
+  )
+})
+
 describe('an edit whose answer is lost after the work', () => {
   it('is sent once more, the same, and the form leaves for the list', async () => {
     await page.goto(stand.url('/extras/3/edit'))
