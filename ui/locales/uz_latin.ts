@@ -173,6 +173,9 @@ export default {
       heldCancelled: '{number} sotuv bekor qilindi; uning savati yana ochiq',
       cartDropped: 'Endi sotilmagani uchun savatdan olib tashlandi: {names}.',
       cartRepriced: "Narxi o'zgardi: {names}.",
+      priceChanged: '{name}: {was} edi, endi {now}',
+      paymentStopped: "To'lov o'tkazilmadi, hech narsa yuborilmadi: {changes} Yangi summa — {total}: savatni tekshiring va to'lovni yana tasdiqlang.",
+      notCompleted: "{number} sotuv to'lov bilan qo'shildi, lekin yakunlanmadi ({reason}). Uni sotuvni ko'rish sahifasida yakunlang.",
       cartUnchecked: "Katalog yuklangach, savatni sotish mumkin bo'ladi",
     },
     fields: {
@@ -218,6 +221,7 @@ export default {
     },
     emptyHint: "Tanlangan davrda sotuvlar yo'q",
     totalChanged: {
+      paid: "{number} sotuv to'lov bilan qo'shildi, lekin xizmat {service} yozdi, savatda esa {confirmed} edi: narx o'zgardi. Boshqa hech narsa yuborilmadi: sotuvni ko'rish sahifasida tekshiring.",
       held: "Xizmatda {number} sotuv summasi — {service}, savatda esa {confirmed} edi: narx o'zgardi. To'lov o'tkazilmadi: yangi summani tekshiring va to'lovni yana tasdiqlang.",
       saved: "{number} buyurtma qo'shildi, lekin xizmat {service} yozdi, savatda esa {confirmed} edi: narx o'zgardi.",
       updated: "Buyurtma yangilandi, lekin xizmat {service} yozdi, oynada esa {confirmed} edi: narx o'zgardi.",

@@ -4,8 +4,8 @@ import {
   withinDays,
 } from './shared/fields.js'
 import {
-  FLAT_DEBT_TEXTS, NESTED_DEBT_TEXTS, discountOf, extraLines, lineTotal, nestedDebt, newSale, paymentRows, presentSale, priceLines, saleTotals,
-  settleSale, uncoveredOf,
+  FLAT_DEBT_TEXTS, NESTED_DEBT_TEXTS, discountOf, extraLines, lineTotal, nestedDebt, newSale, paymentRows, presentSale, priceLines, refuseOverpayment,
+  saleTotals, settleSale, uncoveredOf,
 } from './shared/ledger.js'
 
 // What a changed sale answers with: everything the sale view reads.
@@ -123,6 +123,7 @@ export function routes(route) {
     const discount = discountOf(body, errors)
     const payments = paymentRows(db, body.payments, errors)
     rejectInvalid(errors)
+    refuseOverpayment(db, { items, extras, discount }, payments)
     const sale = newSale(db, { sale_type: body.sale_type, user_id: user.id, items, extras, discount, notes: trimmedOrNull(body.notes) })
     settleSale(db, user, sale, payments, nestedDebt(body))
     db.sales.push(sale)

@@ -3,13 +3,13 @@ import { fc, test } from '@fast-check/vitest'
 import type { Sale, SaleCreateBody } from '@/core/types/sales'
 import {
   cartReceiptData,
+  cartChanged,
   checkCart,
   cartTotals,
   counterCompletionBody,
   createBody,
   isCartValid,
   kitchenTicketData,
-  pricedAsHeld,
   provisionalReceiptNumber,
   sameTotal,
 } from '@/pages/sales/counterSale'
@@ -206,6 +206,28 @@ describe('finding the sale a lost create made', () => {
     expect(holding(findCreatedSale(read(...sales), SENT, knows))).toBe(held)
   })
 
+  describe('a create paid now: its payments too, the sale completed or still pending', () => {
+    const cash = { id: 1, name: 'Наличные' } as NonNullable<Sale['payments'][number]['payment_type']>
+    const card = { id: 2, name: 'Карта' } as NonNullable<Sale['payments'][number]['payment_type']>
+    const paidSent: CreateSent = { ...SENT, body: { ...BODY, payments: [{ payment_type_id: 1, amount: 60000 }, { payment_type_id: 2, amount: 50000 }] } }
+    const paid = (payments: Sale['payments'], status: Sale['status'] = 'completed') => listed(41, { status, payments })
+    it.each([
+      ['completed with the same payments, amounts as text', paid([{ id: 1, amount: '60000.00', payment_type: cash }, { id: 2, amount: '50000.00', payment_type: card }]), 41],
+      ['left pending with the same payments', paid([{ id: 1, amount: 60000, payment_type: cash }, { id: 2, amount: 50000, payment_type: card }], 'pending'), 41],
+      ['the types not named in the answer', paid([{ id: 1, amount: 60000 }, { id: 2, amount: 50000 }]), 41],
+      ['no payments: an unpaid sale of the same cart', paid([], 'pending'), false],
+      ['the types the other way round', paid([{ id: 1, amount: 60000, payment_type: card }, { id: 2, amount: 50000, payment_type: cash }]), false],
+      ['another amount', paid([{ id: 1, amount: 60000, payment_type: cash }, { id: 2, amount: 50000.001, payment_type: card }]), false],
+      ['a payment fewer', paid([{ id: 1, amount: 60000, payment_type: cash }]), false],
+    ] as const)('%s', (_, stored, held) => {
+      expect(holding(findCreatedSale(read(stored), paidSent, nothingKnown))).toBe(held)
+    })
+
+    it('an unpaid create is never taken for a paid sale of the same cart', () => {
+      expect(holding(findCreatedSale(read(paid([{ id: 1, amount: 110000, payment_type: cash }])), SENT, nothingKnown))).toBe(false)
+    })
+  })
+
   it('a list that may go on past the send tells nothing for sure', () => {
     expect(holding(findCreatedSale({ sales: [listed(41)], reachesBack: false }, SENT, nothingKnown))).toBeNull()
     expect(holding(findCreatedSale({ sales: [], reachesBack: false }, SENT, nothingKnown))).toBeNull()
@@ -250,14 +272,6 @@ describe('a sale the service priced otherwise', () => {
   ])('%s: the same as confirmed is %s', (_, total, same) => {
     expect(sameTotal({ total }, 90000)).toBe(same)
   })
-
-  it('shows the held cart at the service\'s prices, keeping lines it cannot pair', () => {
-    const stored = listed(41, { items: [{ id: 1, product_id: 1, product_name: 'Плов', quantity: 2, price: '50000.00', total: '100000.00' }] })
-    const priced = pricedAsHeld(sent, stored)
-    expect(cartTotals(priced).total).toBe(100000)
-    expect(sent.lines[0].product.price).toBe(45000)
-    expect(pricedAsHeld(sent, listed(41, { items: [] })).lines[0]).toBe(sent.lines[0])
-  })
 })
 
 describe('a kept cart checked against the catalogue loaded now', () => {
@@ -267,12 +281,15 @@ describe('a kept cart checked against the catalogue loaded now', () => {
     { name: 'not loaded: left as they are', products: null, extras: null, lines: [['Kabob', 350], ['Cola', 2]], extrasLeft: [1], dropped: [], repriced: [] },
     { name: 'a product gone and an extra no longer active', products: [kabob], extras: [], lines: [['Kabob', 350]], extrasLeft: [], dropped: ['Cola', 'E1'], repriced: [] },
     { name: 'a product now sold by the piece: 350 would be pieces', products: [{ ...kabob, is_weighed: false }, cola], extras: null, lines: [['Cola', 2]], extrasLeft: [1], dropped: ['Kabob'], repriced: [] },
-    { name: 'a new price: the line costs what the service will charge', products: [kabob, { ...cola, price: '9000.00' }], extras: null, lines: [['Kabob', 350], ['Cola', 2]], extrasLeft: [1], dropped: [], repriced: ['Cola'] },
-  ])('$name', ({ products, extras, lines, extrasLeft, dropped, repriced }) => {
-    const checked = checkCart(kept, products, extras)
+    { name: 'a new price: the line costs what the service will charge', products: [kabob, { ...cola, price: '9000.00' }], extras: null, lines: [['Kabob', 350], ['Cola', 2]], extrasLeft: [1], dropped: [], repriced: ['Cola'], figures: [{ name: 'Cola', was: 8000, now: 9000 }] },
+    { name: 'a product twice, repriced: named once', products: [{ ...kabob, price: 40000 }, cola], extras: null, lines: [['Kabob', 350], ['Cola', 2], ['Kabob', 100]], extrasLeft: [1], dropped: [], repriced: ['Kabob'], figures: [{ name: 'Kabob', was: 45000, now: 40000 }], twice: true },
+  ])('$name', ({ products, extras, lines, extrasLeft, dropped, repriced, figures = [], twice = false }) => {
+    const given = twice ? { ...kept, lines: [...kept.lines, { product: kabob, quantity: 100 }] } : kept
+    const checked = checkCart(given, products, extras)
     expect(checked.lines.map((line) => [line.product.name, line.quantity])).toEqual(lines)
     expect(checked.extras.map((entry) => entry.extra.id)).toEqual(extrasLeft)
-    expect([checked.dropped, checked.repriced]).toEqual([dropped, repriced])
+    expect([checked.dropped, checked.repriced, checked.repricings]).toEqual([dropped, repriced, figures])
+    expect(cartChanged(checked)).toBe(dropped.length + repriced.length > 0)
     if (products) expect(checked.lines.every((line) => products.includes(line.product))).toBe(true)
   })
 })

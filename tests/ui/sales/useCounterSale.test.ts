@@ -14,7 +14,8 @@ import { dish, extra, names } from '../records/builders'
 type Fate = 'given' | 'refused' | 'invalid' | 'lostBefore' | 'lostAfter' | 'brokeBefore' | 'brokeAfter' | 'unreadable'
 
 const service = vi.hoisted(() => {
-  type Body = { sale_type: string; items: { product_id: number; quantity: number }[]; extras: { extra_id: number; price: number }[]; discount: number; notes?: string; payments: unknown[] }
+  type Payment = { payment_type_id: number; amount: number }
+  type Body = { sale_type: string; items: { product_id: number; quantity: number }[]; extras: { extra_id: number; price: number }[]; discount: number; notes?: string; payments: Payment[]; debt?: unknown }
   /** a sale keeps the prices of the moment it was made */
   type Stored = { id: number; status: string; body: Body; user: number | null; created_at: string; payments: unknown[]; prices: Map<number, number> }
   const state = {
@@ -22,6 +23,13 @@ const service = vi.hoisted(() => {
     nextId: 1,
     /** the service's own prices, by product id */
     prices: new Map<number, number>(),
+    /** the catalogue as the service lists it; its prices are `listed` (the service's own when not set) */
+    catalogue: [] as Array<{ id: number; price: unknown }>,
+    extras: [] as Array<{ id: number }>,
+    /** prices the catalogue still lists, a moment behind the service's own */
+    listed: null as Map<number, number> | null,
+    /** catalogue reads made */
+    catalogueReads: 0,
     fates: [] as string[],
     creates: [] as unknown[],
     /** sales whose creation the counter was told of in the create's own answer */
@@ -41,6 +49,8 @@ const service = vi.hoisted(() => {
     completions: [] as { id: number; body: unknown }[],
     /** every completion sent, whatever became of it */
     completionsSent: [] as { id: number; body: unknown }[],
+    /** every `complete` (no body) sent, whatever became of it */
+    completesSent: [] as number[],
   }
   const fate = () => state.fates.shift() ?? 'given'
   const failure = (status?: number, message?: string) =>
@@ -92,6 +102,18 @@ const service = vi.hoisted(() => {
           state.creates.push(body)
           const id = state.nextId++
           state.sales.set(id, { id, status: 'pending', body: JSON.parse(JSON.stringify(body)), user: state.user, created_at: new Date().toISOString(), payments: [], prices: new Map(state.prices) })
+          // The service decides the status from the payments: paid in full or the rest as debt completes it.
+          const paid = body.payments.reduce((sum, p) => sum + p.amount, 0)
+          const total = record(id).total
+          if (paid > total + 0.01) {
+            state.sales.delete(id)
+            state.nextId--
+            state.creates.pop()
+            throw failure(422, 'The payments may not exceed the total.')
+          }
+          const sale = state.sales.get(id)!
+          sale.payments = body.payments.map((p, i) => ({ id: i + 1, amount: p.amount, payment_type: { id: p.payment_type_id, name: '' } }))
+          if (body.payments.length > 0 && (paid >= total || body.debt)) sale.status = 'completed'
           state.bodies.set(id, body)
           return { success: true, sale: record(id) }
         }),
@@ -110,6 +132,17 @@ const service = vi.hoisted(() => {
           return { success: true, sale: record(id) }
         }),
       ),
+    complete: (id: number) =>
+      (state.completesSent.push(id), tell)(
+        answer(() => {
+          const sale = state.sales.get(id)
+          if (!sale || sale.status !== 'pending') throw failure(422, 'Only a pending sale can be changed.')
+          const paid = (sale.payments as { amount: number }[]).reduce((sum, p) => sum + p.amount, 0)
+          if (paid < record(id).total) throw failure(422, 'The payments and the debt do not cover the total.')
+          sale.status = 'completed'
+          return { success: true, sale: record(id) }
+        }),
+      ),
     getById: (id: number) => tell(answer(() => ({ success: true, sale: record(id) }))),
     getAll: (query: Record<string, unknown>) =>
       tell(
@@ -125,10 +158,23 @@ const service = vi.hoisted(() => {
         }),
       ),
   }
-  return { state, salesApi }
+  // The catalogue is read at once, whatever the sale calls meet.
+  const listPage = <K extends string>(key: K, records: unknown[]) =>
+    Promise.resolve({ success: true, [key]: records, meta: { pagination: { total: records.length, last_page: 1 } } })
+  const productsApi = {
+    getAll: () => {
+      state.catalogueReads++
+      const prices = state.listed ?? state.prices
+      return listPage('products', state.catalogue.map((product) => ({ ...product, price: prices.get(product.id) ?? product.price })))
+    },
+  }
+  const extrasApi = { getAll: () => listPage('extras', state.extras) }
+  return { state, salesApi, productsApi, extrasApi }
 })
 
 vi.mock('@/core/api/sales', () => ({ salesApi: service.salesApi }))
+vi.mock('@/core/api/products', () => ({ productsApi: service.productsApi }))
+vi.mock('@/core/api/extras', () => ({ extrasApi: service.extrasApi }))
 
 const { useCounterSale } = await import('@/pages/sales/useCounterSale')
 const { createBody } = await import('@/pages/sales/counterSale')
@@ -156,7 +202,8 @@ function signedIn() {
 function resetService(patch: Partial<typeof service.state> = {}) {
   Object.assign(service.state, {
     sales: new Map(), nextId: 1, prices: new Map(CATALOGUE.map((p) => [p.id, p.price as number])), fates: [], creates: [], told: [], secondPosts: 0,
-    user: 2, holding: false, gates: [], bodies: new Map(), completions: [], completionsSent: [], ...patch,
+    user: 2, holding: false, gates: [], bodies: new Map(), completions: [], completionsSent: [], completesSent: [],
+    catalogue: CATALOGUE, extras: EXTRAS, listed: null, catalogueReads: 0, ...patch,
   })
 }
 
@@ -196,44 +243,51 @@ async function settled(page: ReturnType<typeof visit>) {
 
 const kitchenIds = () => kitchen.map((text) => /ID: (\d+)/.exec(text)?.[1])
 
-describe('the counter holds a sale the service left pending', () => {
-  it('comes back to the held sale after leaving, frozen, and completes that one', async () => {
-    // The create is answered; its completion refused once.
-    service.state.fates = ['given', 'invalid']
-    const first = visit()
-    first.pick({ product: plov, quantity: 2 })
-    await first.pay(paidInFull(first.totals.value.total))
-    expect(first.errorText.value).toBe('Invalid')
-    expect(useCounterStore().held?.sale.id).toBe(1)
+/**
+ * A sale saved unpaid that the counter holds for its payment: the cart it was made from, frozen,
+ * as the counter keeps it; its kitchen ticket went when it was made.
+ */
+function heldSale(quantity: number) {
+  visit().pick({ product: plov, quantity })
+  const store = useCounterStore()
+  const cart = JSON.parse(JSON.stringify(store.draft))
+  const id = service.state.nextId++
+  const body = createBody(cart)
+  service.state.sales.set(id, { id, status: 'pending', body, user: 2, created_at: new Date().toISOString(), payments: [], prices: new Map(service.state.prices) })
+  service.state.bodies.set(id, body)
+  store.claimSale(id)
+  store.clearDraft()
+  store.hold({ sale: service.salesApi.recordOf(id) as unknown as Sale, cart, panel: null })
+  return id
+}
 
-    // Leaving the counter and coming back: the same cart, its panel as confirmed; the sale read again.
+describe('the counter holds a sale saved unpaid, to be paid there', () => {
+  it('comes back to the held sale after leaving, frozen, and completes that one with the payment confirmed', async () => {
+    heldSale(2)
     const again = visit()
     expect(again.locked.value).toBe(true)
     expect(again.panelOpen.value).toBe(true)
     expect(again.cart.value.lines.map((line) => [line.product.id, line.quantity])).toEqual([[1, 2]])
-    expect(again.restoredPanel.value?.rows).toEqual([{ payment_type_id: 1, amount: 90000 }])
     await settled(again)
     expect(again.controls.value).toMatchObject({ edit: false, save: false, confirm: true, leavePending: true })
 
+    // Its completion refused once: still held, confirmed again.
+    service.state.fates = ['invalid']
     await again.pay(paidInFull(again.totals.value.total))
-    expect(service.state.creates).toHaveLength(1)
-    expect(service.state.creates[0]).toMatchObject({ payments: [] })
+    expect(again.errorText.value).toBe('Invalid')
+    expect(useCounterStore().held?.sale.id).toBe(1)
+    await again.pay(paidInFull(again.totals.value.total))
+    expect(service.state.creates).toHaveLength(0)
+    expect(service.state.completesSent).toEqual([])
     expect(service.state.completions).toEqual([{ id: 1, body: { payments: [{ payment_type_id: 1, amount: 90000 }], discount: 0 } }])
     expect(service.state.sales.get(1)?.status).toBe('completed')
     expect(useCounterStore().held).toBeNull()
-    expect(left).toBe(1)
-    expect(kitchenIds()).toEqual(['1'])
+    expect([left, kitchenIds()]).toEqual([1, []])
   })
 
   it('a sale cancelled from its view is let go on entering: its cart is the cashier\'s again, free to change', async () => {
-    // The completion's answer lost before the work; read back, still pending: held.
-    service.state.fates = ['given', 'lostBefore']
-    const first = visit()
-    first.pick({ product: plov, quantity: 1 })
-    await first.pay(paidInFull(first.totals.value.total))
-    expect([useCounterStore().held?.sale.id, first.lane.unsettled.value]).toEqual([1, false])
+    heldSale(1)
     service.state.sales.get(1)!.status = 'cancelled'
-
     const again = visit()
     await settled(again)
     expect(again.locked.value).toBe(false)
@@ -243,20 +297,98 @@ describe('the counter holds a sale the service left pending', () => {
   })
 })
 
+describe('a sale paid now is one create with its payments', () => {
+  it('paid in full: the service completes it from the create, so no completion is sent', async () => {
+    const page = visit()
+    page.pick({ product: plov, quantity: 2 })
+    await page.pay(paidInFull(page.totals.value.total))
+    expect(service.state.creates).toEqual([{ sale_type: 'takeaway', items: [{ product_id: 1, quantity: 2 }], extras: [], payments: [{ payment_type_id: 1, amount: 90000 }], discount: 0 }])
+    expect([service.state.sales.get(1)?.status, service.state.completesSent, service.state.completionsSent]).toEqual(['completed', [], []])
+    expect([left, kitchenIds(), useAppStore().toast.message]).toEqual([1, ['1'], 'Продажа завершена'])
+    // The prices were read again just before the create.
+    expect(service.state.catalogueReads).toBe(1)
+  })
+
+  it.each<[string, Fate[], string, number, string | null]>([
+    ['left pending by the service: completed with its id, then the ticket', ['given', 'given'], 'completed', 1, 'Продажа завершена'],
+    ['its completion refused: the sale stays pending with its payments, named, its cart never sent again', ['given', 'invalid'], 'pending', 0, null],
+    ['its completion lost before the work: read back pending, the same', ['given', 'lostBefore'], 'pending', 0, null],
+    ['its completion lost after the work: read back completed', ['given', 'lostAfter'], 'completed', 1, 'Продажа завершена'],
+  ])('%s', async (_, fates, status, gone, toast) => {
+    service.state.fates = [...fates]
+    // A service that leaves a sale paid in full pending, as it may.
+    const create = service.salesApi.create
+    service.salesApi.create = (body) => create(body).then((answer) => {
+      const sale = service.state.sales.get(service.state.nextId - 1)
+      if (sale) sale.status = 'pending'
+      const made = (answer as { sale?: { status: string } }).sale
+      if (made) made.status = 'pending'
+      return answer
+    })
+    try {
+      const page = visit()
+      page.pick({ product: plov, quantity: 1 })
+      await page.pay(paidInFull(page.totals.value.total))
+      expect(service.state.completesSent).toEqual([1])
+      expect(service.state.completionsSent).toEqual([])
+      expect([service.state.sales.get(1)?.status, left, kitchenIds()]).toEqual([status, gone, ['1']])
+      if (toast) expect(useAppStore().toast.message).toBe(toast)
+      else expect(page.errorText.value).toMatch(/^Продажа R-1 создана с оплатой, но не завершена \(.+\)\. Завершите её в просмотре продажи\.$/)
+      expect([page.cart.value.lines, page.held.value, page.lane.locked.value, page.panelOpen.value]).toEqual([[], null, false, false])
+      await page.pay(paidInFull(page.totals.value.total))
+      expect(service.state.creates).toHaveLength(1)
+    } finally {
+      service.salesApi.create = create
+    }
+  })
+
+  it('a part left as the debt of a new client: the debt goes with the create, and no completion at all', async () => {
+    const page = visit()
+    page.pick({ product: plov, quantity: 2 })
+    const rows = [{ payment_type_id: 1, amount: 50000 }]
+    const form = { ...emptyDebtForm(), clientPhone: ' +998 90 123 45 67 ', clientName: ' Otabek ', clientNotes: ' сосед ', debtNotes: 'до пятницы' }
+    await page.pay({ ...splitResult('counter', 90000, rows, form), panel: { rows, search: emptySearchState(), notes: '' } })
+    expect(service.state.creates).toEqual([
+      {
+        sale_type: 'takeaway', items: [{ product_id: 1, quantity: 2 }], extras: [], payments: rows, discount: 0,
+        debt: { client_name: 'Otabek', client_phone: '+998 90 123 45 67', client_notes: 'сосед', notes: 'до пятницы' },
+      },
+    ])
+    expect([service.state.completesSent, service.state.completionsSent, left, useAppStore().toast.message]).toEqual([[], [], 1, 'Заказ создан с долгом'])
+  })
+})
+
+/** Another till of the same user sells Плов × 1 (paid so) after this till's create and before its read-back. */
+async function otherTillMeanwhile(press: () => Promise<unknown>, payments: { payment_type_id: number; amount: number }[]) {
+  const getAll = service.salesApi.getAll
+  service.salesApi.getAll = async (query) => {
+    service.salesApi.getAll = getAll
+    await service.salesApi.create({ sale_type: 'takeaway', items: [{ product_id: 1, quantity: 1 }], extras: [], discount: 0, payments })
+    return getAll(query)
+  }
+  try {
+    await press()
+  } finally {
+    service.salesApi.getAll = getAll
+  }
+}
+
 describe('a create whose answer was lost is read back from today\'s sales', () => {
   it.each<[string, Fate[], 'pay' | 'save']>([
     ['paid now, no answer after the work', ['lostAfter'], 'pay'],
     ['paid now, a 503 after the work', ['brokeAfter'], 'pay'],
     ['saved unpaid, an answer that cannot be read', ['unreadable'], 'save'],
     ['saved unpaid, a 503 after the work', ['brokeAfter'], 'save'],
-  ])('%s: one sale, completed once when paid, one kitchen ticket', async (_, fates, how) => {
+  ])('%s: one sale, completed by its create when paid, one kitchen ticket', async (_, fates, how) => {
     service.state.fates = [...fates]
     const page = visit()
     page.pick({ product: plov, quantity: 2 })
     if (how === 'pay') await page.pay(paidInFull(page.totals.value.total))
     else await page.saveUnpaid()
     expect(service.state.creates).toHaveLength(1)
-    expect(service.state.completions).toHaveLength(how === 'pay' ? 1 : 0)
+    expect(service.state.creates[0]).toMatchObject({ payments: how === 'pay' ? [{ payment_type_id: 1, amount: 90000 }] : [] })
+    // Paid now, the create itself completed it: nothing more is sent.
+    expect([service.state.sales.get(1)?.status, service.state.completesSent, service.state.completionsSent]).toEqual([how === 'pay' ? 'completed' : 'pending', [], []])
     expect([left, kitchenIds(), page.lane.unsettled.value]).toEqual([1, ['1'], false])
   })
 
@@ -279,7 +411,7 @@ describe('a create whose answer was lost is read back from today\'s sales', () =
     await settled(again)
     expect(again.lane.unsettled.value).toBe(true)
     expect(await again.lane.checkAgain()).toBe('done')
-    expect([service.state.creates.length, service.state.completions.length, left, kitchenIds()]).toEqual([1, 1, 1, ['1']])
+    expect([service.state.creates.length, service.state.sales.get(1)?.status, service.state.completesSent, left, kitchenIds()]).toEqual([1, 'completed', [], 1, ['1']])
   })
 
   it('not found: the cart is the cashier\'s again, to send once more', async () => {
@@ -293,39 +425,71 @@ describe('a create whose answer was lost is read back from today\'s sales', () =
   })
 
   it('two sales that match leave it not known rather than guess', async () => {
-    // Another till of the same user sold the same cart meanwhile, unknown to this one.
+    // Another till of the same user sold the same cart, paid the same way, meanwhile, unknown to this one.
     service.state.fates = ['lostAfter']
     const page = visit()
     page.pick({ product: plov, quantity: 1 })
-    const paying = page.pay(paidInFull(page.totals.value.total))
-    await service.salesApi.create({ sale_type: 'takeaway', items: [{ product_id: 1, quantity: 1 }], extras: [], discount: 0, payments: [] }).catch(() => undefined)
-    await paying
+    await otherTillMeanwhile(() => page.pay(paidInFull(page.totals.value.total)), [{ payment_type_id: 1, amount: 45000 }])
     expect(page.lane.unsettled.value).toBe(true)
-    expect(service.state.completions).toEqual([])
+    expect([service.state.completesSent, service.state.completionsSent]).toEqual([[], []])
+  })
+
+  it('another till\'s unpaid sale of the same cart is left alone: this till\'s paid one is found', async () => {
+    service.state.fates = ['lostAfter']
+    const page = visit()
+    page.pick({ product: plov, quantity: 1 })
+    await otherTillMeanwhile(() => page.pay(paidInFull(page.totals.value.total)), [])
+    expect(page.lane.unsettled.value).toBe(false)
+    expect([...service.state.sales.values()].map((sale) => [sale.id, sale.status])).toEqual([[1, 'completed'], [2, 'pending']])
+    expect(service.state.creates[1]).toMatchObject({ payments: [] })
+    expect([service.state.completesSent, service.state.completionsSent, kitchenIds()]).toEqual([[], [], ['1']])
   })
 })
 
 describe('what the service records is what the cashier confirmed', () => {
-  it('a price changed on the service: paid now, nothing is completed on the old figure; the new due is confirmed again', async () => {
+  it('a price changed before the confirmation: the prices read again stop it with both figures, nothing is posted', async () => {
     const page = visit()
     page.pick({ product: plov, quantity: 2 })
+    page.pick({ product: bread, quantity: 1 })
     const confirmed = page.totals.value.total
     service.state.prices.set(plov.id, 50000)
+    service.state.catalogue = CATALOGUE.filter((product) => product.id !== bread.id)
     await page.pay(paidInFull(confirmed))
-    expect(service.state.completions).toEqual([])
-    expect(page.held.value?.sale.id).toBe(1)
-    expect(page.notice.value).toBe('Сумма продажи R-1 в сервисе — 100\u00a0000 сум, а в корзине было 90\u00a0000 сум: цена изменилась. Оплата не проведена: проверьте новую сумму и подтвердите оплату ещё раз.')
-    // The cart and its due are the service's now.
-    expect([page.totals.value.total, page.cart.value.lines[0].product.price, page.restoredPanel.value]).toEqual([100000, 50000, null])
-    expect(kitchenIds()).toEqual(['1'])
+    expect(service.state.creates).toEqual([])
+    expect(page.notice.value).toBe(
+      'Оплата не проведена, ничего не отправлено: Убраны из корзины, так как больше не продаются: Лепёшка. Плов: было 45\u00a0000 сум, теперь 50\u00a0000 сум. ' +
+        'Новая сумма — 100\u00a0000 сум: проверьте корзину и подтвердите оплату ещё раз.',
+    )
+    expect([page.totals.value.total, page.lane.locked.value, page.controls.value.confirm]).toEqual([100000, false, true])
 
-    // Come back meanwhile: the same notice, the same due.
-    const again = visit()
-    await settled(again)
-    expect([again.notice.value, again.totals.value.total]).toEqual([page.notice.value, 100000])
-    await again.pay(paidInFull(again.totals.value.total))
-    expect(service.state.completions).toEqual([{ id: 1, body: { payments: [{ payment_type_id: 1, amount: 100000 }], discount: 0 } }])
-    expect([left, kitchenIds(), service.state.creates.length]).toEqual([1, ['1'], 1])
+    // Confirmed again on the new figure: one create, completed by the service.
+    await page.pay(paidInFull(page.totals.value.total))
+    expect(service.state.creates).toHaveLength(1)
+    expect(service.state.creates[0]).toMatchObject({ items: [{ product_id: 1, quantity: 2 }], payments: [{ payment_type_id: 1, amount: 100000 }] })
+    expect([service.state.sales.get(1)?.status, service.state.completesSent, left, kitchenIds()]).toEqual(['completed', [], 1, ['1']])
+  })
+
+  it('a price changed between that read and the post: the sale stays as the service made it, both totals told, nothing sent after', async () => {
+    const page = visit()
+    page.pick({ product: plov, quantity: 2 })
+    service.state.listed = new Map(service.state.prices)
+    service.state.prices.set(plov.id, 50000)
+    await page.pay(paidInFull(page.totals.value.total))
+    expect(service.state.creates).toHaveLength(1)
+    expect([service.state.sales.get(1)?.status, service.state.completesSent, service.state.completionsSent]).toEqual(['pending', [], []])
+    expect(useAppStore().toast).toMatchObject({
+      type: 'warning',
+      message: 'Продажа R-1 создана с оплатой, но сервис записал 100\u00a0000 сум, а в корзине было 90\u00a0000 сум: цена изменилась. Больше ничего не отправлено: проверьте продажу в её просмотре.',
+    })
+    expect([left, kitchenIds(), page.held.value, useCounterStore().draft.lines]).toEqual([1, ['1'], null, []])
+
+    // The price fell instead: a service that takes no more than is due refuses, and nothing is made.
+    service.state.prices.set(plov.id, 40000)
+    const next = visit()
+    next.pick({ product: plov, quantity: 2 })
+    await next.pay(paidInFull(next.totals.value.total))
+    expect([service.state.creates.length, service.state.sales.size, next.errorText.value]).toEqual([1, 1, 'The payments may not exceed the total.'])
+    expect(next.cart.value.lines).toHaveLength(1)
   })
 
   it('a price changed on the service: saved unpaid, the toast says so with both figures', async () => {
@@ -342,10 +506,10 @@ describe('what the service records is what the cashier confirmed', () => {
 const FATES: Fate[] = ['given', 'refused', 'invalid', 'lostBefore', 'lostAfter', 'brokeBefore', 'brokeAfter', 'unreadable']
 
 describe('a cashier who wants one cart sold, whatever the service does', () => {
-  type Press = 'pay' | 'save' | 'check' | 'leave' | 'reload' | 'leavePending' | 'reprice'
+  type Press = 'pay' | 'save' | 'check' | 'leave' | 'reload' | 'leavePending' | 'reprice' | 'repriceUnlisted'
   test.prop([
     fc.array(fc.constantFrom(...FATES), { maxLength: 24 }),
-    fc.array(fc.constantFrom<Press>('pay', 'pay', 'save', 'check', 'check', 'leave', 'reload', 'leavePending', 'reprice'), { minLength: 1, maxLength: 14 }),
+    fc.array(fc.constantFrom<Press>('pay', 'pay', 'save', 'check', 'check', 'leave', 'reload', 'leavePending', 'reprice', 'repriceUnlisted'), { minLength: 1, maxLength: 14 }),
   ])('the service never holds it twice; its kitchen ticket and completion follow once, only for a sale it holds; something can always be pressed', async (fates, presses) => {
     sessionStorage.clear()
     signedIn()
@@ -365,7 +529,11 @@ describe('a cashier who wants one cart sold, whatever the service does', () => {
       } else if (press === 'save') await page.saveUnpaid()
       else if (press === 'check') await page.lane.checkAgain()
       else if (press === 'leavePending') page.leavePending()
-      else if (press === 'reprice') service.state.prices.set(plov.id, (service.state.prices.get(plov.id) ?? 0) + 5000)
+      else if (press === 'reprice' || press === 'repriceUnlisted') {
+        // Unlisted: the service charges the new price while its catalogue still lists the old one.
+        if (press === 'repriceUnlisted') service.state.listed ??= new Map(service.state.prices)
+        service.state.prices.set(plov.id, (service.state.prices.get(plov.id) ?? 0) + 5000)
+      }
       else {
         if (press === 'reload') signedIn()
         page = visit()
@@ -382,7 +550,11 @@ describe('a cashier who wants one cart sold, whatever the service does', () => {
     // Settled, the counter and the service agree: a sale it holds was cooked once, and told completed only when it is.
     if (!page.lane.unsettled.value) expect(ids).toEqual([...service.state.sales.keys()].map(String))
     if (useAppStore().toast.message === 'Продажа завершена') expect(service.state.sales.get(1)?.status).toBe('completed')
-    // No payment is ever sent for a figure other than the service's.
+    // No sale is completed, and no completion sent, on a figure other than the service's.
+    for (const sale of service.state.sales.values()) {
+      const paid = (sale.payments as { amount: number }[]).reduce((sum, p) => sum + p.amount, 0)
+      if (sale.status === 'completed' || service.state.completesSent.includes(sale.id)) expect(paid).toBe(service.salesApi.recordOf(sale.id).total)
+    }
     for (const { id, body } of service.state.completionsSent) {
       const paid = (body as { payments: { amount: number }[] }).payments.reduce((sum, p) => sum + p.amount, 0)
       expect(paid).toBe(service.salesApi.recordOf(id).total)
@@ -550,11 +722,7 @@ describe('an unfinished cart is kept', () => {
   })
 
   it('a held sale comes back after the reload and is read again: done elsewhere, the counter is free', async () => {
-    service.state.fates = ['given', 'lostBefore']
-    const first = visit()
-    first.pick({ product: plov, quantity: 1 })
-    await first.pay(paidInFull(first.totals.value.total))
-    expect(useCounterStore().held?.sale.id).toBe(1)
+    heldSale(1)
     const again = reload()
     expect(again.held.value?.sale.id).toBe(1)
     await settled(again)
@@ -566,10 +734,7 @@ describe('an unfinished cart is kept', () => {
   })
 
   it('ends at sign-out: the held sale is let go (still pending on the service) and the cart is forgotten', async () => {
-    service.state.fates = ['given', 'lostBefore']
-    const first = visit()
-    first.pick({ product: plov, quantity: 1 })
-    await first.pay(paidInFull(first.totals.value.total))
+    heldSale(1)
     useCounterStore().claimSale(7)
     useAuthStore().clearAuth()
     expect(useCounterStore().held).toBeNull()
@@ -588,8 +753,8 @@ describe('an unfinished cart is kept', () => {
     service.state.holding = false
     service.state.gates.shift()!()
     await paying
-    expect(service.state.sales.get(1)?.status).toBe('pending')
-    expect(useCounterStore().held).toBeNull()
+    expect(service.state.sales.get(1)?.status).toBe('completed')
+    expect([service.state.completesSent, useCounterStore().held]).toEqual([[], null])
     expect([left, kitchenIds()]).toEqual([0, ['1']])
     expect(reload().cart.value.lines).toEqual([])
   })

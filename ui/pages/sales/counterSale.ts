@@ -56,6 +56,22 @@ export function holdsLines(
   )
 }
 
+/**
+ * The payments a sale was created with, as the service records them: the same amounts in order,
+ * each of the type sent where the answer names its type.
+ */
+export function holdsPayments(sale: Pick<Sale, 'payments'>, sent: { payments: PaymentEntry[] }): boolean {
+  const held = listOf(sale.payments) ?? []
+  return (
+    held.length === sent.payments.length &&
+    held.every((payment, i) => {
+      const type = payment.payment_type?.id
+      const sameType = type === undefined || type === null || String(type) === String(sent.payments[i].payment_type_id)
+      return sameType && compareMoney(readAmount(payment.amount), sent.payments[i].amount) === 0
+    })
+  )
+}
+
 /** An amount as the texts that name both figures show it, with the currency word. */
 export const moneyText = (amount: unknown) => `${amountText(amount)} ${t('common.currency')}`
 
@@ -83,18 +99,6 @@ export function heldTotals(sale: Sale): CartTotals {
   }
 }
 
-/** The cart a sale was made from, its lines priced as the service priced them. */
-export function pricedAsHeld(cart: Cart, sale: Sale): Cart {
-  const items = listOf(sale.items) ?? []
-  const lines = cart.lines.map((line, i) => {
-    const item = items[i]
-    if (!item || String(item.product_id) !== String(line.product.id)) return line
-    const price = readAmount(item.price)
-    return price === readAmount(line.product.price) ? line : { ...line, product: { ...line.product, price } }
-  })
-  return { ...cart, lines }
-}
-
 /**
  * The completion of a sale paid at the counter: what the panel confirmed, its debtor flat, with
  * the sale's discount.
@@ -107,8 +111,11 @@ export function counterCompletionBody(result: Pick<PaymentSplitResult, 'payments
   return { ...body, ...client, ...(notes ? { debt_notes: notes } : {}) }
 }
 
+/** A product whose price the catalogue loaded now gives otherwise than the cart held it. */
+export type Repricing = { name: string; was: number; now: number }
+
 /** A kept cart as the catalogue loaded now has it: what was left out, and what costs otherwise. */
-export type CartCheck = { lines: Cart['lines']; extras: Cart['extras']; dropped: string[]; repriced: string[] }
+export type CartCheck = { lines: Cart['lines']; extras: Cart['extras']; dropped: string[]; repriced: string[]; repricings: Repricing[] }
 
 /**
  * A cart kept from an earlier visit, checked against the catalogue loaded now (`null`: not
@@ -124,6 +131,7 @@ export function checkCart(
 ): CartCheck {
   const dropped: string[] = []
   const repriced: string[] = []
+  const repricings: Repricing[] = []
   let lines = cart.lines
   if (sellable) {
     const byId = new Map(sellable.map((product) => [product.id, product]))
@@ -134,7 +142,11 @@ export function checkCart(
         dropped.push(line.product.name)
         continue
       }
-      if (readAmount(now.price) !== readAmount(line.product.price) && !repriced.includes(now.name)) repriced.push(now.name)
+      const [was, price] = [readAmount(line.product.price), readAmount(now.price)]
+      if (price !== was && !repriced.includes(now.name)) {
+        repriced.push(now.name)
+        repricings.push({ name: now.name, was, now: price })
+      }
       lines.push(now === line.product ? line : { product: now, quantity: line.quantity })
     }
   }
@@ -148,8 +160,11 @@ export function checkCart(
       else dropped.push(extraName(entry))
     }
   }
-  return { lines, extras, dropped, repriced }
+  return { lines, extras, dropped, repriced, repricings }
 }
+
+/** Whether a check changed anything of the cart it was given. */
+export const cartChanged = (check: CartCheck) => check.dropped.length > 0 || check.repriced.length > 0
 
 /** The kitchen's part of a saved sale, or null when nothing in it goes to the kitchen. */
 export function kitchenTicketData(cart: Cart, saleId: number): KitchenTicketData | null {

@@ -4,7 +4,7 @@ import type { Sale, SaleCreateBody } from '@/core/types/sales'
 import { NOT_HELD, NOT_KNOWN, heldWith, type Holding } from '@/core/changes/outcome'
 import { todayInTashkent } from '@/core/format'
 import type { ListQuery } from '@/core/api/client'
-import { holdsLines } from './counterSale'
+import { holdsLines, holdsPayments } from './counterSale'
 
 const sameNotes = (held: string | null | undefined, sent: string | null | undefined) => (held ?? '').trim() === (sent ?? '').trim()
 
@@ -37,7 +37,7 @@ export function createdSalesQuery(sent: CreateSent, page: number): ListQuery {
     page,
     per_page: 50,
     sort: '-id',
-    include: 'user',
+    include: 'user,payments.paymentType',
     'filter[sale_type]': sent.body.sale_type,
     'filter[date_from]': todayInTashkent(new Date(windowStart(sent))),
   }
@@ -56,8 +56,8 @@ export function reachesBack(sales: Sale[], sent: Pick<CreateSent, 'sentAt'>, las
 
 /**
  * Finds the sale a create whose answer was lost made, in the sales read back: one made by the
- * signed-in user after the send, with the same sale type, lines, extras, discount and notes, and
- * not one this till already knows. Exactly one is held; none is not held; more than one, a
+ * signed-in user after the send, with the same sale type, lines, extras, discount, notes and
+ * payments (completed or still pending), and not one this till already knows. Exactly one is held; none is not held; more than one, a
  * candidate whose maker or time cannot be read, or a list that may hold more, is not known.
  */
 export function findCreatedSale(read: SalesRead, sent: CreateSent, knows: (saleId: number) => boolean): Holding<Sale> {
@@ -65,7 +65,7 @@ export function findCreatedSale(read: SalesRead, sent: CreateSent, knows: (saleI
   let unsure = !read.reachesBack
   for (const sale of read.sales) {
     if (Number(sale.id) <= sent.after || knows(Number(sale.id))) continue
-    if (sale.sale_type !== sent.body.sale_type || !holdsLines(sale, sent.body) || !sameNotes(sale.notes, sent.body.notes)) continue
+    if (sale.sale_type !== sent.body.sale_type || !holdsLines(sale, sent.body) || !holdsPayments(sale, sent.body) || !sameNotes(sale.notes, sent.body.notes)) continue
     const stamp = new Date(sale.created_at).getTime()
     const maker = sale.user?.id
     if (Number.isFinite(stamp) && stamp < windowStart(sent)) continue

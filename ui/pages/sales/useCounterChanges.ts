@@ -1,8 +1,8 @@
-// The counter's changes on the change pipeline: the create of the cart (saved unpaid, or the first
-// step of a sale paid now) and the completion of the held sale, each with what is read back when its
-// answer is lost and what follows once the service holds it. The kitchen ticket goes once for every
-// sale the service holds.
-import { nextTick, type Ref } from 'vue'
+// The counter's changes on the change pipeline: the create of the cart (saved unpaid, or paid now
+// with its payments and debt), the completion a paid create may still need, and the completion of
+// the held sale, each with what is read back when its answer is lost and what follows once the
+// service holds it. The kitchen ticket goes once for every sale the service holds.
+import type { Ref } from 'vue'
 import { t } from '@/core/i18n'
 import { logApiFailure } from '@/core/api/client'
 import { listOf, recordOf } from '@/core/records/answers'
@@ -16,17 +16,20 @@ import type { Cart } from '@/core/types/cart'
 import { readAmount, type PanelState, type PaymentSplitResult } from '@/core/money'
 import { buildKitchenTicket } from '@/core/receipt'
 import type { Chain, ChangeKind } from '@/composables/useChanges'
-import { counterCompletionBody, kitchenTicketData, moneyText, pricedAsHeld, sameTotal, totalChangedText } from './counterSale'
+import { counterCompletionBody, kitchenTicketData, moneyText, sameTotal } from './counterSale'
 import { createdSalesQuery, findCreatedSale, reachesBack, type CreateSent } from './lostCreate'
 
-/** What the panel confirmed, kept with the create so that the completion takes exactly that. */
-export type Paid = Pick<PaymentSplitResult, 'payments' | 'debtMode' | 'debt'> & { panel: PanelState }
+/** What the panel confirmed; its payments and debt travel in the create's body. */
+export type Paid = { debtMode: boolean; panel: PanelState }
 
-/** One create as sent: the cart shown, its total, and the payment to take once the service holds it. */
+/** One create as sent: the cart shown, its total, and whether it was paid now. */
 export type CreateSnapshot = CreateSent & { cart: Cart; total: number; paid: Paid | null }
 
 /** One completion of a held sale. */
 export type CompletionSnapshot = { saleId: number; receipt: string; body: CompletePendingBody; debtMode: boolean }
+
+/** The completion of a sale created with its payments that the service left pending. */
+export type PaidCompletionSnapshot = { saleId: number; receipt: string; cart: Cart }
 
 // Enough pages of today's sales, newest first, to reach back past the send in a busy hour.
 const READ_PAGES = 4
@@ -117,41 +120,67 @@ export function useCounterChanges({ printKitchen, goToSales, signedOut, errorTex
   async function created(sent: CreateSnapshot, sale: Sale | null, chain: Chain) {
     if (!sale) return
     if (signedOut()) return sendKitchenTicket(sale.id, sent.cart)
+    // The sale is the service's now: its cart is never sent again.
     counter.clearDraft()
-    const same = sameTotal(sale, sent.total)
-    if (!sent.paid) {
-      const text = same
-        ? t('sales.messages.created')
-        : t('sales.totalChanged.saved', { number: sale.receipt_number, service: moneyText(sale.total), confirmed: moneyText(sent.total) })
-      app.showToast(text, same ? 'success' : 'warning', same ? 4000 : 10000)
+    const figures = { number: sale.receipt_number, service: moneyText(sale.total), confirmed: moneyText(sent.total) }
+    if (!sameTotal(sale, sent.total)) {
+      // Paid on a figure the service did not charge: it stays as the service made it, for the sale view to settle.
+      if (sent.paid) panelOpen.value = false
+      notice.value = ''
+      const text = sent.paid ? 'sales.totalChanged.paid' : 'sales.totalChanged.saved'
+      app.showToast(t(text, figures), 'warning', 10000)
       sendKitchenTicket(sale.id, sent.cart)
       await goToSales()
       return
     }
-    // Held until it is completed; a total the service set otherwise is not paid on the old figure.
-    const from: HeldSale = {
-      sale,
-      cart: pricedAsHeld(sent.cart, sale),
-      panel: same ? sent.paid.panel : null,
-      ...(same ? {} : { confirmedTotal: sent.total }),
+    if (!sent.paid) {
+      app.showToast(t('sales.messages.created'), 'success', 4000)
+      sendKitchenTicket(sale.id, sent.cart)
+      await goToSales()
+      return
     }
-    counter.hold(from)
-    if (!same) {
-      notice.value = totalChangedText(from)
-      // A fresh panel takes the new due.
-      panelOpen.value = false
-      await nextTick()
-      panelOpen.value = true
-    } else if (sale.status === 'pending') {
-      panelOpen.value = true
-      await chain(complete, () => completionOf(from, sent.paid as Paid))
-    } else {
-      followHeld(sale)
+    if (sale.status !== 'completed' && !sent.paid.debtMode && readAmount(sale.total) > 0) {
+      await chain(completePaid, () => ({ saleId: sale.id, receipt: sale.receipt_number, cart: sent.cart }))
+      // Paid for, whatever became of its completion: the kitchen cooks it.
+      sendKitchenTicket(sale.id, sent.cart)
+      return
     }
+    panelOpen.value = false
+    notice.value = ''
     sendKitchenTicket(sale.id, sent.cart)
+    app.showToast(t(sent.paid.debtMode ? 'sales.messages.createdWithDebt' : 'sales.messages.completed'), 'success')
+    await goToSales()
   }
 
-  /** A create of the cart: saved unpaid, or the first step of a sale paid now. */
+  /** A paid sale the service did not complete stays pending with its payments; its view completes it. */
+  function leftPending(sent: PaidCompletionSnapshot, reason: string) {
+    panelOpen.value = false
+    notice.value = ''
+    errorText.value = t('sales.counter.notCompleted', { number: sent.receipt, reason })
+    sendKitchenTicket(sent.saleId, sent.cart)
+  }
+
+  const completePaid: ChangeKind<PaidCompletionSnapshot, SaleAnswer, Sale> = {
+    name: 'completePaid',
+    label: 'Pay sale error:',
+    send: (sent) => sales.completeSale(sent.saleId),
+    async readBack(sent) {
+      const now = await readHeld(sent.saleId)
+      if (!now) return NOT_KNOWN
+      return now.status === 'completed' ? heldWith(now) : NOT_HELD
+    },
+    async done(sent) {
+      panelOpen.value = false
+      sendKitchenTicket(sent.saleId, sent.cart)
+      if (signedOut()) return
+      app.showToast(t('sales.messages.completed'), 'success')
+      await goToSales()
+    },
+    refused: (sent, refusal) => leftPending(sent, refusal.text),
+    notHeld: (sent) => leftPending(sent, t('errors.general')),
+  }
+
+  /** A create of the cart: saved unpaid, or paid now with its payments (and debt). */
   function createKind(name: string, label: string): ChangeKind<CreateSnapshot, SaleAnswer, Sale> {
     return {
       name,
@@ -175,6 +204,7 @@ export function useCounterChanges({ printKitchen, goToSales, signedOut, errorTex
 
   const save = createKind('save', 'Save sale error:')
   const payCreate = createKind('pay', 'Pay sale error:')
+
 
   const complete: ChangeKind<CompletionSnapshot, SaleAnswer, Sale> = {
     name: 'complete',
@@ -207,5 +237,5 @@ export function useCounterChanges({ printKitchen, goToSales, signedOut, errorTex
     },
   }
 
-  return { save, payCreate, complete, completionOf, followHeld, readHeld }
+  return { save, payCreate, completePaid, complete, completionOf, followHeld, readHeld }
 }

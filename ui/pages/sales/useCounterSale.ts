@@ -1,7 +1,8 @@
-// The counter's state and its purchase sequence, on the change pipeline: the sale is created
-// unpaid; the service's total is checked against the one the cashier confirmed; only then is it
-// completed with the payments taken. The cart (useCounterCart), its check against the catalogue
-// (useCatalogueCheck) and the changes (useCounterChanges) are put together here.
+// The counter's state and its purchase sequence, on the change pipeline: a sale paid now is one
+// create with its payments (and debt), sent only once the cart's prices were read again and found
+// as confirmed; the service's total is checked against the confirmed one before anything more is
+// sent. The cart (useCounterCart), its check against the catalogue (useCatalogueCheck) and the
+// changes (useCounterChanges) are put together here.
 import { ref } from 'vue'
 import { t } from '@/core/i18n'
 import { logApiFailure } from '@/core/api/client'
@@ -41,8 +42,8 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
 
   const { draft, cart, held, totals, cartValid, checked, locked, controls, restoredPanel, discountField, extraName, pick, addExtra, removeExtra } =
     useCounterCart(lane)
-  const { checkDraft, catalogueLoaded, extrasLoaded } = useCatalogueCheck({ lane, notice, checked, extraName })
-  const { save, payCreate, complete, completionOf, followHeld, readHeld } = useCounterChanges({
+  const { checkDraft, catalogueLoaded, extrasLoaded, confirmPrices } = useCatalogueCheck({ lane, notice, checked, extraName })
+  const { save, payCreate, completePaid, complete, completionOf, followHeld, readHeld } = useCounterChanges({
     printKitchen: printer.printKitchen,
     goToSales,
     signedOut,
@@ -54,14 +55,15 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
   })
 
   function createSnapshot(paid: PaymentSplitConfirmation | null): CreateSnapshot {
+    const debt = paid?.debtMode ? paid.debt : undefined
     return {
-      body: createBody(draft),
+      body: createBody(draft, paid?.payments ?? [], debt),
       userId: auth.user?.id ?? null,
       sentAt: Date.now(),
       after: counter.made.reduce((newest, id) => Math.max(newest, id), 0),
       cart: draft,
       total: cartTotals(draft).total,
-      paid: paid ? { payments: paid.payments, debtMode: paid.debtMode, debt: paid.debt, panel: paid.panel } : null,
+      paid: paid ? { debtMode: paid.debtMode, panel: paid.panel } : null,
     }
   }
 
@@ -76,6 +78,8 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
     errorText.value = ''
     const from = counter.held
     if (!from) {
+      // The price the cashier confirms is the one the service is asked to charge: read it again first.
+      if (!(await lane.hold(() => null, confirmPrices))) return
       await lane.run(payCreate, () => createSnapshot(confirmation))
       return
     }
@@ -111,7 +115,7 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
    * read again, since its view may have completed or cancelled it meanwhile.
    */
   async function enterCounter() {
-    const resumed = await lane.resume([save, payCreate, complete])
+    const resumed = await lane.resume([save, payCreate, completePaid, complete])
     const from = counter.held
     if (resumed !== null || !from) return
     await lane.hold(

@@ -258,6 +258,19 @@ export function discountOf(body, errors) {
   return body.discount === undefined || body.discount === null ? 0 : amountMills(body.discount, 'discount', errors)
 }
 
+// How far the payments of a sale's create may run over its total: the till rounds to a hundredth.
+const CREATE_ROUNDING = 10
+
+/**
+ * A create's payments against the total its lines make, before anything is stored: paid beyond
+ * the rounding of the total is refused, as no change is handed out through a sale.
+ */
+export function refuseOverpayment(db, fields, payments) {
+  const paid = payments.reduce((sum, p) => sum + p.amount, 0)
+  const { total } = saleTotals(db, { id: null, service_fee: 0, ...fields })
+  if (paid > total + CREATE_ROUNDING) throw invalid({ payments: ['The payments may not exceed the total.'] })
+}
+
 /**
  * Takes the payments of a sale into the cash box; an uncovered rest becomes the client's debt
  * when a capture is given. Without one a short payment leaves the sale pending, or is refused
@@ -273,6 +286,8 @@ export function settleSale(db, user, sale, payments, debt, { mustCover = false }
     recordMovement(db, { type: 'income', ...payment, user_id: user?.id ?? null, sale_id: sale.id })
   }
   const owed = rest > 0 && debt ? openDebt(db, debt.capture, client, rest, sale.id, debt.notes) : null
+  // The service decides the status: paid in full, or the rest taken as debt, is completed; less
+  // than due with no debt stays pending, and so does a sale saved with no payment at all.
   if ((payments.length > 0 || owed) && (rest === 0 || owed)) {
     sale.status = 'completed'
     sale.completed_at = nowText()
