@@ -45,9 +45,24 @@ async function salePosts(): Promise<RecordedRequest[]> {
   return (await requestsNow()).filter((r) => r.method === 'POST' && r.path === '/api/v1/sales')
 }
 
-/** The completions the page sent: a sale paid now is created unpaid, then completed with what was confirmed. */
+/** The completions the page sent: a sale paid now is one create, completed after it only when the service left it pending. */
 async function completions(): Promise<RecordedRequest[]> {
-  return (await requestsNow()).filter((r) => r.method === 'POST' && /^\/api\/v1\/sales\/\d+\/complete-pending$/.test(r.path))
+  return (await requestsNow()).filter((r) => r.method === 'POST' && /^\/api\/v1\/sales\/\d+\/complete(-pending)?$/.test(r.path))
+}
+
+/** How many sales the service holds. */
+const salesHeld = async (): Promise<number> => (await stand.callService('GET', '/v1/sales?per_page=1')).meta.pagination.total
+
+/** The service leaves the page's next sale pending, paid as it was sent, as it may (its create then goes to the control door). */
+async function nextSaleLeftPending() {
+  await page.route(
+    /\/api\/v1\/sales$/,
+    async (route) => {
+      const response = await route.fetch({ url: `${stand.serviceUrl}/__control/pending-sale` })
+      await route.fulfill({ response })
+    },
+    { times: 1 },
+  )
 }
 
 /** The id the service gives the next sale. */
@@ -78,21 +93,15 @@ describe('counter sale', () => {
     await confirmButton().click()
     await page.waitForURL(stand.url('/sales'))
 
-    const [post] = await salePosts()
-    expect(post.body).toMatchObject({
-      sale_type: 'takeaway',
-      items: [
-        { product_id: 1, quantity: 1 },
-        { product_id: 6, quantity: 2 },
-      ],
-      extras: [],
-      payments: [],
-      discount: 0,
-    })
-    expect(post.body).not.toHaveProperty('debt')
-    // Created at the cart's total, it is completed with the payments confirmed.
-    expect((await completions()).map((r) => r.body)).toEqual([
+    const posts = await salePosts()
+    expect(posts.map((post) => post.body)).toEqual([
       {
+        sale_type: 'takeaway',
+        items: [
+          { product_id: 1, quantity: 1 },
+          { product_id: 6, quantity: 2 },
+        ],
+        extras: [],
         payments: [
           { payment_type_id: 1, amount: 30000 },
           { payment_type_id: 2, amount: 25000 },
@@ -100,7 +109,15 @@ describe('counter sale', () => {
         discount: 0,
       },
     ])
-    expect((await requestsNow()).some((r) => r.path.endsWith('/complete'))).toBe(false)
+    // Paid in full, the service completed it from its create: nothing follows it.
+    expect(await completions()).toEqual([])
+    const sale = (await stand.callService('GET', '/v1/sales?per_page=1&sort=-id')).sales[0]
+    expect([sale.status, sale.total, sale.payments.map((p: { amount: string }) => p.amount)]).toEqual(['completed', '55000.00', ['30000.00', '25000.00']])
+    // The prices were read again after the last line went in, just before the create.
+    const own = await requestsNow()
+    const reads = own.map((r, i) => (r.method === 'GET' && r.path === '/api/v1/products' ? i : -1)).filter((i) => i >= 0)
+    expect(reads).toHaveLength(2)
+    expect(reads[1]).toBeLessThan(own.findIndex((r) => r.method === 'POST' && r.path === '/api/v1/sales'))
     await page.locator('[data-test="sales-table"] tbody tr').first().waitFor()
   })
 
@@ -176,13 +193,22 @@ describe('counter sale', () => {
     await retype(page.locator('[data-test="debt-notes"] textarea').first(), 'до пятницы')
     await confirmButton().click()
     await page.waitForURL(stand.url('/sales'))
-    const [post] = await salePosts()
-    expect(post.body).toMatchObject({ payments: [] })
-    expect(post.body).not.toHaveProperty('debt')
-    expect((await completions()).map((r) => r.body)).toEqual([
-      { payments: [{ payment_type_id: 1, amount: 20000 }], discount: 0, client_name: 'Otabek', client_phone: '+998 97 000 11 22', debt_notes: 'до пятницы' },
+    expect((await salePosts()).map((post) => post.body)).toEqual([
+      {
+        sale_type: 'takeaway',
+        items: [{ product_id: 1, quantity: 1 }],
+        extras: [],
+        payments: [{ payment_type_id: 1, amount: 20000 }],
+        discount: 0,
+        debt: { client_name: 'Otabek', client_phone: '+998 97 000 11 22', notes: 'до пятницы' },
+      },
     ])
-    expect((await requestsNow()).some((r) => r.path.endsWith('/complete'))).toBe(false)
+    // In debt mode no completion is ever sent: the service completed it with the debt.
+    expect(await completions()).toEqual([])
+    const sale = (await stand.callService('GET', '/v1/sales?per_page=1&sort=-id&include=debt.client')).sales[0]
+    expect(sale.status).toBe('completed')
+    const debt = (await stand.callService('GET', `/v1/sales/${sale.id}?include=debt.client`)).sale.debt
+    expect([debt.amount, debt.client.name, debt.notes]).toEqual(['25000.00', 'Otabek', 'до пятницы'])
   })
 
   it('leaves the rest as debt of a client found by phone', async () => {
@@ -194,8 +220,9 @@ describe('counter sale', () => {
     await expect.poll(() => page.locator('[data-test="debt-client"]').allInnerTexts().then((t) => t.join(' ')), soon).toContain('Азиз Каримов')
     await confirmButton().click()
     await page.waitForURL(stand.url('/sales'))
-    const [completion] = await completions()
-    expect(completion.body).toEqual({ payments: [{ payment_type_id: 1, amount: 5000 }], discount: 0, client_id: 1 })
+    const [post] = await salePosts()
+    expect(post.body).toMatchObject({ payments: [{ payment_type_id: 1, amount: 5000 }], discount: 0, debt: { client_id: 1 } })
+    expect(await completions()).toEqual([])
   })
 
   // Plov: 45 000 due. Each row below holds money that would count as paid but never be sent.
@@ -237,8 +264,9 @@ describe('counter sale', () => {
     await expect(confirmButton()).toBeEnabledSoon()
     await confirmButton().click()
     await page.waitForURL(stand.url('/sales'))
-    const [completion] = await completions()
-    expect((completion.body as { payments: unknown }).payments).toEqual(payments)
+    const [post] = await salePosts()
+    expect((post.body as { payments: unknown }).payments).toEqual(payments)
+    expect(await completions()).toEqual([])
   })
 
   it.each([
@@ -258,74 +286,108 @@ describe('counter sale', () => {
     expect(await page.locator('[data-test="cart-line"]').count()).toBe(1)
   })
 
-  it('a failed completion is retried on the same sale; one sale, one kitchen ticket', async () => {
+  it('a sale the service leaves pending is completed with its id and no body, then cooked', async () => {
     await openCounter()
     await pick(PLOV)
-    // The sale is created; its completion breaks before the service takes it.
     const id = await nextSaleId()
-    await stand.failNext({ path: `/v1/sales/${id}/complete-pending`, method: 'POST', status: 500, body: { message: 'Kassa band' } })
-    const before = (await salePosts()).length
+    await nextSaleLeftPending()
     await page.locator('[data-test="pay-now"]').click()
-    await confirmButton().click()
-    await expect.poll(() => page.locator('[data-test="sale-error"]').allInnerTexts().then((t) => t.join(' ')), soon).toContain('Произошла ошибка')
-    expect(await page.locator('[data-test="held-sale"]').count()).toBe(1)
-    expect(page.url()).toBe(stand.url('/sales/create'))
-    // The cart is frozen: what the service holds is what gets completed.
-    await expect(page.locator('[data-test="line-plus"]')).toBeDisabledSoon()
-
     await confirmButton().click()
     await page.waitForURL(stand.url('/sales'))
-    expect((await salePosts()).length - before).toBe(1)
-    expect((await completions()).map((r) => r.path)).toEqual([`/api/v1/sales/${id}/complete-pending`, `/api/v1/sales/${id}/complete-pending`])
+    expect((await completions()).map((r) => [r.path, r.body ?? null])).toEqual([[`/api/v1/sales/${id}/complete`, null]])
+    expect((await stand.callService('GET', `/v1/sales/${id}`)).sale.status).toBe('completed')
     const kitchen = (await prints(page)).filter((c) => c.cmd === 'print_kitchen')
-    expect(kitchen).toHaveLength(1)
-    expect(kitchen[0].args.options.text).toContain(`#C##BIG#ID: ${id}`)
+    expect(kitchen.map((c) => c.args.options.text.includes(`#C##BIG#ID: ${id}`))).toEqual([true])
   })
 
-  // The sale created, its first completion's answer never came back; meanwhile it is settled elsewhere.
+  // The sale made pending with its payments; its completion fails. The sale is the service's: its
+  // cart is never posted again, and its view is where it is settled.
   it.each([
-    {
-      name: 'completed elsewhere: the counter is free',
-      meanwhile: (id: number) => ['POST', `/v1/sales/${id}/complete-pending`, { payments: [{ payment_type_id: 1, amount: 45000 }], discount: 0 }] as const,
-      settled: async () => {
-        await expect.poll(() => page.locator('[data-test="toast"]').innerText(), soon).toContain('уже завершена')
-        await expect.poll(() => page.locator('[data-test="cart-empty"]').count(), soon).toBe(1)
-        expect(page.url()).toBe(stand.url('/sales/create'))
-      },
-    },
-    {
-      name: 'cancelled elsewhere: the cart is free again',
-      meanwhile: (id: number) => ['POST', `/v1/sales/${id}/cancel`, undefined] as const,
-      settled: async () => {
-        await expect.poll(() => page.locator('[data-test="sale-error"]').innerText(), soon).toContain('Only a pending sale can be changed.')
-        await expect(page.locator('[data-test="payment-close"]')).toBeEnabledSoon()
-        await expect(page.locator('[data-test="line-plus"]')).toBeEnabledSoon()
-        expect(page.url()).toBe(stand.url('/sales/create'))
-      },
-    },
-  ])('a completion whose answer was lost, then $name', async ({ meanwhile, settled }) => {
+    { name: 'refused', failure: { status: 422, body: { message: 'Kassa yopiq' } }, reason: 'Kassa yopiq' },
+    { name: 'broken before the work', failure: { status: 500, body: { message: 'Kassa band' } }, reason: 'Произошла ошибка' },
+    { name: 'without an answer, before the work', failure: { noAnswer: true }, reason: 'Произошла ошибка' },
+  ])('a completion $name leaves the sale pending, named, and its cart is never posted again', async ({ failure, reason }) => {
     await openCounter()
-    const token = await stand.adminToken()
-    const id = await nextSaleId()
-    await stand.failNext({ path: `/v1/sales/${id}/complete-pending`, method: 'POST', noAnswer: true })
-
     await pick(PLOV)
+    const id = await nextSaleId()
+    const before = await salesHeld()
+    await nextSaleLeftPending()
+    await stand.failNext({ path: `/v1/sales/${id}/complete`, method: 'POST', ...failure })
     await page.locator('[data-test="pay-now"]').click()
     await confirmButton().click()
-    // Read back at once: the service does not hold it completed, so the sale is held for its retry.
-    await expect.poll(() => page.locator('[data-test="sale-error"]').innerText(), soon).toBe('Произошла ошибка')
-    expect(await page.locator('[data-test="held-sale"]').count()).toBe(1)
-    await expect(page.locator('[data-test="line-plus"]')).toBeDisabledSoon()
-    const [method, path, body] = meanwhile(id)
-    await stand.callService(method, path, body, { token })
+    await expect
+      .poll(() => page.locator('[data-test="sale-error"]').allInnerTexts().then((t) => t.join(' ')), soon)
+      .toBe(`Продажа R-${String(id).padStart(6, '0')} создана с оплатой, но не завершена (${reason}). Завершите её в просмотре продажи.`)
+    expect(page.url()).toBe(stand.url('/sales/create'))
+    expect(await page.locator('[data-test="cart-empty"]').count()).toBe(1)
+    await expect(page.locator('[data-test="pay-now"]')).toBeDisabledSoon()
+    const sale = (await stand.callService('GET', `/v1/sales/${id}`)).sale
+    expect([sale.status, sale.payments.map((p: { amount: string }) => p.amount)]).toEqual(['pending', ['45000.00']])
+    expect(await salesHeld()).toBe(before + 1)
+    expect(await salePosts()).toEqual([])
+    // Paid for: the kitchen cooks it, once.
+    const kitchen = (await prints(page)).filter((c) => c.cmd === 'print_kitchen')
+    expect(kitchen.map((c) => c.args.options.text.includes(`#C##BIG#ID: ${id}`))).toEqual([true])
+  })
 
-    await confirmButton().click()
-    await settled()
-    // The page's own requests: one sale posted, its completion tried twice, the sale read after each.
-    const own = (await requestsNow()).filter((r) => r.headers.authorization !== `Bearer ${token}`)
-    expect(own.filter((r) => r.method === 'POST' && r.path === '/api/v1/sales')).toHaveLength(1)
-    expect(own.filter((r) => r.method === 'POST' && r.path === `/api/v1/sales/${id}/complete-pending`)).toHaveLength(2)
-    expect(own.filter((r) => r.method === 'GET' && r.path === `/api/v1/sales/${id}`)).toHaveLength(2)
+  // Plov costs 45 000 on the counter; the service changes it to 50 000.
+  it('a price changed before the confirmation stops it with both figures; nothing is posted until it is confirmed again', async () => {
+    await openCounter()
+    await pick(PLOV)
+    const token = await stand.adminToken()
+    await stand.callService('PUT', '/v1/products/1', { price: 50000 }, { token })
+    try {
+      await page.locator('[data-test="pay-now"]').click()
+      await confirmButton().click()
+      await expect
+        .poll(() => page.locator('[data-test="cart-notice"]').innerText(), soon)
+        .toBe('Оплата не проведена, ничего не отправлено: Плов: было 45\u00a0000 сум, теперь 50\u00a0000 сум. Новая сумма — 50\u00a0000 сум: проверьте корзину и подтвердите оплату ещё раз.')
+      expect(await salePosts()).toEqual([])
+      await expect.poll(() => page.locator('[data-test="cart-total"]').innerText(), soon).toContain('50\u00a0000')
+      await expect.poll(() => amount(0).inputValue(), soon).toBe('50000')
+      await confirmButton().click()
+      await page.waitForURL(stand.url('/sales'))
+      expect((await salePosts()).map((post) => (post.body as { payments: unknown }).payments)).toEqual([[{ payment_type_id: 1, amount: 50000 }]])
+      expect(await completions()).toEqual([])
+    } finally {
+      await stand.callService('PUT', '/v1/products/1', { price: 45000 }, { token })
+    }
+  })
+
+  it('a price changed between that read and the post: the sale stays as the service made it, both totals shown, nothing sent after', async () => {
+    await openCounter()
+    await pick(PLOV)
+    const token = await stand.adminToken()
+    const id = await nextSaleId()
+    // The service takes the new price the moment the prices have been read again.
+    await page.route(
+      /\/api\/v1\/products\?/,
+      async (route) => {
+        const target = new URL(route.request().url())
+        const response = await route.fetch({ url: `${stand.serviceUrl}${target.pathname}${target.search}` })
+        await stand.callService('PUT', '/v1/products/1', { price: 50000 }, { token })
+        await route.fulfill({ response })
+      },
+      { times: 1 },
+    )
+    try {
+      await page.locator('[data-test="pay-now"]').click()
+      await confirmButton().click()
+      await page.waitForURL(stand.url('/sales'))
+      await expect
+        .poll(() => page.locator('[data-test="toast"]').innerText(), soon)
+        .toBe(`Продажа R-${String(id).padStart(6, '0')} создана с оплатой, но сервис записал 50\u00a0000 сум, а в корзине было 45\u00a0000 сум: цена изменилась. Больше ничего не отправлено: проверьте продажу в её просмотре.`)
+      expect(await salePosts()).toHaveLength(1)
+      expect(await completions()).toEqual([])
+      const sale = (await stand.callService('GET', `/v1/sales/${id}`)).sale
+      expect([sale.status, sale.total, sale.payments.map((p: { amount: string }) => p.amount)]).toEqual(['pending', '50000.00', ['45000.00']])
+      // Back at the counter: the cart went into that sale, nothing is left to send again.
+      await page.goto(stand.url('/sales/create'))
+      await page.locator('[data-test="cart-empty"]').waitFor()
+      expect(await salePosts()).toHaveLength(1)
+    } finally {
+      await stand.callService('PUT', '/v1/products/1', { price: 45000 }, { token })
+    }
   })
 
   it('prints the unsaved cart as a receipt', async () => {

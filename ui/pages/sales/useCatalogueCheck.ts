@@ -16,6 +16,9 @@ import { cartChanged, cartTotals, checkCart, moneyText, type CartCheck } from '.
 /** The active extras the counter offers, as the page loads them. */
 export const COUNTER_EXTRAS = { per_page: 100, 'filter[is_active]': true } as const
 
+/** What the counter offers (null: not read). */
+type Catalogue = { products: Product[] | null; extras: Extra[] | null }
+
 export type CatalogueCheckInputs = {
   lane: ChangeLane
   /** what the counter tells of the cart's changes */
@@ -32,7 +35,7 @@ export function useCatalogueCheck({ lane, notice, checked, extraName }: Catalogu
   const draft = counter.draft
 
   // The catalogue as loaded in this visit; a kept cart is checked against it.
-  const catalogue: { products: Product[] | null; extras: Extra[] | null } = { products: null, extras: null }
+  const catalogue: Catalogue = { products: null, extras: null }
 
   /** The cart takes what the catalogue loaded now has of it. */
   function apply(): CartCheck {
@@ -67,17 +70,28 @@ export function useCatalogueCheck({ lane, notice, checked, extraName }: Catalogu
   }
 
   /**
-   * Reads the cart's products and extras again just before the cart is sent paid, so that the
-   * service charges the price the cashier confirms. True when nothing differs; otherwise the cart
-   * takes the catalogue's figures, the cashier is told both, and nothing may be sent. A read that
-   * fails holds nothing back: the create's answer is checked against the confirmed total anyway.
+   * Reads the products and extras again, just before a cart is sent paid, so that the service
+   * charges the price the cashier confirms. A read that fails holds nothing back (that part stays
+   * as loaded before): the create's answer is checked against the confirmed total anyway.
    */
-  async function confirmPrices(): Promise<boolean> {
+  async function readPrices(): Promise<Catalogue> {
     const [productsRead, extrasRead] = await Promise.allSettled([products.fetchSaleCatalogue(), extrasStore.fetchExtras(COUNTER_EXTRAS)])
-    if (productsRead.status === 'fulfilled' && productsRead.value.success === true) catalogue.products = products.products.filter(isSellable)
+    const fresh: Catalogue = { products: null, extras: null }
+    if (productsRead.status === 'fulfilled' && productsRead.value.success === true) fresh.products = products.products.filter(isSellable)
     else if (productsRead.status === 'rejected') logApiFailure('Load products error:', productsRead.reason)
-    if (extrasRead.status === 'fulfilled' && extrasRead.value.success === true) catalogue.extras = extrasStore.extras.filter((extra) => extra.is_active)
+    if (extrasRead.status === 'fulfilled' && extrasRead.value.success === true) fresh.extras = extrasStore.extras.filter((extra) => extra.is_active)
     else if (extrasRead.status === 'rejected') logApiFailure('Load extras error:', extrasRead.reason)
+    return fresh
+  }
+
+  /**
+   * The cart takes what was read again. True when nothing of it differs; otherwise the cashier is
+   * told both figures and nothing may be sent. Taken with the inputs free, so that the payment
+   * panel follows the new due.
+   */
+  function takePrices(fresh: Catalogue): boolean {
+    catalogue.products = fresh.products ?? catalogue.products
+    catalogue.extras = fresh.extras ?? catalogue.extras
     const check = apply()
     if (!cartChanged(check)) return true
     const prices = check.repricings.map((change) => t('sales.counter.priceChanged', { name: change.name, was: moneyText(change.was), now: moneyText(change.now) }))
@@ -94,5 +108,5 @@ export function useCatalogueCheck({ lane, notice, checked, extraName }: Catalogu
     },
   )
 
-  return { checkDraft, catalogueLoaded, extrasLoaded, confirmPrices }
+  return { checkDraft, catalogueLoaded, extrasLoaded, readPrices, takePrices }
 }

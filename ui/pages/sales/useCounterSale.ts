@@ -42,7 +42,7 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
 
   const { draft, cart, held, totals, cartValid, checked, locked, controls, restoredPanel, discountField, extraName, pick, addExtra, removeExtra } =
     useCounterCart(lane)
-  const { checkDraft, catalogueLoaded, extrasLoaded, confirmPrices } = useCatalogueCheck({ lane, notice, checked, extraName })
+  const { checkDraft, catalogueLoaded, extrasLoaded, readPrices, takePrices } = useCatalogueCheck({ lane, notice, checked, extraName })
   const { save, payCreate, completePaid, complete, completionOf, followHeld, readHeld } = useCounterChanges({
     printKitchen: printer.printKitchen,
     goToSales,
@@ -79,7 +79,8 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
     const from = counter.held
     if (!from) {
       // The price the cashier confirms is the one the service is asked to charge: read it again first.
-      if (!(await lane.hold(() => null, confirmPrices))) return
+      const fresh = await lane.hold(() => null, readPrices)
+      if (!fresh || !takePrices(fresh)) return
       await lane.run(payCreate, () => createSnapshot(confirmation))
       return
     }
