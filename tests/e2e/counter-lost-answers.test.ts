@@ -78,7 +78,7 @@ async function pressEverything(p: Page) {
 }
 
 describe('a create whose answer is lost after the service made the sale', () => {
-  it('pay now, no answer and no read-back: "check again" finds the one sale and completes it; pressing confirm makes no second', async () => {
+  it('pay now, no answer and no read-back: "check again" finds the one sale, completed by its create; pressing confirm makes no second', async () => {
     const p = await atCounter()
     await pick(p, SOMSA)
     await stand.failNext({ path: '/v1/sales', method: 'POST', afterWork: true, noAnswer: true })
@@ -99,7 +99,9 @@ describe('a create whose answer is lost after the service made the sale', () => 
     const sales = await salesHeld()
     expect(sales.map((sale) => [sale.items, sale.status, Number(sale.total)])).toEqual([[[expect.objectContaining({ product_id: 4, quantity: 1 })], 'completed', 9000]])
     expect(sales[0].payments.map((payment) => Number(payment.amount))).toEqual([9000])
-    expect(await stand.requestsTo('POST', /^\/v1\/sales\/\d+\/complete-pending$/)).toHaveLength(1)
+    // The create carried the payment: nothing was sent after it.
+    expect((await stand.requestsTo('POST', /^\/v1\/sales$/))[0].body).toMatchObject({ payments: [{ payment_type_id: 1, amount: 9000 }] })
+    expect(await stand.requestsTo('POST', /^\/v1\/sales\/\d+\/complete/)).toHaveLength(0)
     const jobs = await kitchenJobs(p)
     expect(jobs).toHaveLength(1)
     expect(jobs[0]).toContain(`ID: ${sales[0].id}`)
@@ -136,18 +138,16 @@ describe('a price the service changed while the cart was open', () => {
     await stand.callService('PUT', '/v1/products/1', { price: 50000 })
   }
 
-  it('pay now: both figures shown, nothing completed on the old one; the sale waits with its new due, and confirming again completes it', async () => {
+  it('pay now: the prices read again stop it with both figures and nothing is posted; confirmed on the new due, one sale, completed by its create', async () => {
     const p = await atCounter()
     await plovCostsMore(p)
     await at(p, 'pay-now').click()
     await at(p, 'payment-confirm').click()
 
     await eventually(() => shown(at(p, 'cart-notice'))).toContain('100 000 сум')
-    expect(await shown(at(p, 'cart-notice'))).toContain('90 000 сум')
-    expect(await shown(at(p, 'held-sale'))).toContain('R-')
-    expect(await stand.requestsTo('POST', /^\/v1\/sales\/\d+\/complete/)).toHaveLength(0)
-    const [waiting] = await salesHeld()
-    expect([waiting.status, Number(waiting.total), waiting.payments]).toEqual(['pending', 100000, []])
+    expect(await shown(at(p, 'cart-notice'))).toContain('вместо 90 000 сум')
+    expect(await stand.requestsTo('POST', /^\/v1\/sales/)).toHaveLength(0)
+    expect(await salesHeld()).toEqual([])
     // The new due is the one to pay.
     expect(await shown(at(p, 'cart-total'))).toBe('100 000 сум')
     await eventually(() => at(p, 'payment-amount').locator('input').inputValue()).toBe('100000')
@@ -156,9 +156,8 @@ describe('a price the service changed while the cart was open', () => {
     await p.waitForURL(stand.url('/sales'))
     const [sale] = await salesHeld()
     expect([sale.status, Number(sale.total), sale.payments.map((payment) => Number(payment.amount))]).toEqual(['completed', 100000, [100000]])
-    const completions = await stand.requestsTo('POST', /^\/v1\/sales\/\d+\/complete-pending$/)
-    expect(completions.map((r) => r.body)).toEqual([{ payments: [{ payment_type_id: 1, amount: 100000 }], discount: 0 }])
-    expect(await stand.requestsTo('POST', /^\/v1\/sales$/)).toHaveLength(1)
+    expect((await stand.requestsTo('POST', /^\/v1\/sales$/)).map((r) => (r.body as { payments: unknown }).payments)).toEqual([[{ payment_type_id: 1, amount: 100000 }]])
+    expect(await stand.requestsTo('POST', /^\/v1\/sales\/\d+\/complete/)).toHaveLength(0)
     expect(await kitchenJobs(p)).toHaveLength(1)
   })
 

@@ -77,11 +77,11 @@ describe('a sale from the keyboard', () => {
         { product_id: PLOV, quantity: 2 },
         { product_id: BREAD, quantity: 3 },
       ],
-      payments: [],
+      payments: [{ payment_type_id: types[0].id, amount: 105000 }],
+      discount: 0,
     })
-    // Created unpaid at the cart's total, it is completed with the payment confirmed.
-    const completions = await stand.requestsTo('POST', /\/complete-pending$/)
-    expect(completions.map((r) => r.body)).toEqual([{ payments: [{ payment_type_id: types[0].id, amount: 105000 }], discount: 0 }])
+    // Paid in full in its create, the service completed it: no completion follows.
+    expect(await stand.requestsTo('POST', /\/complete(-pending)?$/)).toEqual([])
   })
 
   it('Enter in the search opens nothing unless exactly one product is left; Escape closes the quantity and the extra dialog', async () => {

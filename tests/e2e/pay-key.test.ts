@@ -63,6 +63,8 @@ describe('the pay key', () => {
     await sell(sale[0], sale[1])
     await focus()
     const before = (await stand.requestsTo('POST', '/v1/sales')).length
+    const completions = async () => (await stand.requestsTo('POST', /^\/v1\/sales\/\d+\/complete/)).length
+    const completedBefore = await completions()
     await page.keyboard.press('F9')
     await panel().waitFor()
     await eventually(focusedTest).toBe('payment-confirm')
@@ -70,10 +72,9 @@ describe('the pay key', () => {
     await page.waitForURL(stand.url('/sales'))
     const posted = (await stand.requestsTo('POST', '/v1/sales')).slice(before)
     expect(posted).toHaveLength(1)
-    // Made unpaid, then completed with the payment the panel confirmed.
-    expect(posted[0].body).toMatchObject({ sale_type: 'takeaway', items, payments: [] })
-    const completion = (await stand.requestsTo('POST', /^\/v1\/sales\/\d+\/complete-pending$/)).at(-1)
-    expect(completion?.body).toMatchObject({ payments: [{ payment_type_id: await firstPaymentType(), amount }] })
+    // One create with the payment the panel confirmed, completed by the service: nothing after it.
+    expect(posted[0].body).toMatchObject({ sale_type: 'takeaway', items, payments: [{ payment_type_id: await firstPaymentType(), amount }] })
+    expect(await completions()).toBe(completedBefore)
   })
 
   it('does nothing while the pay button could not be pressed, nor under an open dialog', async () => {

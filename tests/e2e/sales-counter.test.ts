@@ -341,7 +341,7 @@ describe('counter sale', () => {
       await confirmButton().click()
       await expect
         .poll(() => page.locator('[data-test="cart-notice"]').innerText(), soon)
-        .toBe('Оплата не проведена, ничего не отправлено: Плов: было 45\u00a0000 сум, теперь 50\u00a0000 сум. Новая сумма — 50\u00a0000 сум: проверьте корзину и подтвердите оплату ещё раз.')
+        .toBe('Оплата не проведена, ничего не отправлено: Плов: было 45\u00a0000 сум, теперь 50\u00a0000 сум. Новая сумма — 50\u00a0000 сум вместо 45\u00a0000 сум: проверьте корзину и подтвердите оплату ещё раз.')
       expect(await salePosts()).toEqual([])
       await expect.poll(() => page.locator('[data-test="cart-total"]').innerText(), soon).toContain('50\u00a0000')
       await expect.poll(() => amount(0).inputValue(), soon).toBe('50000')

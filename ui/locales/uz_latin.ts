@@ -174,7 +174,7 @@ export default {
       cartDropped: 'Endi sotilmagani uchun savatdan olib tashlandi: {names}.',
       cartRepriced: "Narxi o'zgardi: {names}.",
       priceChanged: '{name}: {was} edi, endi {now}',
-      paymentStopped: "To'lov o'tkazilmadi, hech narsa yuborilmadi: {changes} Yangi summa — {total}: savatni tekshiring va to'lovni yana tasdiqlang.",
+      paymentStopped: "To'lov o'tkazilmadi, hech narsa yuborilmadi: {changes} Yangi summa — {confirmed} o'rniga {total}: savatni tekshiring va to'lovni yana tasdiqlang.",
       notCompleted: "{number} sotuv to'lov bilan qo'shildi, lekin yakunlanmadi ({reason}). Uni sotuvni ko'rish sahifasida yakunlang.",
       cartUnchecked: "Katalog yuklangach, savatni sotish mumkin bo'ladi",
     },

@@ -458,7 +458,7 @@ describe('what the service records is what the cashier confirmed', () => {
     expect(service.state.creates).toEqual([])
     expect(page.notice.value).toBe(
       'Оплата не проведена, ничего не отправлено: Убраны из корзины, так как больше не продаются: Лепёшка. Плов: было 45\u00a0000 сум, теперь 50\u00a0000 сум. ' +
-        'Новая сумма — 100\u00a0000 сум: проверьте корзину и подтвердите оплату ещё раз.',
+        'Новая сумма — 100\u00a0000 сум вместо 95\u00a0000 сум: проверьте корзину и подтвердите оплату ещё раз.',
     )
     expect([page.totals.value.total, page.lane.locked.value, page.controls.value.confirm]).toEqual([100000, false, true])
 

@@ -92,11 +92,12 @@ export function useCatalogueCheck({ lane, notice, checked, extraName }: Catalogu
   function takePrices(fresh: Catalogue): boolean {
     catalogue.products = fresh.products ?? catalogue.products
     catalogue.extras = fresh.extras ?? catalogue.extras
+    const confirmed = cartTotals(draft).total
     const check = apply()
     if (!cartChanged(check)) return true
     const prices = check.repricings.map((change) => t('sales.counter.priceChanged', { name: change.name, was: moneyText(change.was), now: moneyText(change.now) }))
     const changes = [droppedText(check), prices.length ? prices.join('; ') + '.' : ''].filter(Boolean).join(' ')
-    notice.value = t('sales.counter.paymentStopped', { changes, total: moneyText(cartTotals(draft).total) })
+    notice.value = t('sales.counter.paymentStopped', { changes, total: moneyText(cartTotals(draft).total), confirmed: moneyText(confirmed) })
     return false
   }
 
