@@ -105,13 +105,38 @@ async function nextSale(): Promise<{ id: number; receipt_number: string }> {
   return { id, receipt_number: `R-${String(id).padStart(6, '0')}` }
 }
 
-/** The counter paid in full for one Плов: the sale is made, and its completion's answer lost before or after the work. */
-async function completionLost(p: Page, lost: 'before' | 'after') {
+/**
+ * A sale of one Плов saved unpaid that the counter holds for its payment, as it keeps one across
+ * the reload: the cart it was made from, frozen; its kitchen ticket went when it was made.
+ */
+async function heldSale(p: Page) {
   const sale = await nextSale()
   const token = await stand.adminToken()
   await counter(p)
   await pick(p, PLOV)
-  await at(p, 'pay-now').click()
+  const made = (await stand.callService('POST', '/v1/sales', { sale_type: 'takeaway', items: [{ product_id: 1, quantity: 1 }], extras: [], payments: [], discount: 0 }, { token })).sale
+  expect(made.id).toBe(sale.id)
+  await p.evaluate((held) => {
+    const kept = JSON.parse(sessionStorage.getItem('counter') ?? 'null')
+    const cart = kept.draft
+    // Its payment panel as the cashier confirmed it: all in cash.
+    const panel = {
+      rows: [{ payment_type_id: 1, amount: 45000 }],
+      search: { form: { clientPhone: '', clientId: null, clientName: '', clientPhone2: '', clientNotes: '', debtNotes: '' }, foundClient: null, warning: null, notFound: false },
+      notes: '',
+    }
+    sessionStorage.setItem('counter', JSON.stringify({ owner: kept.owner, draft: { form: cart.form, lines: [], extras: [] }, held: { sale: held, cart, panel } }))
+    sessionStorage.setItem('kitchen_sent', JSON.stringify([held.id]))
+  }, made)
+  await p.reload()
+  await at(p, 'held-sale').waitFor()
+  return { sale, token }
+}
+
+/** The held sale paid in full: its completion's answer lost before or after the work. */
+async function completionLost(p: Page, lost: 'before' | 'after') {
+  const { sale, token } = await heldSale(p)
+  await eventually(() => enabled(at(p, 'payment-confirm'))).toBe(true)
   const release = await holdAndLose(p, new RegExp(`/api/v1/sales/${sale.id}/complete-pending$`), lost)
   await at(p, 'payment-confirm').click()
   await pressMeanwhile(p)
@@ -119,7 +144,7 @@ async function completionLost(p: Page, lost: 'before' | 'after') {
   return { sale, token }
 }
 
-/** As `completionLost` before the work: read back at once, not completed, the sale is held for its retry. */
+/** As `completionLost` before the work: read back at once, not completed, the sale stays held for its retry. */
 async function heldAfterLostCompletion(p: Page) {
   const held = await completionLost(p, 'before')
   await eventually(() => at(p, 'sale-error').count()).toBe(1)
@@ -134,10 +159,10 @@ describe('what was sent is what the service holds and the kitchen cooks', () => 
         await at(p, 'pay-now').click()
         await at(p, 'payment-confirm').click()
       },
-      completions: [{ payments: [{ payment_type_id: 1, amount: 45000 }], discount: 0 }],
+      payments: [{ payment_type_id: 1, amount: 45000 }],
     },
-    { name: 'saved unpaid', confirm: (p: Page) => at(p, 'create-order').click(), completions: [] },
-  ])('$name: a card, + and Enter pressed while the create is on its way change nothing that was sent', async ({ confirm, completions }) => {
+    { name: 'saved unpaid', confirm: (p: Page) => at(p, 'create-order').click(), payments: [] },
+  ])('$name: a card, + and Enter pressed while the create is on its way change nothing that was sent', async ({ confirm, payments }) => {
     await counter(p)
     await pick(p, PLOV)
     const release = await stand.holdAnswer(/\/api\/v1\/sales$/)
@@ -148,10 +173,9 @@ describe('what was sent is what the service holds and the kitchen cooks', () => 
 
     const posts = await own('POST', '/v1/sales')
     expect(posts).toHaveLength(1)
-    expect(posts[0].body).toMatchObject({ items: [{ product_id: 1, quantity: 1 }], payments: [] })
-    // Paid now, the sale made is completed with what was confirmed.
-    const completed = await stand.requestsTo('POST', /\/complete-pending$/)
-    expect(completed.map((r) => r.body)).toEqual(completions)
+    expect(posts[0].body).toMatchObject({ items: [{ product_id: 1, quantity: 1 }], payments })
+    // Paid now, the create carried the payment and the service completed it: nothing follows.
+    expect(await stand.requestsTo('POST', /\/complete(-pending)?$/)).toEqual([])
     const jobs = await kitchenJobs(p)
     expect(jobs).toHaveLength(1)
     expect(jobs[0]).toContain('#B#Плов x 1')
@@ -163,7 +187,7 @@ describe('what was sent is what the service holds and the kitchen cooks', () => 
 })
 
 describe('a held sale always has a way out', () => {
-  it('lost before the work: the cart frozen as it was sent, read back on entering, retried on the same sale', async () => {
+  it('lost before the work: the cart frozen as it was made, read back on entering, retried on the same sale', async () => {
     const { sale, token } = await heldAfterLostCompletion(p)
     // Nothing pressed meanwhile reached the cart; its payment can be taken again, or it can be left.
     expect(await shown(at(p, 'cart-line'))).toContain('1 порц.')
@@ -181,13 +205,12 @@ describe('a held sale always has a way out', () => {
     await eventually(() => enabled(at(p, 'payment-confirm'))).toBe(true)
     await at(p, 'payment-confirm').click()
     await p.waitForURL(stand.url('/sales'))
-    expect(await own('POST', '/v1/sales', token)).toHaveLength(1)
+    expect(await own('POST', '/v1/sales', token)).toHaveLength(0)
     // The lost completion never reached the service: the retry is the one it heard.
-    expect(await own('POST', `/v1/sales/${sale.id}/complete-pending`)).toHaveLength(1)
-    const jobs = await kitchenJobs(p)
-    expect(jobs).toHaveLength(1)
-    expect(jobs[0]).toContain(`ID: ${sale.id}`)
-    expect(jobs[0]).toContain('#B#Плов x 1')
+    expect((await own('POST', `/v1/sales/${sale.id}/complete-pending`)).map((r) => r.body)).toEqual([{ payments: [{ payment_type_id: 1, amount: 45000 }], discount: 0 }])
+    expect((await stand.callService('GET', `/v1/sales/${sale.id}`, undefined, { token })).sale.status).toBe('completed')
+    // Its ticket went when it was made.
+    expect(await kitchenJobs(p)).toHaveLength(0)
   })
 
   it('lost after the work: read back at once, done; nothing is sent again', async () => {
@@ -195,9 +218,9 @@ describe('a held sale always has a way out', () => {
     await p.waitForURL(stand.url('/sales'))
     await eventually(() => shown(at(p, 'toast'))).toContain('Продажа завершена')
     expect((await stand.callService('GET', `/v1/sales/${sale.id}`, undefined, { token })).sale.status).toBe('completed')
-    expect(await own('POST', '/v1/sales', token)).toHaveLength(1)
+    expect(await own('POST', '/v1/sales', token)).toHaveLength(0)
     expect(await own('POST', `/v1/sales/${sale.id}/complete-pending`)).toHaveLength(1)
-    expect(await kitchenJobs(p)).toHaveLength(1)
+    expect(await kitchenJobs(p)).toHaveLength(0)
     await counter(p)
     expect(await at(p, 'cart-empty').count()).toBe(1)
   })
@@ -214,7 +237,7 @@ describe('a held sale always has a way out', () => {
     await at(p, 'create-order').click()
     await p.waitForURL(stand.url('/sales'))
     const posts = await own('POST', '/v1/sales', token)
-    expect(posts.map((post) => (post.body as { items: unknown }).items)).toEqual([[{ product_id: 1, quantity: 1 }], [{ product_id: 6, quantity: 1 }]])
+    expect(posts.map((post) => (post.body as { items: unknown }).items)).toEqual([[{ product_id: 6, quantity: 1 }]])
   })
 
   it.each([
@@ -237,7 +260,7 @@ describe('a held sale always has a way out', () => {
     if (lines) await eventually(() => enabled(at(p, 'line-plus'))).toBe(true)
     // Nothing more was asked of that sale by the counter than reading it back.
     expect(await own('POST', `/v1/sales/${sale.id}/complete-pending`, token)).toHaveLength(0)
-    expect(await own('POST', '/v1/sales', token)).toHaveLength(1)
+    expect(await own('POST', '/v1/sales', token)).toHaveLength(0)
   })
 
   it('sign-out ends the hold: the next user finds the counter free, the sale still pending', async () => {
