@@ -271,11 +271,27 @@ describe('stand-in service: changes as the real service takes them', () => {
       { what: 'paid in rows that add up exactly', payments: [{ payment_type_id: 1, amount: 0.1 }, { payment_type_id: 2, amount: 6876.742 }], status: 'completed', owed: '0.00' },
       { what: 'paid in part, the rest left as debt', payments: cash(1000.001), debt: { client_id: 1 }, status: 'completed', owed: '5876.841' },
       { what: 'paid a thousandth short, without debt', payments: cash(6876.841), status: 'pending', owed: '0.00' },
+      { what: 'paid a hundredth over, as a till rounds', payments: cash(6876.852), status: 'completed', owed: '0.00' },
+      { what: 'paid in full with a debtor given as well', payments: cash(6876.842), debt: { client_id: 1 }, status: 'completed', owed: '0.00' },
+      { what: 'saved with no payment', payments: [], status: 'pending', owed: '0.00' },
     ])('a create of the weighed sale $what leaves it $status, owing $owed', async ({ payments, debt, status, owed }) => {
       await fresh()
       const answer = await call('POST', '/v1/sales', { ...sale, items: await example(), payments, ...(debt ? { debt } : {}) })
       expect(answer.status).toBe(200)
       expect([answer.body.sale.status, answer.body.sale.debt_remaining]).toEqual([status, owed])
+    })
+
+    it.each([
+      { what: 'a thousandth beyond the rounding', payments: cash(6876.853) },
+      { what: 'in two rows that together pay more', payments: [{ payment_type_id: 1, amount: 6000 }, { payment_type_id: 2, amount: 1000 }] },
+      { what: 'beyond it with a debtor given', payments: cash(7000), debt: { client_id: 1 } },
+    ])('refuses a create of the weighed sale paid $what with 422, and records nothing', async ({ payments, debt }) => {
+      await fresh()
+      const items = await example()
+      const before = await readAll(board)
+      const answer = await call('POST', '/v1/sales', { ...sale, items, payments, ...(debt ? { debt } : {}) })
+      expect([answer.status, answer.body.errors]).toEqual([422, { payments: ['The payments may not exceed the total.'] }])
+      expect(await readAll(board)).toEqual(before)
     })
 
     it.each([

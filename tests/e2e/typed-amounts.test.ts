@@ -30,12 +30,14 @@ const shown = (locator: Locator) => locator.innerText().then((text) => text.repl
 const changes = async (path: string): Promise<RecordedRequest[]> =>
   (await stand.requests()).filter((r) => r.method !== 'GET' && r.path === `/api${path}`)
 
-/** The completion of the newest sale, which pay now sends once the sale is made. */
-async function lastCompletion(): Promise<RecordedRequest> {
-  const sale = (await stand.callService('GET', '/v1/sales?per_page=1&sort=-id')).sales[0] as { id: number }
-  const [completion] = await changes(`/v1/sales/${sale.id}/complete-pending`)
-  return completion
+/** The create of the newest sale: pay now sends its payments with it. */
+async function lastCreate(): Promise<RecordedRequest> {
+  const creates = await changes('/v1/sales')
+  return creates[creates.length - 1]
 }
+
+/** Completions of any sale the page sent. */
+const completionsSent = async () => (await stand.requests()).filter((r) => r.method === 'POST' && /^\/api\/v1\/sales\/\d+\/complete(-pending)?$/.test(r.path))
 
 /** The counter, entered from the sale list as the cashier does. */
 async function counter(p: Page) {
@@ -195,12 +197,13 @@ describe('money has the precision it is shown with', () => {
     await eventually(() => shown(at(p, 'debt-client'))).toContain('Азиз Каримов')
     await at(p, 'payment-confirm').click()
     await p.waitForURL(stand.url('/sales'))
-    // The sale is created unpaid, then completed with the payment and the debtor confirmed.
+    // One create with the payment and the debtor confirmed; the service records the rest as debt.
     const [post] = await changes('/v1/sales')
+    expect(post.body).toMatchObject({ payments: [{ payment_type_id: 1, amount: 20000.125 }], debt: { client_id: 1 } })
+    expect(await completionsSent()).toEqual([])
     const sale = (await stand.callService('GET', '/v1/sales?per_page=1&sort=-id')).sales[0] as { id: number }
-    const [completion] = await changes(`/v1/sales/${sale.id}/complete-pending`)
-    expect(post.body).toMatchObject({ payments: [] })
-    expect(completion.body).toMatchObject({ payments: [{ payment_type_id: 1, amount: 20000.125 }], client_id: 1 })
+    const stored = (await stand.callService('GET', `/v1/sales/${sale.id}?include=debt`)).sale
+    expect([stored.status, stored.debt.amount]).toEqual(['completed', '24999.875'])
   })
 })
 
@@ -423,12 +426,11 @@ describe('amounts typed as the screen writes them', () => {
     await eventually(() => at(p, 'payment-confirm').isEnabled()).toBe(true)
     await at(p, 'payment-confirm').click()
     await p.waitForURL(stand.url('/sales'))
-    // The sale is created unpaid with the discount, then completed with the payments as typed.
+    // One create with the discount and the payments as typed.
     const [post] = await changes('/v1/sales')
-    expect(post.body).toMatchObject({ payments: [], discount: discountSent })
-    const completion = await lastCompletion()
-    expect(completion.body).toMatchObject({ payments: payments.map((sum, index) => ({ payment_type_id: index + 1, amount: sum })), discount: discountSent })
-    expect(completion.body).not.toHaveProperty('client_id')
+    expect(post.body).toMatchObject({ payments: payments.map((sum, index) => ({ payment_type_id: index + 1, amount: sum })), discount: discountSent })
+    expect(post.body).not.toHaveProperty('debt')
+    expect(await completionsSent()).toEqual([])
   })
 
   it('a total copied from the screen, currency word and all, pasted into a row pays it', async () => {
@@ -447,8 +449,8 @@ describe('amounts typed as the screen writes them', () => {
     await eventually(() => at(p, 'payment-confirm').isEnabled()).toBe(true)
     await at(p, 'payment-confirm').click()
     await p.waitForURL(stand.url('/sales'))
-    expect((await changes('/v1/sales'))[0].body).toMatchObject({ payments: [], discount: 0.5 })
-    expect((await lastCompletion()).body).toMatchObject({ payments: [{ payment_type_id: 1, amount: 44999.5 }], discount: 0.5 })
+    expect((await lastCreate()).body).toMatchObject({ payments: [{ payment_type_id: 1, amount: 44999.5 }], discount: 0.5 })
+    expect(await completionsSent()).toEqual([])
   })
 
   // Each acts as the person does and names the request it leads to.
@@ -583,38 +585,35 @@ describe('amounts typed as the screen writes them', () => {
   })
 })
 
-describe('a held sale survives leaving the counter', () => {
-  it('back to the list and to the counter again: the same cart, frozen, and the same sale completed; one sale, one kitchen ticket', async () => {
+describe('a paid sale the service left pending survives leaving the counter', () => {
+  it('its completion broken: back to the list and to the counter again, the counter is free and the sale waits with its payment; one sale, one kitchen ticket', async () => {
     const p = await stand.open()
-    // The service creates the sale; its completion breaks once before the service takes it.
-    const held = { id: ((await stand.callService('GET', '/v1/sales?per_page=1&sort=-id')).sales[0]?.id ?? 0) + 1 }
-    await stand.failNext({ path: `/v1/sales/${held.id}/complete-pending`, method: 'POST', status: 500, body: { message: 'Kassa band' } })
+    const made = { id: ((await stand.callService('GET', '/v1/sales?per_page=1&sort=-id')).sales[0]?.id ?? 0) + 1 }
+    // The service leaves the sale pending, paid as sent, as it may; its completion breaks before the service takes it.
+    await p.route(/\/api\/v1\/sales$/, async (route) => route.fulfill({ response: await route.fetch({ url: `${stand.serviceUrl}/__control/pending-sale` }) }), { times: 1 })
+    await stand.failNext({ path: `/v1/sales/${made.id}/complete`, method: 'POST', status: 500, body: { message: 'Kassa band' } })
     await counter(p)
-    const before = (await changes('/v1/sales')).length
     await pick(p, PLOV)
     await at(p, 'pay-now').click()
     await at(p, 'payment-confirm').click()
-    // Read back, not completed: the sale is held for its retry.
-    await eventually(() => shown(at(p, 'sale-error'))).toContain('Произошла ошибка')
-    await eventually(() => at(p, 'held-sale').count()).toBe(1)
+    await eventually(() => shown(at(p, 'sale-error'))).toContain(`Продажа R-${String(made.id).padStart(6, '0')} создана с оплатой, но не завершена`)
+    expect(await at(p, 'held-sale').count()).toBe(0)
 
     // Назад, then the counter again.
     await p.locator('a', { hasText: 'Назад' }).first().click()
     await p.waitForURL(stand.url('/sales'))
     await counter(p)
-    expect(await at(p, 'cart-line').count()).toBe(1)
-    expect(await shown(at(p, 'cart-line'))).toContain(PLOV)
-    expect(await at(p, 'line-plus').isEnabled()).toBe(false)
-    expect(await input(at(p, 'payment-amount')).inputValue()).toBe('45000')
-    // The cart is the sale's; its payment is taken again as confirmed now.
-    await eventually(() => input(at(p, 'payment-amount')).isEnabled()).toBe(true)
-
-    await at(p, 'payment-confirm').click()
+    expect(await at(p, 'cart-empty').count()).toBe(1)
+    expect(await at(p, 'held-sale').count()).toBe(0)
+    await pick(p, BREAD)
+    await at(p, 'create-order').click()
     await p.waitForURL(stand.url('/sales'))
-    expect((await changes('/v1/sales')).length - before).toBe(1)
-    expect(await changes(`/v1/sales/${held.id}/complete-pending`)).toHaveLength(2)
+
+    const sale = (await stand.callService('GET', `/v1/sales/${made.id}`)).sale
+    expect([sale.status, sale.payments.map((payment: { amount: string }) => payment.amount)]).toEqual(['pending', ['45000.00']])
+    expect((await changes('/v1/sales')).map((r) => (r.body as { items: unknown }).items)).toEqual([[{ product_id: 6, quantity: 1 }]])
+    expect((await completionsSent()).map((r) => r.path)).toEqual([`/api/v1/sales/${made.id}/complete`])
     const kitchen = (await prints(p)).filter((call) => call.cmd === 'print_kitchen')
-    expect(kitchen).toHaveLength(1)
-    expect(kitchen[0].args.options.text).toContain(`ID: ${held.id}`)
+    expect(kitchen.filter((call) => call.args.options.text.includes(`ID: ${made.id}`))).toHaveLength(1)
   })
 })
