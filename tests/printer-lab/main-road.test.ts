@@ -126,13 +126,22 @@ describe('the main road in the real program', () => {
     expect(rasterHeight(jobs[1])).toBe(rasterHeight(expectedKitchen))
     expect(jobs[1].equals(expectedKitchen)).toBe(true)
 
-    // Created unpaid at the cart's total, then completed once with what was confirmed; it lands in the list.
+    // One create with the payment confirmed, which the service completed: nothing follows it; it lands in the list.
     const requests = service.state.requests as Array<{ method: string; path: string; body: unknown }>
     const posted = requests.filter((r) => r.method === 'POST' && r.path === '/api/v1/sales')
-    expect(posted).toHaveLength(1)
-    expect(posted[0].body).toMatchObject({ sale_type: 'takeaway', payments: [] })
-    const completions = requests.filter((r) => r.method === 'POST' && r.path === `/api/v1/sales/${sale.id}/complete-pending`)
-    expect(completions.map((r) => r.body)).toEqual([{ payments: [{ payment_type_id: 1, amount: 50000 }], discount: 0 }])
+    expect(posted.map((r) => r.body)).toEqual([
+      {
+        sale_type: 'takeaway',
+        items: [
+          { product_id: 1, quantity: 1 },
+          { product_id: 6, quantity: 1 },
+        ],
+        extras: [],
+        payments: [{ payment_type_id: 1, amount: 50000 }],
+        discount: 0,
+      },
+    ])
+    expect(requests.filter((r) => r.method === 'POST' && /^\/api\/v1\/sales\/\d+\/complete/.test(r.path))).toEqual([])
     expect(await page.path()).toBe('/sales')
   })
 })
