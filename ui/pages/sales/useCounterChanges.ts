@@ -13,14 +13,14 @@ import { NOT_HELD, NOT_KNOWN, heldWith, type Holding } from '@/core/changes/outc
 import type { CompletePendingBody, Sale } from '@/core/types/sales'
 import type { SaleAnswer } from '@/core/api/sales'
 import type { Cart } from '@/core/types/cart'
-import { readAmount, type PanelState, type PaymentSplitResult } from '@/core/money'
+import { readAmount, type PaymentSplitResult } from '@/core/money'
 import { buildKitchenTicket } from '@/core/receipt'
 import type { Chain, ChangeKind } from '@/composables/useChanges'
 import { counterCompletionBody, kitchenTicketData, moneyText, sameTotal } from './counterSale'
 import { createdSalesQuery, findCreatedSale, reachesBack, type CreateSent } from './lostCreate'
 
 /** What the panel confirmed; its payments and debt travel in the create's body. */
-export type Paid = { debtMode: boolean; panel: PanelState }
+export type Paid = { debtMode: boolean }
 
 /** One create as sent: the cart shown, its total, and whether it was paid now. */
 export type CreateSnapshot = CreateSent & { cart: Cart; total: number; paid: Paid | null }
@@ -124,8 +124,8 @@ export function useCounterChanges({ printKitchen, goToSales, signedOut, errorTex
     counter.clearDraft()
     const figures = { number: sale.receipt_number, service: moneyText(sale.total), confirmed: moneyText(sent.total) }
     if (!sameTotal(sale, sent.total)) {
-      // Paid on a figure the service did not charge: it stays as the service made it, for the sale view to settle.
-      if (sent.paid) panelOpen.value = false
+      // Charged otherwise than confirmed: nothing more is sent, the sale view settles it as the service made it.
+      panelOpen.value = false
       notice.value = ''
       const text = sent.paid ? 'sales.totalChanged.paid' : 'sales.totalChanged.saved'
       app.showToast(t(text, figures), 'warning', 10000)

@@ -63,7 +63,7 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
       after: counter.made.reduce((newest, id) => Math.max(newest, id), 0),
       cart: draft,
       total: cartTotals(draft).total,
-      paid: paid ? { debtMode: paid.debtMode, panel: paid.panel } : null,
+      paid: paid ? { debtMode: paid.debtMode } : null,
     }
   }
 
