@@ -119,9 +119,12 @@ describe('debt list', () => {
     expect((await lastListQuery())?.page).toBe('1')
   })
 
-  it('sends the sort column that was picked', async () => {
+  it('reloads when a sort column is picked, asking only what the list takes', async () => {
+    const count = await settledListCount()
     await page.locator('[data-test="debts-table"] thead th', { hasText: 'Остаток' }).first().click()
-    await eventually(async () => (await lastListQuery())?.sort).toBe('remaining')
+    await eventually(async () => (await listQueries()).length).toBe(count + 1)
+    expect(Object.keys((await lastListQuery()) ?? {}).sort()).toEqual(['page', 'per_page'])
+    await eventually(() => row('Азиз').count()).toBe(1)
   })
 })
 
