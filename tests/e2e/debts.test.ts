@@ -43,7 +43,8 @@ describe('debt list', () => {
   it('opens with the four summary figures and the first page, newest first', async () => {
     await page.goto(stand.url('/debts'))
     await eventually(() => rows().count()).toBe(2)
-    expect(await listQueries()).toEqual([{ page: '1', per_page: '15', sort: '-created_at' }])
+    // The list takes no sort: the service's own order is newest first.
+    expect(await listQueries()).toEqual([{ page: '1', per_page: '15' }])
     const figure = async (key: string) => flat(await page.locator(`[data-test="debt-stat-${key}"]`).innerText())
     expect(await figure('total')).toBe('210 000 сум Общий долг')
     expect(await figure('active')).toBe('2 Активные долги')
@@ -119,9 +120,11 @@ describe('debt list', () => {
     expect((await lastListQuery())?.page).toBe('1')
   })
 
-  it('sends the sort column that was picked', async () => {
+  it('sends no sort when a sort column is picked: the list takes none', async () => {
     await page.locator('[data-test="debts-table"] thead th', { hasText: 'Остаток' }).first().click()
-    await eventually(async () => (await lastListQuery())?.sort).toBe('remaining')
+    await settledListCount()
+    for (const query of await listQueries()) expect(Object.keys(query)).not.toContain('sort')
+    await eventually(() => rows().count()).toBeGreaterThan(0)
   })
 })
 

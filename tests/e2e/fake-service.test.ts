@@ -106,6 +106,56 @@ describe('stand-in service', () => {
   })
 })
 
+describe('stand-in service: the query parameters a list takes', () => {
+  const ask = async (path: string) => {
+    const answer = await api(path, { auth: token })
+    return { status: answer.status, body: await answer.json() }
+  }
+
+  it.each([
+    ['/v1/extras?sort=-id&per_page=50&page=1', 'extras'],
+    ['/v1/extras?filter%5Bis_active%5D=true', 'extras'],
+    ['/v1/products?filter%5Bname%5D=%D0%9F%D0%BB%D0%BE%D0%B2&filter%5Bis_sale%5D=1&filter%5Bis_active%5D=1', 'products'],
+    ['/v1/users?filter%5Bname%5D=admin&sort=-id', 'users'],
+    ['/v1/roles?filter%5Bname%5D=%D0%9A%D0%B0%D1%81%D1%81%D0%B8%D1%80', 'roles'],
+    ['/v1/debts?status=pending&search=%D0%90%D0%B7%D0%B8%D0%B7&page=1&per_page=15', 'data'],
+    ['/v1/cashbox?filter%5Btype%5D=income&include=user,sale,paymentType', 'cashbox'],
+    ['/v1/telegram/logs?filter%5Bsuccess%5D=0&include=user', 'logs'],
+    ['/v1/sales?filter%5Breceipt_number%5D=1&include=room,payments.paymentType,user', 'sales'],
+  ])('serves %s', async (path, key) => {
+    const { status, body } = await ask(path)
+    expect(status).toBe(200)
+    expect(Array.isArray(body[key])).toBe(true)
+  })
+
+  it.each([
+    ['/v1/extras?filter%5Bname%5D=%D0%A7%D0%B0%D0%B9&sort=-id', 'filter[name]'],
+    ['/v1/debts?sort=remaining', 'sort'],
+    ['/v1/debts?filter%5Bstatus%5D=paid', 'filter[status]'],
+    ['/v1/clients?filter%5Bname%5D=%D0%90%D0%B7%D0%B8%D0%B7', 'filter[name]'],
+    ['/v1/products?search=%D0%9F%D0%BB%D0%BE%D0%B2', 'search'],
+    ['/v1/users?include=roles', 'include'],
+    ['/v1/units?per_page=1', 'per_page'],
+    ['/v1/room-orders?page=1', 'page'],
+  ])('refuses %s with 400, naming %s', async (path, parameter) => {
+    const { status, body } = await ask(path)
+    expect(status).toBe(400)
+    expect(body.success).toBe(false)
+    expect(body.message).toContain(parameter)
+  })
+
+  it('refuses before it answers, and says what the list takes', async () => {
+    const { body } = await ask('/v1/extras?filter%5Bname%5D=x&page=1')
+    expect(body.message).toBe('Query parameter(s) filter[name] not allowed on /v1/extras: it takes page, per_page, sort, filter[is_active].')
+    expect((await ask('/v1/units?x=1')).body.message).toBe('Query parameter(s) x not allowed on /v1/units: it takes no query parameters.')
+  })
+
+  it('leaves the parameters of a record and of a search as they are', async () => {
+    expect((await ask('/v1/sales/stats/products?date=2026-01-01')).status).toBe(200)
+    expect((await ask('/v1/clients/search?phone=%2B998901234500')).status).toBe(200)
+  })
+})
+
 describe('stand-in service: changes as the real service takes them', () => {
   const call = async (method: string, path: string, body?: unknown) => {
     const answer = await api(path, { method, auth: token, body: body === undefined ? undefined : JSON.stringify(body) })

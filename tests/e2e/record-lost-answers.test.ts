@@ -14,6 +14,15 @@ beforeEach(async () => {
   await page.unrouteAll({ behavior: 'wait' })
 })
 
+/** Opens a create form as a person does: the list first, then its create button. */
+async function openCreate(list: string) {
+  await page.goto(stand.url(list))
+  const area = list.slice(1)
+  await page.locator(`[data-test="${area}-table"] tbody tr`).first().waitFor()
+  await page.locator(`[data-test="${area}-create"]`).click()
+  await page.waitForURL(stand.url(`${list}/create`))
+}
+
 /** Lets the page's first `count` requests matching `path` through to the service and drops the next one. */
 async function dropAfter(path: RegExp, count: number) {
   let seen = 0
@@ -29,7 +38,7 @@ async function dropAfter(path: RegExp, count: number) {
 
 describe('a create whose answer is lost after the work', () => {
   async function typeProduct(ru: string) {
-    await page.goto(stand.url('/products/create'))
+    await openCreate('/products')
     await page.locator('[data-test="name-ru"] input').pressSequentially(ru)
     await page.locator('[data-test="name-uz_latin"] input').pressSequentially('Manti')
     await page.locator('[data-test="name-uz_cyrillic"] input').pressSequentially('Манти')
@@ -55,8 +64,8 @@ describe('a create whose answer is lost after the work', () => {
   it('of a product whose read-back fails too stays locked, saying so, sends nothing more, and leaves once checked again', async () => {
     const posts = (await stand.requestsTo('POST', '/v1/products')).length
     await typeProduct('Чучвара')
-    // The search before the send answers; the read-back after the lost answer does not.
-    await dropAfter(/\/api\/v1\/products\?.*sort=-id/, 1)
+    // The read-back after the lost answer gets no answer.
+    await dropAfter(/\/api\/v1\/products\?.*sort=-id/, 0)
     await stand.failNext({ path: '/v1/products', method: 'POST', noAnswer: true, afterWork: true })
     await page.locator('[data-test="form-save"]').click()
     await eventually(() => banner().innerText()).toContain('Не удалось узнать, записал ли сервис')
@@ -74,7 +83,7 @@ describe('a create whose answer is lost after the work', () => {
   })
 
   it('of a user makes one user, and the form leaves for the list once the read-back finds it', async () => {
-    await page.goto(stand.url('/users/create'))
+    await openCreate('/users')
     const field = (name: string) => page.locator(`[data-test="user-${name}"] input`)
     await field('name').pressSequentially('Sardor Umarov')
     await field('username').pressSequentially('sardor')
@@ -90,6 +99,11 @@ describe('a create whose answer is lost after the work', () => {
     await eventually(() => page.locator('[data-test="users-table"]').innerText()).toContain('sardor')
   })
 })
+
+/** The parameters of each read of `path` made since `since` requests. */
+async function readsSince(path: string, since: number) {
+  return (await stand.requestsTo('GET', path)).slice(since).map((request) => [...new URLSearchParams(request.query).keys()].sort())
+}
 
 describe('a create of each kind, its answer lost after the work, save pressed again meanwhile', () => {
   type Kind = { kind: string; form: string; path: string; list: string; type: (name: string) => Promise<void>; count: (name: string) => Promise<number> }
@@ -107,6 +121,20 @@ describe('a create of each kind, its answer lost after the work, save pressed ag
       type: typeNames,
       count: async (name) =>
         ((await stand.callService('GET', '/v1/extras?per_page=100')).extras as { name: string }[]).filter((extra) => extra.name === name).length,
+    },
+    {
+      kind: 'product',
+      form: '/products/create',
+      path: '/v1/products',
+      list: '/products',
+      type: async (name) => {
+        await typeNames(name)
+        await page.locator('[data-test="product-price"] input').pressSequentially('28000')
+        await page.locator('[data-test="product-netto"]').click()
+        await page.locator('.v-overlay--active .v-list-item', { hasText: 'Порция' }).first().click()
+      },
+      count: async (name) =>
+        ((await stand.callService('GET', '/v1/products?per_page=100')).products as { name: string }[]).filter((product) => product.name === name).length,
     },
     {
       kind: 'role',
@@ -141,7 +169,8 @@ describe('a create of each kind, its answer lost after the work, save pressed ag
     async (_, __, kind, failure, i) => {
       const name = `lost${kind.kind}${i}`
       const posts = (await stand.requestsTo('POST', kind.path)).length
-      await page.goto(stand.url(kind.form))
+      await openCreate(kind.list)
+      const reads = (await stand.requestsTo('GET', kind.path)).length
       await kind.type(name)
       await stand.failNext({ path: kind.path, method: 'POST', afterWork: true, ...failure })
       const save = page.locator('[data-test$="-save"]').first()
@@ -152,6 +181,42 @@ describe('a create of each kind, its answer lost after the work, save pressed ag
       await page.waitForURL(stand.url(kind.list), { timeout: 15_000 })
       expect(await kind.count(name)).toBe(1)
       expect(await stand.requestsTo('POST', kind.path)).toHaveLength(posts + 1)
+      // The read-back, newest first with the list's paging alone, then the list page's own load.
+      const [readBack] = await readsSince(kind.path, reads)
+      expect(readBack).toEqual(['page', 'per_page', 'sort'])
+    },
+  )
+
+  it.each(KINDS.map((kind) => [kind.kind, kind] as const))('in the %s form, with nothing to lose, sends the create alone', async (_, kind) => {
+    await openCreate(kind.list)
+    await kind.type(`one${kind.kind}`)
+    const asked = (await stand.requests()).length
+    await page.locator('[data-test$="-save"]').first().click()
+    await page.waitForURL(stand.url(kind.list), { timeout: 15_000 })
+    const sent = (await stand.requests()).slice(asked)
+    expect(sent[0]).toMatchObject({ method: 'POST', path: `/api${kind.path}` })
+    // After it, only what the list page reads when it opens again.
+    expect(sent.slice(1).filter((request) => request.method !== 'GET')).toEqual([])
+    expect(await kind.count(`one${kind.kind}`)).toBe(1)
+  })
+
+  it.each(KINDS.map((kind) => [kind.kind, kind] as const))(
+    'in the %s form opened by its address, nothing of the list read before, a record found stays not known',
+    async (_, kind) => {
+      await page.goto(stand.url(kind.form))
+      const reads = (await stand.requestsTo('GET', kind.path)).length
+      await kind.type(`bare${kind.kind}`)
+      await stand.failNext({ path: kind.path, method: 'POST', afterWork: true, status: 503, body: { message: 'Сбой' } })
+      await page.locator('[data-test$="-save"]').first().click()
+      // It may be an older record of the same name: the program cannot tell, and says so.
+      await eventually(() => banner().innerText()).toContain('Не удалось узнать, записал ли сервис')
+      expect(page.url()).toBe(stand.url(kind.form))
+      const read = await readsSince(kind.path, reads)
+      expect(read.length).toBeGreaterThan(0)
+      for (const keys of read) expect(keys).toEqual(['page', 'per_page', 'sort'])
+      expect(await kind.count(`bare${kind.kind}`)).toBe(1)
+      // What is left not known would be read back on the next visit of the form.
+      await page.evaluate(() => sessionStorage.clear())
     },
   )
 })

@@ -135,6 +135,7 @@ describe('a waiter serves a room', () => {
     await checkout.locator('[data-test="debt-phone"] input').pressSequentially('+998 97 111 22 33')
     await checkout.locator('[data-test="debt-name"] input').waitFor()
     await retype(checkout.locator('[data-test="debt-name"] input'), '  Otabek  ')
+    const asked = (await stand.requests()).length
     await checkout.locator('[data-test="payment-confirm"]').click()
 
     await eventually(() => text(toast(page))).toContain(`долг 47${NBSP}000 сум оформлен`)
@@ -149,6 +150,9 @@ describe('a waiter serves a room', () => {
       notes: 'день рождения',
       debt: { client_name: 'Otabek', client_phone: '+998 97 111 22 33' },
     })
+    // The new client is made by the checkout alone: nothing is asked before it.
+    expect((await stand.requests()).slice(asked)[0]).toMatchObject({ method: 'POST', path: '/api/v1/room-orders/2/checkout' })
+    expect(await stand.callService('GET', `/v1/clients/search?phone=${encodeURIComponent('+998971112233')}`)).toMatchObject({ found: true, client: { name: 'Otabek' } })
     // The whole board again, and the shared cash-box balance.
     await eventually(async () => (await stand.requestsTo('GET', '/v1/room-orders')).length).toBe(2)
     await eventually(async () => (await stand.requestsTo('GET', '/v1/cashbox/balance')).length).toBe(2)

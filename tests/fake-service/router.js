@@ -1,5 +1,6 @@
 import { HttpError } from './envelope.js'
 import { permissionsOf, userForRequest } from './sessions.js'
+import { listQueryRefusal, refusedListParameters } from './listQueries.js'
 
 // Paths are given without the "/api" prefix, as the interface writes them ("/v1/users/:id").
 function compile(pattern) {
@@ -29,6 +30,10 @@ export function createRouter() {
       const user = entry.options.public ? userForRequest(db, headers) : requireUser(db, headers)
       if (entry.options.permission && !userMayDo(db, user, entry.options.permission)) {
         throw new HttpError(403, { success: false, message: 'This action is unauthorized.' })
+      }
+      if (method === 'GET') {
+        const refused = refusedListParameters(entry.pattern, url.searchParams)
+        if (refused.length > 0) throw new HttpError(400, { success: false, message: listQueryRefusal(entry.pattern, refused) })
       }
       if (body !== undefined && (body === null || typeof body !== 'object' || Array.isArray(body))) {
         throw new HttpError(422, { success: false, message: 'The request body must be a JSON object.' })

@@ -2,6 +2,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { AxiosError, AxiosHeaders } from 'axios'
 import { createPinia, setActivePinia } from 'pinia'
 import { useFormSave } from '@/composables/useFormSave'
+import { createdSince } from '@/composables/createdRecord'
+import type { ReadMark } from '@/core/records/readMark'
+import { pagedList } from './records/pagedList'
 import { useAppStore } from '@/core/stores/app'
 import { useChangesStore } from '@/core/stores/changes'
 
@@ -74,21 +77,28 @@ describe('saving an administration form', () => {
 
 type Thing = { id: number; name: string }
 
-/** A create whose service is a list of records; `answer` decides what reaches the form. */
-function createForm(service: Thing[], answer: (body: { name: string }) => Promise<unknown>, search = async () => [...service]) {
+/**
+ * A create whose service is a list of records; `answer` decides what reaches the form. The program
+ * has read the list down to its newest record before the send, unless told it read nothing.
+ */
+function createForm(service: Thing[], answer: (body: { name: string }) => Promise<unknown>, readable = () => true, read = true) {
   const done = vi.fn(async () => undefined)
   const submit = vi.fn(answer)
-  const find = vi.fn(search)
+  const list = pagedList(() => service, 'things', readable)
+  const mark: ReadMark | null = read ? { newest: Math.max(0, ...service.map((thing) => thing.id)), complete: true } : null
   const form = useFormSave<{ name: string }, Thing>({
     key: 'thing:new',
     canSave: () => true,
     body: () => ({ name: 'Чай' }),
     submit: submit as never,
-    created: { search: find, matches: (record, body) => record.name === body.name },
+    created: {
+      mark: () => mark,
+      find: (body, before) => createdSince<Thing>(list.readPage, 'things', before, (record) => record.name === body.name),
+    },
     done,
     failureLabel: 'Save thing error:',
   })
-  return { form, done, submit, find }
+  return { form, done, submit, queries: list.queries }
 }
 
 const lostAfterWork = (service: Thing[]) => async (body: { name: string }) => {
@@ -111,11 +121,17 @@ describe('a save whose answer was lost', () => {
     expect(submit).toHaveBeenCalledTimes(2)
   })
 
+  it('a create is sent at once, with no read before it', async () => {
+    const { form, submit, queries } = createForm([{ id: 1, name: 'Кофе' }], async () => ({ success: true }))
+    await form.save()
+    expect([submit.mock.calls.length, queries.length]).toEqual([1, 0])
+  })
+
   it('a create the service made is found in its list, once, and never sent again', async () => {
     const service: Thing[] = [{ id: 1, name: 'Кофе' }]
-    const { form, done, submit, find } = createForm(service, lostAfterWork(service))
+    const { form, done, submit, queries } = createForm(service, lostAfterWork(service))
     await form.save()
-    expect([submit.mock.calls.length, done.mock.calls.length, find.mock.calls.length]).toEqual([1, 1, 2])
+    expect([submit.mock.calls.length, done.mock.calls.length, queries.length]).toEqual([1, 1, 1])
     expect(service.filter((record) => record.name === 'Чай')).toHaveLength(1)
     expect(form.lane.unsettled.value).toBe(false)
   })
@@ -134,19 +150,11 @@ describe('a save whose answer was lost', () => {
 
   it('stays not known while its list cannot be read, offers "check again", and is kept for the next visit', async () => {
     const service: Thing[] = []
-    let readable = true
-    const { form, done, submit } = createForm(service, lostAfterWork(service), async () => {
-      if (!readable) throw refusal(502, {})
-      return [...service]
-    })
-    // The search before the send answers; the one after it does not.
-    submit.mockImplementationOnce(async (body) => {
-      readable = false
-      return lostAfterWork(service)(body)
-    })
+    let readable = false
+    const { form, done, submit } = createForm(service, lostAfterWork(service), () => readable)
     await form.save()
     expect([form.lane.unsettled.value, form.lane.canCheck.value, done.mock.calls.length]).toEqual([true, true, 0])
-    expect(useChangesStore().unsettled['thing:new']).toMatchObject({ kind: 'create', sent: { body: { name: 'Чай' }, before: [] } })
+    expect(useChangesStore().unsettled['thing:new']).toMatchObject({ kind: 'create', sent: { body: { name: 'Чай' }, mark: { newest: 0, complete: true } } })
     await form.save()
     expect(submit).toHaveBeenCalledTimes(1)
 
@@ -162,10 +170,10 @@ describe('a save whose answer was lost', () => {
     expect([done.mock.calls.length, form.lane.unsettled.value, form.generalError.value]).toEqual([0, false, 'Произошла ошибка'])
   })
 
-  it('a search before the send that fails sends nothing and says why, like a failed save', async () => {
-    const { form, submit } = createForm([], async () => ({ success: true }), async () => Promise.reject(refusal(500, { message: 'Список недоступен' })))
+  it('a create found above a mark that was not the newest stays not known: it may be an older record', async () => {
+    const service: Thing[] = []
+    const { form, done, submit } = createForm(service, lostAfterWork(service), () => true, false)
     await form.save()
-    expect(submit).not.toHaveBeenCalled()
-    expect([form.generalError.value, form.locked.value]).toEqual(['Список недоступен', false])
+    expect([submit.mock.calls.length, done.mock.calls.length, form.lane.unsettled.value]).toEqual([1, 0, true])
   })
 })

@@ -5,12 +5,14 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { fc, test } from '@fast-check/vitest'
 import { createPinia, setActivePinia } from 'pinia'
-import { createdAmong, createdSearchQuery, listedRecords, nameToSearch, sameIds } from '@/composables/createdRecord'
+import { READ_BACK_PAGE_SIZE, READ_BACK_PAGES, createdSince, listedRecords, sameIds } from '@/composables/createdRecord'
 import { flipSwitch, recordReadBack, setSwitch, switchHolding } from '@/composables/rowSwitch'
 import { useChanges } from '@/composables/useChanges'
 import { useConfirmedDelete } from '@/composables/useConfirmedDelete'
 import { useFormSave } from '@/composables/useFormSave'
+import type { ReadMark } from '@/core/records/readMark'
 import { failed } from './records/failed'
+import { pagedList } from './records/pagedList'
 
 beforeEach(() => {
   setActivePinia(createPinia())
@@ -23,30 +25,50 @@ type Thing = { id: number; name: string }
 const named = (name: string) => (thing: Thing) => thing.name === name
 
 describe('the record a create made', () => {
-  it.each([
-    ['none in the list', [], [], false],
-    ['one, made since the send', [{ id: 4, name: 'Чай' }], [], true],
-    ['two of that name, made since the send', [{ id: 5, name: 'Чай' }, { id: 4, name: 'Чай' }], [], null],
-    ['one, but made before the send', [{ id: 2, name: 'Чай' }], [2], false],
-    ['one made since beside one made before', [{ id: 6, name: 'Чай' }, { id: 2, name: 'Чай' }], [2], true],
-    ['others whose names only contain it', [{ id: 7, name: 'Чай с лимоном' }, { id: 8, name: 'Зелёный чай' }], [], false],
-  ])('%s: held %s', (_, records, before, held) => {
-    const holding = createdAmong<Thing>(records, before, named('Чай'))
+  const thru = (newest: number): ReadMark => ({ newest, complete: true })
+  const upTo = (newest: number): ReadMark => ({ newest, complete: false })
+  it.each<[string, Thing[], ReadMark | null, boolean | null]>([
+    ['none in the list', [{ id: 1, name: 'Кофе' }], thru(1), false],
+    ['one above the newest read, which was the newest then', [{ id: 1, name: 'Кофе' }, { id: 4, name: 'Чай' }], thru(1), true],
+    ['one above a mark that may not have been the newest', [{ id: 1, name: 'Кофе' }, { id: 4, name: 'Чай' }], upTo(1), null],
+    ['one, with nothing read before the send', [{ id: 4, name: 'Чай' }], null, null],
+    ['two of that name above the mark', [{ id: 4, name: 'Чай' }, { id: 5, name: 'Чай' }], thru(1), null],
+    ['one at the mark: there before the send', [{ id: 2, name: 'Чай' }], upTo(2), false],
+    ['one above the mark beside one below it', [{ id: 2, name: 'Чай' }, { id: 6, name: 'Чай' }], thru(3), true],
+    ['others whose names only contain it', [{ id: 7, name: 'Чай с лимоном' }, { id: 8, name: 'Зелёный чай' }], thru(3), false],
+  ])('%s: held %s', async (_, records, mark, held) => {
+    const list = pagedList(() => records, 'things')
+    const holding = await createdSince<Thing>(list.readPage, 'things', mark, named('Чай'))
     expect(holding.held).toBe(held)
-    if (held) expect(holding).toEqual({ held: true, record: records.find((r) => r.name === 'Чай' && !before.includes(r.id)) })
+    if (held) expect(holding).toEqual({ held: true, record: records.find((r) => r.name === 'Чай' && r.id > (mark?.newest ?? 0)) })
   })
 
-  it('ids of the service may come as texts', () => {
-    expect(createdAmong([{ id: '3', name: 'Чай' }], [3], () => true).held).toBe(false)
+  it('ids of the service may come as texts', async () => {
+    const readPage = async () => ({ success: true, things: [{ id: '4', name: 'Чай' }, { id: '3', name: 'Чай' }] })
+    expect((await createdSince(readPage, 'things', { newest: 3, complete: true }, named('Чай'))).held).toBe(true)
+    expect((await createdSince(readPage, 'things', { newest: 4, complete: true }, named('Чай'))).held).toBe(false)
   })
 
-  it('is searched by the name in the language of the requests, newest first', () => {
-    const names = { ru: 'Чай ', uz_latin: 'Choy', uz_cyrillic: '' }
-    expect(nameToSearch(names, 'uz_latin')).toBe('Choy')
-    // A role's translation may be empty: the service shows its Russian name then.
-    expect(nameToSearch(names, 'uz_cyrillic')).toBe('Чай ')
-    expect(nameToSearch(names, 'en')).toBe('Чай ')
-    expect(createdSearchQuery(' Чай ')).toEqual({ 'filter[name]': 'Чай', sort: '-id', per_page: 50 })
+  it('reads newest first with the paging parameters alone, and no further than the mark', async () => {
+    const records = Array.from({ length: 130 }, (_, i) => ({ id: i + 1, name: i === 129 ? 'Чай' : `Блюдо ${i}` }))
+    const list = pagedList(() => records, 'things')
+    expect((await createdSince<Thing>(list.readPage, 'things', { newest: 75, complete: true }, named('Чай'))).held).toBe(true)
+    // Page 2 reaches id 75: nothing below it is asked for.
+    expect(list.queries).toEqual([1, 2].map((page) => ({ sort: '-id', per_page: READ_BACK_PAGE_SIZE, page })))
+  })
+
+  it('reads a list to its end when nothing was read before, and a list longer than it reads stays not known', async () => {
+    const short = pagedList(() => Array.from({ length: 120 }, (_, i) => ({ id: i + 1, name: 'Кофе' })), 'things')
+    expect((await createdSince<Thing>(short.readPage, 'things', null, named('Чай'))).held).toBe(false)
+    expect(short.queries).toHaveLength(3)
+    const long = pagedList(() => Array.from({ length: READ_BACK_PAGE_SIZE * READ_BACK_PAGES + 1 }, (_, i) => ({ id: i + 1, name: 'Кофе' })), 'things')
+    expect((await createdSince<Thing>(long.readPage, 'things', null, named('Чай'))).held).toBeNull()
+    expect(long.queries).toHaveLength(READ_BACK_PAGES)
+  })
+
+  it('a page that fails fails the read-back', async () => {
+    const list = pagedList(() => [{ id: 1, name: 'Чай' }], 'things', () => false)
+    await expect(createdSince<Thing>(list.readPage, 'things', null, named('Чай'))).rejects.toBeDefined()
   })
 
   it.each([
@@ -127,14 +149,17 @@ function script<T>(items: readonly T[]) {
 }
 
 describe('whatever the service does with each send', () => {
-  test.prop([answers, readBacks, presses, fc.boolean()])(
+  test.prop([answers, readBacks, presses, fc.boolean(), fc.constantFrom('none', 'some', 'newest')])(
     'a create never makes two records, and leaves for the list once exactly when the service made it',
-    async (answerScript, readScript, pressScript, twinBefore) => {
+    async (answerScript, readScript, pressScript, twinBefore, known) => {
       setActivePinia(createPinia())
       const service: Thing[] = twinBefore ? [{ id: 1, name: 'Чай' }] : []
+      // What the program read before the send: nothing, a record, or the newest the service had.
+      const mark: ReadMark | null = known === 'none' ? null : { newest: service.length, complete: known === 'newest' }
       let made = 0
       const answer = script(answerScript)
       const readable = script(readScript)
+      const list = pagedList(() => service, 'things', readable)
       const done = vi.fn(async () => undefined)
       const form = useFormSave<{ name: string }, Thing>({
         canSave: () => true,
@@ -148,11 +173,8 @@ describe('whatever the service does with each send', () => {
           return behaviour.answer() as never
         },
         created: {
-          search: async () => {
-            if (!readable()) throw failed(502)
-            return [...service]
-          },
-          matches: (thing, body) => thing.name === body.name,
+          mark: () => mark,
+          find: (body, before) => createdSince<Thing>(list.readPage, 'things', before, (thing) => thing.name === body.name),
         },
         done,
         failureLabel: 'Save thing error:',

@@ -7,6 +7,7 @@ import { createMemoryHistory, createRouter } from 'vue-router'
 import { AxiosError } from 'axios'
 import { useRecordForm, type RecordFormOptions } from '@/composables/useRecordForm'
 import type { RecordAnswer } from '@/core/api/client'
+import { pagedList } from './records/pagedList'
 
 type Thing = { id: number; name: string }
 type ThingForm = { name: string }
@@ -40,7 +41,7 @@ function options(overrides: Partial<Options> = {}): Options {
     body: (form, stored) => ({ name: form.name, was: stored?.name ?? null }),
     create: vi.fn(async () => ({ success: true })),
     update: vi.fn(async () => ({ success: true })),
-    created: { search: vi.fn(async () => []), matches: (thing, body) => thing.name === body.name },
+    created: { mark: () => null, readPage: vi.fn(async () => ({ success: true, things: [] })), key: 'things', matches: (thing, body) => thing.name === body.name },
     loadLabel: 'Load thing error:',
     saveLabel: 'Save thing error:',
     ...overrides,
@@ -139,20 +140,21 @@ describe('a create form', () => {
     await vi.waitFor(() => expect(router.currentRoute.value.name).toBe('list'))
   })
 
-  it('whose answer is lost finds its record by what it sent, and is done', async () => {
+  it('whose answer is lost finds its record by what it sent, above the newest read before, and is done', async () => {
     vi.spyOn(console, 'error').mockImplementation(() => undefined)
-    const service: Thing[] = []
-    const search = vi.fn(async () => [...service])
+    const service: Thing[] = [{ id: 8, name: 'Lost answer' }]
+    const list = pagedList(() => service, 'things')
     const create = vi.fn(async (body: ThingBody) => {
       service.push({ id: 9, name: body.name })
       throw new AxiosError('timeout', 'ECONNABORTED')
     })
-    const given = options({ create, created: { search, matches: (thing, body) => thing.name === body.name } })
+    const created = { mark: () => ({ newest: 8, complete: true }), readPage: list.readPage, key: 'things', matches: (thing: Thing, body: ThingBody) => thing.name === body.name }
+    const given = options({ create, created })
     const { form, router } = await open(given)
     form.form.name = 'Lost answer'
     await form.save()
     expect(create).toHaveBeenCalledTimes(1)
-    expect(search).toHaveBeenLastCalledWith({ name: 'Lost answer', was: null })
+    expect(list.queries).toEqual([{ sort: '-id', per_page: 50, page: 1 }])
     await vi.waitFor(() => expect(router.currentRoute.value.name).toBe('list'))
     expect(form.locked.value).toBe(false)
   })

@@ -1,21 +1,22 @@
-// Finding the record a create made when its answer was lost: the service's list, searched by the
-// name sent, newest first. Records are not dated, so the same search made just before the send
-// tells which of them were there already.
+// Finding the record a create made when its answer was lost: the service's list read newest first,
+// down to the newest record the program had read before the send, and matched on what was sent.
+// Records are not dated, so only that mark tells an old record from the one the create made.
 import type { ApiResponse, ListQuery } from '@/core/api/client'
 import { NOT_HELD, NOT_KNOWN, heldWith, type Holding } from '@/core/changes/outcome'
-import { readStoredLocale } from '@/core/i18n'
-import { NAME_LANGUAGES, type NameFields, type NameLanguage } from '@/core/nameFields'
+import type { ReadMark } from '@/core/records/readMark'
 
 interface WithId {
   id: number | string
 }
 
-/** Enough of the newest records for one name; a search that finds more than this is no name of its own. */
-export const CREATED_SEARCH_SIZE = 50
+/** The page size of the read-back: the largest a table offers. */
+export const READ_BACK_PAGE_SIZE = 50
+/** How far back it reads: past that, what it did not read stays not known. */
+export const READ_BACK_PAGES = 20
 
-/** The list query of that search: the name as typed (its blanks trimmed, as the service stores it), newest first. */
-export function createdSearchQuery(name: string): ListQuery {
-  return { 'filter[name]': name.trim(), sort: '-id', per_page: CREATED_SEARCH_SIZE }
+/** The list query of page `page` of the read-back: newest first. */
+export function readBackQuery(page: number): ListQuery {
+  return { sort: '-id', per_page: READ_BACK_PAGE_SIZE, page }
 }
 
 /** The records of a list answer; an answer that is not a list cannot tell anything. */
@@ -25,21 +26,34 @@ export function listedRecords<R>(answer: ApiResponse, key: string): R[] {
   return records as R[]
 }
 
-/** The ids of the records that already hold what is about to be sent. */
-export function matchingIds<R extends WithId>(records: readonly R[], matches: (record: R) => boolean): Array<R['id']> {
-  return records.filter(matches).map((record) => record.id)
-}
-
 /**
- * Which record read back is the one the create made: one that holds what was sent and was not
- * there before the send. One is held; none is not held; more than one could be anybody's, so it
- * is not known.
+ * Which record is the one the create made, read from the list answers `readPage` gives (under
+ * `key`): one that holds what was sent and is newer than `mark`. None, with the list read down to
+ * the mark, is not held; one is held when the mark was the service's newest (else it may be a
+ * record the program never read); more than one could be anybody's. A read that fails throws.
  */
-export function createdAmong<R extends WithId>(records: readonly R[], before: ReadonlyArray<number | string>, matches: (record: R) => boolean): Holding<R> {
-  const known = new Set(before.map(String))
-  const made = records.filter((record) => matches(record) && !known.has(String(record.id)))
-  if (made.length === 1) return heldWith(made[0])
-  return made.length === 0 ? NOT_HELD : NOT_KNOWN
+export async function createdSince<R extends WithId>(
+  readPage: (query: ListQuery) => Promise<ApiResponse>,
+  key: string,
+  mark: ReadMark | null,
+  matches: (record: R) => boolean,
+): Promise<Holding<R>> {
+  const newest = mark?.newest ?? 0
+  // A record the list shifts onto a second page meanwhile counts once.
+  const made = new Map<string, R>()
+  let readToMark = false
+  for (let page = 1; page <= READ_BACK_PAGES && !readToMark; page++) {
+    const answer = await readPage(readBackQuery(page))
+    const records = listedRecords<R>(answer, key)
+    for (const record of records) if (Number(record.id) > newest && matches(record)) made.set(String(record.id), record)
+    const lastPage = answer.meta?.pagination?.last_page
+    readToMark =
+      records.length < READ_BACK_PAGE_SIZE ||
+      records.some((record) => Number(record.id) <= newest) ||
+      (typeof lastPage === 'number' && page >= lastPage)
+  }
+  if (made.size === 0) return readToMark ? NOT_HELD : NOT_KNOWN
+  return made.size === 1 && mark?.complete === true ? heldWith([...made.values()][0]) : NOT_KNOWN
 }
 
 /** The service trims what it stores. */
@@ -51,13 +65,4 @@ export function sameIds(stored: ReadonlyArray<number | string>, sent: ReadonlyAr
   const a = [...new Set(stored.map(String))].sort()
   const b = [...new Set(sent.map(String))].sort()
   return a.length === b.length && a.every((id, i) => id === b[i])
-}
-
-/**
- * The name a created record is searched by: the one in the language the requests are made in
- * (the service searches the names it shows), else the Russian one.
- */
-export function nameToSearch(names: NameFields, language: string = readStoredLocale()): string {
-  const own = (NAME_LANGUAGES as readonly string[]).includes(language) ? names[language as NameLanguage] : ''
-  return own.trim() !== '' ? own : names.ru
 }

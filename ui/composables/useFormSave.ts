@@ -1,9 +1,10 @@
 import { computed, ref } from 'vue'
-import { logApiFailure, type ApiResponse } from '@/core/api/client'
+import type { ApiResponse } from '@/core/api/client'
 import { t } from '@/core/i18n'
 import { useFormErrors } from '@/composables/useFormErrors'
 import { useChanges, snapshotOf, type ChangeKind } from '@/composables/useChanges'
-import { createdAmong, matchingIds } from '@/composables/createdRecord'
+import type { Holding } from '@/core/changes/outcome'
+import type { ReadMark } from '@/core/records/readMark'
 
 interface WithId {
   id: number | string
@@ -11,10 +12,10 @@ interface WithId {
 
 /** How the record a create made is found when its answer was lost. */
 export interface CreatedSearch<B, R extends WithId> {
-  /** The service's records that could be it: its list searched by the name sent. Throws when it cannot be asked. */
-  search: (body: B) => Promise<R[]>
-  /** Whether a record holds what `body` sent. */
-  matches: (record: R, body: B) => boolean
+  /** The newest record of the list the program has read so far: what existed before the send. */
+  mark: () => ReadMark | null
+  /** Whether the service holds the record `body` made, newer than `mark`. Throws when it cannot be asked. */
+  find: (body: B, mark: ReadMark | null) => Promise<Holding<R>>
 }
 
 export interface FormSaveOptions<B, R extends WithId = WithId> {
@@ -26,29 +27,28 @@ export interface FormSaveOptions<B, R extends WithId = WithId> {
   /** What is sent (plain data), taken once when save is pressed. */
   body?: () => B
   submit: (body: B) => Promise<ApiResponse>
-  /** A create: how its record is searched for. Without it the save is an edit, the same when sent again. */
+  /** A create: how its record is found. Without it the save is an edit, the same when sent again. */
   created?: CreatedSearch<B, R>
   /** After the service has taken the save (back to the list). */
   done: () => Promise<unknown>
   failureLabel: string
 }
 
-type Sent<B, R extends WithId> = { body: B; before: Array<R['id']> | null }
+type Sent<B> = { body: B; mark: ReadMark | null }
 
 /**
  * Saving an administration form: a form that cannot be saved yet is not sent, and `attempted`
  * then tells its fields to say what is missing; errors cleared first, one request at a time (Enter
  * and the button cannot post twice), the service's field errors or message kept beside the form,
  * the fields locked while it is on its way. A save whose outcome is not known is not sent again:
- * a create is looked for in the service's list, an edit (the whole record) is simply sent once
- * more, and the form says so meanwhile, with "check again".
+ * a create is looked for in the service's list among the records newer than the newest one read
+ * before it, an edit (the whole record) is simply sent once more, and the form says so meanwhile,
+ * with "check again".
  */
 export function useFormSave<B, R extends WithId = WithId>(options: FormSaveOptions<B, R>) {
   const formErrors = useFormErrors()
   const lane = useChanges(options.key)
   const attempted = ref(false)
-  // The search made before a create is sent: the form is busy already.
-  const preparing = ref(false)
 
   function clearErrors(): void {
     formErrors.clearErrors()
@@ -58,7 +58,7 @@ export function useFormSave<B, R extends WithId = WithId>(options: FormSaveOptio
   const created = options.created
   // Whether the last send failed, rather than answering something that could not be read.
   let failed = false
-  const kind: ChangeKind<Sent<B, R>, ApiResponse, R> = {
+  const kind: ChangeKind<Sent<B>, ApiResponse, R> = {
     name: created ? 'create' : 'edit',
     label: options.failureLabel,
     async send(sent) {
@@ -74,8 +74,7 @@ export function useFormSave<B, R extends WithId = WithId>(options: FormSaveOptio
     },
     ...(created
       ? {
-          readBack: async (sent: Sent<B, R>) =>
-            createdAmong(await created.search(sent.body), sent.before ?? [], (record) => created.matches(record, sent.body)),
+          readBack: (sent: Sent<B>) => created.find(sent.body, sent.mark),
         }
       : {}),
     done: async () => {
@@ -90,8 +89,8 @@ export function useFormSave<B, R extends WithId = WithId>(options: FormSaveOptio
     },
   }
 
-  const saving = computed(() => preparing.value || lane.sending.value)
-  const locked = computed(() => preparing.value || lane.locked.value)
+  const saving = computed(() => lane.sending.value)
+  const locked = computed(() => lane.locked.value)
 
   async function save(): Promise<void> {
     if (locked.value || options.waiting?.()) return
@@ -101,21 +100,9 @@ export function useFormSave<B, R extends WithId = WithId>(options: FormSaveOptio
     }
     clearErrors()
     const body = snapshotOf(options.body ? options.body() : (undefined as B))
-    let before: Array<R['id']> | null = null
-    if (created) {
-      preparing.value = true
-      try {
-        before = matchingIds(await created.search(body), (record) => created.matches(record, body))
-      } catch (failure) {
-        // Nothing was sent: a failed save like any other.
-        formErrors.handleApiError(failure)
-        logApiFailure(options.failureLabel, failure)
-        return
-      } finally {
-        preparing.value = false
-      }
-    }
-    await lane.run(kind, () => ({ body, before }))
+    // What existed before the send is what the program has read already: the save waits for nothing.
+    const mark = created ? created.mark() : null
+    await lane.run(kind, () => ({ body, mark }))
   }
 
   void lane.resume([kind])

@@ -1,7 +1,9 @@
 import { reactive, ref, shallowRef } from 'vue'
 import { useRouter } from 'vue-router'
-import { logApiFailure, type ApiResponse, type RecordAnswer } from '@/core/api/client'
-import { useFormSave, type CreatedSearch } from '@/composables/useFormSave'
+import { logApiFailure, type ApiResponse, type ListQuery, type RecordAnswer } from '@/core/api/client'
+import type { ReadMark } from '@/core/records/readMark'
+import { useFormSave } from '@/composables/useFormSave'
+import { createdSince } from '@/composables/createdRecord'
 
 interface WithId {
   id: number | string
@@ -29,11 +31,23 @@ export interface RecordFormOptions<F extends object, B, R extends WithId, K exte
   create: (body: B) => Promise<ApiResponse>
   update: (id: number, body: B) => Promise<ApiResponse>
   /** How a create whose answer was lost is found among the service's records. */
-  created: CreatedSearch<B, R>
+  created: CreatedRecords<B, R>
   loadLabel: string
   saveLabel: string
   /** The console's label of a failed return to the list after a save; without one it is the save's follow-up's. */
   leaveLabel?: string
+}
+
+/** Where a create whose answer was lost is looked for: its list, read as that list's `getAll` is. */
+export interface CreatedRecords<B, R> {
+  /** The newest record of the list that the program has read (the store's mark). */
+  mark: () => ReadMark | null
+  /** One page of the list, with the query given. */
+  readPage: (query: ListQuery) => Promise<ApiResponse>
+  /** The list's key in the answer. */
+  key: string
+  /** Whether a record holds what `body` sent. */
+  matches: (record: R, body: B) => boolean
 }
 
 type Sent<B> = { id?: number; fields: B }
@@ -41,8 +55,8 @@ type Sent<B> = { id?: number; fields: B }
 /**
  * A create or edit form of one record. An edit starts empty with its fields disabled and fetches
  * the record, which then fills the form (a failed fetch leaves it empty); nothing is saved before
- * it has arrived. Saving goes through `useFormSave`: a create is found again by a search of the
- * list when its answer is lost, an edit sends the whole record and is simply sent again.
+ * it has arrived. Saving goes through `useFormSave`: a create is found again by reading its list
+ * newest first when its answer is lost, an edit sends the whole record and is simply sent again.
  * Another record's address needs a form of its own (the edit page keys it by the id).
  */
 export function useRecordForm<F extends object, B, R extends WithId, K extends string>(options: RecordFormOptions<F, B, R, K>) {
@@ -67,7 +81,14 @@ export function useRecordForm<F extends object, B, R extends WithId, K extends s
     waiting: () => loading.value,
     body: () => ({ id, fields: options.body(form, stored.value) }),
     submit: (sent) => (sent.id === undefined ? options.create(sent.fields) : options.update(sent.id, sent.fields)),
-    ...(editing ? {} : { created: { search: (sent) => created.search(sent.fields), matches: (record, sent) => created.matches(record, sent.fields) } }),
+    ...(editing
+      ? {}
+      : {
+          created: {
+            mark: created.mark,
+            find: (sent, mark) => createdSince<R>(created.readPage, created.key, mark, (record) => created.matches(record, sent.fields)),
+          },
+        }),
     done: toList,
     failureLabel: options.saveLabel,
   })

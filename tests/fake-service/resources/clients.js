@@ -1,5 +1,5 @@
 import { findById, invalid } from '../envelope.js'
-import { changedText, contains, fieldErrors, languageOf, rejectInvalid, sortedList } from './shared/fields.js'
+import { changedText, fieldErrors, languageOf, rejectInvalid, sortedList } from './shared/fields.js'
 import { phoneDigits, presentClient, remainingOf } from './shared/ledger.js'
 
 const SORT_KEYS = { id: (c) => c.id, name: (c) => c.name, total_debt: (c) => Number(c.total_debt) }
@@ -22,11 +22,7 @@ export function routes(route) {
     return { success: true, found: true, client: presentClient(db, client), ...(owed > 0 ? { warning: WARNING[lang](amount) } : {}) }
   })
 
-  route('GET', '/v1/clients', ({ db, query }) => {
-    const search = query.get('filter[name]') ?? query.get('search')
-    const rows = db.clients.filter((c) => !search || contains(c.name, search) || contains(c.phone, search))
-    return sortedList(rows.map((c) => presentClient(db, c)), query, 'data', SORT_KEYS)
-  })
+  route('GET', '/v1/clients', ({ db, query }) => sortedList(db.clients.map((c) => presentClient(db, c)), query, 'data', SORT_KEYS))
 
   route('GET', '/v1/clients/:id', ({ db, params }) => ({ success: true, client: presentClient(db, findById(db.clients, params.id)) }))
 

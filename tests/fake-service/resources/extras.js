@@ -1,5 +1,5 @@
 import { findById } from '../envelope.js'
-import { contains, fieldErrors, flag, languageOf, newId, rejectInvalid, removeById, sortedList } from './shared/fields.js'
+import { fieldErrors, flag, languageOf, newId, rejectInvalid, removeById, sortedList } from './shared/fields.js'
 import { nameErrors, namesOf, presentExtra } from './shared/catalogue.js'
 
 const SORT_KEYS = { id: (e) => e.id, name: (e) => e.name, is_active: (e) => Number(e.is_active) }
@@ -7,10 +7,7 @@ const SORT_KEYS = { id: (e) => e.id, name: (e) => e.name, is_active: (e) => Numb
 export function routes(route) {
   route('GET', '/v1/extras', ({ db, query, headers }) => {
     const active = flag(query.get('filter[is_active]'))
-    const name = query.get('filter[name]')
-    const rows = db.extras.filter(
-      (e) => (active === undefined || e.is_active === active) && (!name || Object.values(e.name).some((text) => contains(text, name))),
-    )
+    const rows = db.extras.filter((e) => active === undefined || e.is_active === active)
     return sortedList(rows.map((e) => presentExtra(e, languageOf(headers))), query, 'extras', SORT_KEYS)
   })
 

@@ -6,10 +6,11 @@ const start: DebtListFilters = { page: 1, perPage: 15, sort: DEBT_LIST_START_SOR
 
 describe('debt list request', () => {
   it.each([
-    { name: 'the first request', patch: {}, sent: { page: 1, per_page: 15, sort: '-created_at' } },
-    { name: 'a status and a search', patch: { status: 'partial', search: 'Азиз' }, sent: { page: 1, per_page: 15, sort: '-created_at', status: 'partial', search: 'Азиз' } },
-    { name: 'a cleared status and search', patch: { status: null, search: null }, sent: { page: 1, per_page: 15, sort: '-created_at' } },
-    { name: 'the remaining column, ascending', patch: { sort: [{ key: 'remaining', order: 'asc' as const }] }, sent: { page: 1, per_page: 15, sort: 'remaining' } },
+    { name: 'the first request', patch: {}, sent: { page: 1, per_page: 15 } },
+    { name: 'a status and a search', patch: { status: 'partial', search: 'Азиз' }, sent: { page: 1, per_page: 15, status: 'partial', search: 'Азиз' } },
+    { name: 'a cleared status and search', patch: { status: null, search: null }, sent: { page: 1, per_page: 15 } },
+    // The list takes no sort parameter: the service keeps its own order.
+    { name: 'the remaining column, ascending', patch: { sort: [{ key: 'remaining', order: 'asc' as const }] }, sent: { page: 1, per_page: 15 } },
     { name: 'no sort column', patch: { sort: [], page: 3, perPage: 50 }, sent: { page: 3, per_page: 50 } },
   ])('$name', ({ patch, sent }) => {
     const query = debtListQuery({ ...start, ...patch })

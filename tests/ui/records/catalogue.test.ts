@@ -76,6 +76,29 @@ describe('products store', () => {
   })
 })
 
+describe('the newest record the catalogue stores have read', () => {
+  it('is the newest of the service after the whole list or its first page newest first, and a part after a filtered or later page', async () => {
+    const products = useProductsStore()
+    await products.fetchProducts({ page: 2, per_page: 5 })
+    expect(products.readMark).toEqual({ newest: 10, complete: false })
+    await products.fetchProducts({ per_page: 1000, 'filter[is_sale]': 1, 'filter[is_active]': 1 })
+    expect(products.readMark).toEqual({ newest: 10, complete: false })
+    await products.fetchProducts({ page: 1, per_page: 5, sort: '-id' })
+    expect(products.readMark).toEqual({ newest: 12, complete: true })
+    const extras = useExtrasStore()
+    await extras.fetchExtras({ page: 1, per_page: 15 })
+    expect(extras.readMark).toEqual({ newest: 4, complete: true })
+  })
+
+  it("moves to a created record's id, which is the service's newest", async () => {
+    const extras = useExtrasStore()
+    await extras.fetchExtra(2)
+    expect(extras.readMark).toEqual({ newest: 2, complete: false })
+    const answer = await extras.createExtra({ name: { ru: 'Фейерверк', uz_latin: 'Mushak', uz_cyrillic: 'Мушак' }, is_active: true })
+    expect(extras.readMark).toEqual({ newest: answer.extra.id, complete: true })
+  })
+})
+
 describe('the sale grids\' catalogue', () => {
   const SALE_QUERY = { per_page: '1000', 'filter[is_sale]': '1', 'filter[is_active]': '1' }
   const getAll = productsApi.getAll

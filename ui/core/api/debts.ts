@@ -8,8 +8,6 @@ export interface DebtListQuery {
   per_page?: number
   status?: string | null
   search?: string | null
-  /** a sort column, "-" in front for descending */
-  sort?: string
 }
 
 /** `data` with a flat `meta`; `success` is not read. */

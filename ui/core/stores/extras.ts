@@ -3,6 +3,7 @@ import type { ListQuery, Pagination } from '@/core/api/client'
 import { extrasApi } from '@/core/api/extras'
 import { prependRecord, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
 import { listOf, recordOf } from '@/core/records/answers'
+import { markAfterCreate, markAfterList, markAfterRecord, type ReadMark } from '@/core/records/readMark'
 import type { Extra, ExtraBody } from '@/core/types/catalogue'
 
 export const useExtrasStore = defineStore('extras', {
@@ -10,6 +11,8 @@ export const useExtrasStore = defineStore('extras', {
     extras: [] as Extra[],
     currentExtra: null as Extra | null,
     pagination: null as Pagination | null,
+    /** The newest extra read so far: a create whose answer is lost is looked for above it. */
+    readMark: null as ReadMark | null,
     loading: false,
     error: null as string | null,
   }),
@@ -18,15 +21,20 @@ export const useExtrasStore = defineStore('extras', {
       return storeAction(this, () => extrasApi.getAll(query), (body) => {
         this.extras = listOf(body.extras) ?? []
         this.pagination = body.meta?.pagination ?? null
+        this.readMark = markAfterList(this.readMark, this.extras, this.pagination, query)
       }, { newestOf: 'list' })
     },
     fetchExtra(id: number) {
       return storeAction(this, () => extrasApi.getById(id), ({ extra }) => {
         this.currentExtra = recordOf(extra)
+        this.readMark = markAfterRecord(this.readMark, extra)
       })
     },
     createExtra(body: ExtraBody) {
-      return storeAction(this, () => extrasApi.create(body), ({ extra }) => prependRecord(this.extras, extra))
+      return storeAction(this, () => extrasApi.create(body), ({ extra }) => {
+        prependRecord(this.extras, extra)
+        this.readMark = markAfterCreate(this.readMark, extra)
+      })
     },
     updateExtra(id: number, body: ExtraBody | Pick<ExtraBody, 'is_active'>) {
       return storeAction(this, () => extrasApi.update(id, body), ({ extra }) => {

@@ -4,14 +4,18 @@ import { productsApi } from '@/core/api/products'
 import { everyPage } from '@/core/api/everyPage'
 import { prependRecord, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
 import { listOf, recordOf } from '@/core/records/answers'
+import { markAfterCreate, markAfterList, markAfterRecord, type ReadMark } from '@/core/records/readMark'
 import type { Product, ProductBody, ProductToggleBody } from '@/core/types/catalogue'
 
 // What the sale grids offer, a thousand to a page: a restaurant's catalogue may be larger.
 const SALE_CATALOGUE: ListQuery = { per_page: 1000, 'filter[is_sale]': 1, 'filter[is_active]': 1 }
 
-function keepList(state: { products: Product[]; pagination: Pagination | null }, body: ListAnswer<'products', Product>) {
+type ListState = { products: Product[]; pagination: Pagination | null; readMark: ReadMark | null }
+
+function keepList(state: ListState, body: ListAnswer<'products', Product>, query?: ListQuery) {
   state.products = listOf(body.products) ?? []
   state.pagination = body.meta?.pagination ?? null
+  state.readMark = markAfterList(state.readMark, state.products, state.pagination, query)
 }
 
 export const useProductsStore = defineStore('products', {
@@ -19,25 +23,31 @@ export const useProductsStore = defineStore('products', {
     products: [] as Product[],
     currentProduct: null as Product | null,
     pagination: null as Pagination | null,
+    /** The newest product read so far: a create whose answer is lost is looked for above it. */
+    readMark: null as ReadMark | null,
     loading: false,
     error: null as string | null,
   }),
   actions: {
     fetchProducts(query?: ListQuery) {
-      return storeAction(this, () => productsApi.getAll(query), (body) => keepList(this, body), { newestOf: 'list' })
+      return storeAction(this, () => productsApi.getAll(query), (body) => keepList(this, body, query), { newestOf: 'list' })
     },
     /** Every product on sale and active, over as many pages as the service has. */
     fetchSaleCatalogue() {
       const page = (n: number) => productsApi.getAll(n === 1 ? SALE_CATALOGUE : { ...SALE_CATALOGUE, page: n })
-      return storeAction(this, () => everyPage('products', page), (body) => keepList(this, body), { newestOf: 'list' })
+      return storeAction(this, () => everyPage('products', page), (body) => keepList(this, body, SALE_CATALOGUE), { newestOf: 'list' })
     },
     fetchProduct(id: number) {
       return storeAction(this, () => productsApi.getById(id), ({ product }) => {
         this.currentProduct = recordOf(product)
+        this.readMark = markAfterRecord(this.readMark, product)
       })
     },
     createProduct(body: ProductBody) {
-      return storeAction(this, () => productsApi.create(body), ({ product }) => prependRecord(this.products, product))
+      return storeAction(this, () => productsApi.create(body), ({ product }) => {
+        prependRecord(this.products, product)
+        this.readMark = markAfterCreate(this.readMark, product)
+      })
     },
     updateProduct(id: number, body: ProductBody | ProductToggleBody) {
       return storeAction(this, () => productsApi.update(id, body), ({ product }) => {

@@ -3,6 +3,7 @@ import type { ListQuery, Pagination } from '@/core/api/client'
 import { usersApi } from '@/core/api/users'
 import { prependRecord, removeRecord, replaceRecord, storeAction } from '@/core/stores/storeAction'
 import { listOf, recordOf } from '@/core/records/answers'
+import { markAfterCreate, markAfterList, markAfterRecord, type ReadMark } from '@/core/records/readMark'
 import type { User, UserBody } from '@/core/types/users'
 
 export const useUsersStore = defineStore('users', {
@@ -10,6 +11,8 @@ export const useUsersStore = defineStore('users', {
     users: [] as User[],
     currentUser: null as User | null,
     pagination: null as Pagination | null,
+    /** The newest user read so far: a create whose answer is lost is looked for above it. */
+    readMark: null as ReadMark | null,
     loading: false,
     error: null as string | null,
   }),
@@ -18,15 +21,20 @@ export const useUsersStore = defineStore('users', {
       return storeAction(this, () => usersApi.getAll(query), (body) => {
         this.users = listOf(body.users) ?? []
         this.pagination = body.meta?.pagination ?? null
+        this.readMark = markAfterList(this.readMark, this.users, this.pagination, query)
       }, { newestOf: 'list' })
     },
     fetchUser(id: number) {
       return storeAction(this, () => usersApi.getById(id), ({ user }) => {
         this.currentUser = recordOf(user)
+        this.readMark = markAfterRecord(this.readMark, user)
       })
     },
     createUser(body: UserBody) {
-      return storeAction(this, () => usersApi.create(body), ({ user }) => prependRecord(this.users, user))
+      return storeAction(this, () => usersApi.create(body), ({ user }) => {
+        prependRecord(this.users, user)
+        this.readMark = markAfterCreate(this.readMark, user)
+      })
     },
     updateUser(id: number, body: UserBody) {
       return storeAction(this, () => usersApi.update(id, body), ({ user }) => {

@@ -2,7 +2,7 @@
 import type { DebtListQuery } from '@/core/api/debts'
 import type { DebtStats } from '@/core/types/debts'
 import { readAmount } from '@/core/money'
-import { sortParam, type SortEntry } from '@/core/listQuery'
+import type { SortEntry } from '@/core/listQuery'
 
 export type { SortEntry }
 
@@ -17,14 +17,13 @@ export interface DebtListFilters {
 
 export const DEBT_LIST_START_SORT: SortEntry[] = [{ key: 'created_at', order: 'desc' }]
 
-/** Without a sort column the service keeps its own order. */
+/** The debt list takes no sort: a change of the table's sort reloads it in the service's order. */
 export function debtListQuery(f: DebtListFilters): DebtListQuery {
   return {
     page: f.page,
     per_page: f.perPage,
     status: f.status || undefined,
     search: f.search || undefined,
-    sort: sortParam(f.sort, undefined),
   }
 }
 
