@@ -35,6 +35,7 @@ const HOLD_TEXTS: Record<PaymentHold, string> = {
   amountProblem: 'validation.fixPaymentAmount',
   paymentType: 'validation.choosePaymentType',
   aboveZero: 'validation.paymentAboveZero',
+  noPayment: 'validation.noPayment',
   debtPhone: 'validation.debtorPhone',
   debtSearch: 'validation.debtorSearching',
   debtName: 'validation.debtorName',

@@ -435,6 +435,7 @@ export default {
   validation: {
     fillIn: 'Заполните: {fields}',
     fixPaymentAmount: 'Исправьте сумму оплаты',
+    noPayment: 'Добавьте оплату',
     paymentAboveZero: 'Введите сумму оплаты больше 0',
     debtorPhone: 'Введите телефон клиента',
     debtorSearching: 'Ищем клиента по телефону',

@@ -437,6 +437,7 @@ export default {
   validation: {
     fillIn: 'Тўлдиринг: {fields}',
     fixPaymentAmount: 'Тўлов суммасини тузатинг',
+    noPayment: 'Тўлов қўшинг',
     paymentAboveZero: '0 дан катта тўлов суммасини киритинг',
     debtorPhone: 'Мижоз телефонини киритинг',
     debtorSearching: 'Мижоз телефон бўйича қидирилмоқда',

@@ -437,6 +437,7 @@ export default {
   validation: {
     fillIn: "To'ldiring: {fields}",
     fixPaymentAmount: "To'lov summasini tuzating",
+    noPayment: "To'lov qo'shing",
     paymentAboveZero: "0 dan katta to'lov summasini kiriting",
     debtorPhone: 'Mijoz telefonini kiriting',
     debtorSearching: "Mijoz telefon bo'yicha qidirilmoqda",

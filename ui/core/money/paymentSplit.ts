@@ -224,10 +224,10 @@ export function rowGaps(variant: PaymentSplitVariant, due: number, rows: Payment
 
 /**
  * What holds a confirmation back, said beside its button: a row that lacks a type or an amount,
- * an amount that is no figure, nothing paid, a debtor not named yet, or too much paid. The first
+ * an amount that is no figure, no payment row at all, a debtor not named yet, or too much paid. The first
  * that holds is given; none means the payment can be confirmed.
  */
-export type PaymentHold = 'amountProblem' | 'paymentType' | 'aboveZero' | 'debtPhone' | 'debtSearch' | 'debtName' | 'overpaid'
+export type PaymentHold = 'amountProblem' | 'paymentType' | 'aboveZero' | 'noPayment' | 'debtPhone' | 'debtSearch' | 'debtName' | 'overpaid'
 
 export function paymentHold({ variant, due, rows, form, lookup }: ValidityInput): PaymentHold | null {
   const rules = VARIANTS[variant]
@@ -237,7 +237,8 @@ export function paymentHold({ variant, due, rows, form, lookup }: ValidityInput)
   const rowHold = rowsHold(rules, figures.rows)
   if (rowHold) return rowHold
   if (rules.needsPayment && !figures.rows.some(paysSomething)) {
-    return figures.rows.length > 0 && figures.rows.every(hasType) ? 'aboveZero' : 'paymentType'
+    if (figures.rows.length === 0) return 'noPayment'
+    return figures.rows.every(hasType) ? 'aboveZero' : 'paymentType'
   }
   if (figures.debtMode) return debtorHold(rules, form, lookup)
   return rules.overpayMills === null || toMills(figures.overpayment) <= rules.overpayMills ? null : 'overpaid'
