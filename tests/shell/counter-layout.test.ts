@@ -439,6 +439,8 @@ describe('disabled, with the reason in view', () => {
     // A toast that stays while measured: the sale type switch is not under it.
     await program.execute(`document.querySelector('#app').__vue_app__.config.globalProperties.$pinia._s.get('app').showToast('Тикет на кухню не напечатан: принтер недоступен', 'error', 600000)`)
     await s.waitFor('[data-test="toast"]')
+    // The cart scrolled to its top, where the switch is.
+    await program.execute(`document.querySelector('[data-test="cart-scroll"]').scrollTop = 0`)
     await wholeInView(`toast-${size.width}x${size.height}`, ['[data-test="type-takeaway"]', '[data-test="type-delivery"]'])
     await s.click('[data-test="toast-close"]')
     await s.gone('[data-test="toast"]')
