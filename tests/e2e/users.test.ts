@@ -243,10 +243,11 @@ describe('the edit form', () => {
     await eventually(() => field('username').inputValue()).toBe('hr')
     await retype(field('phone'), '+998901110000')
     await retype(field('password'), 'newpass1')
-    // Not yet confirmed: save sends nothing and the confirmation says it differs.
+    // Not yet confirmed: save is disabled, the line beside it says the passwords differ, Enter sends nothing.
     const puts = (await stand.requestsTo('PUT', `/v1/users/${hrId}`)).length
-    await admin.locator('[data-test="user-save"]').click()
-    await admin.locator('[data-test="user-password-confirmation"]', { hasText: 'Пароли не совпадают' }).waitFor()
+    await eventually(() => admin.locator('[data-test="user-save-reason"]').innerText()).toBe('Пароли не совпадают')
+    expect(await admin.locator('[data-test="user-save"]').isDisabled()).toBe(true)
+    await field('password').press('Enter')
     expect(await stand.requestsTo('PUT', `/v1/users/${hrId}`)).toHaveLength(puts)
     await retype(field('password-confirmation'), 'newpass1')
     await admin.locator('[data-test="user-save"]').click()
