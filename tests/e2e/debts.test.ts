@@ -180,9 +180,9 @@ describe('debt view', () => {
     expect(await name.inputValue()).toBe('Дилноза Юсупова')
     await emptyField(name)
     await name.pressSequentially('   ')
-    // Save stays pressable: pressed with a name of blanks it sends nothing and says what is missing.
-    await dialog.locator('[data-test="client-save"]').click()
-    await dialog.locator('[data-test="client-name"]', { hasText: 'Обязательное поле' }).waitFor()
+    // A name of blanks: save is disabled and the line beside it names the field.
+    await eventually(() => dialog.locator('[data-test="client-save-reason"]').innerText()).toBe('Заполните: Имя')
+    expect(await dialog.locator('[data-test="client-save"]').isDisabled()).toBe(true)
     expect(await stand.requestsTo('PUT', '/v1/clients/2')).toHaveLength(0)
     await emptyField(name)
     await name.pressSequentially('Дилноза Юсупова-Каримова')

@@ -125,6 +125,21 @@ describe('product forms', () => {
   const required = 'Обязательное поле'
   const said = (field: string) => page.locator(`[data-test="${field}"] .v-messages`).innerText()
 
+  it('keeps the price\'s message apart from the unit: once a unit is chosen, nothing under or over it says it is missing', async () => {
+    await page.goto(stand.url('/products/create'))
+    await save().click()
+    await expect.poll(() => said('product-netto'), soon).toBe(required)
+    await chooseUnit('Штука')
+    await expect.poll(() => said('product-netto'), soon).toBe('')
+    expect(await said('product-price')).toBe(required)
+    const message = (await page.locator('[data-test="product-price"] .v-messages__message').boundingBox())!
+    const unit = page.locator('[data-test="product-netto"]')
+    const label = (await unit.locator('label.v-field-label').first().boundingBox())!
+    const field = (await unit.locator('.v-field').boundingBox())!
+    // The price's message ends above the unit's field and its floating label.
+    expect(message.y + message.height).toBeLessThanOrEqual(Math.min(label.y, field.y) + 0.5)
+  })
+
   it('saves only a whole form, a price of 0 included, and sends every field', async () => {
     const postedBefore = (await stand.requestsTo('POST', '/v1/products')).length
     await page.goto(stand.url('/products/create'))

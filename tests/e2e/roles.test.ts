@@ -111,13 +111,15 @@ describe('the role forms', () => {
     await admin.goto(stand.url('/roles/create'))
     await box(permissionIds['show-Sales']).waitFor()
     await retype(name('uz_latin'), 'Oshpaz')
-    // Save stays pressable; without the Russian name it sends nothing and that field says it is required.
+    // Without the Russian name save is disabled, the line beside it naming that field; Enter sends nothing.
     const posts = (await stand.requestsTo('POST', '/v1/roles')).length
-    await save().click()
-    await admin.locator('[data-test="role-name-ru"]', { hasText: 'Обязательное поле' }).waitFor()
+    expect(await save().isDisabled()).toBe(true)
+    expect(await admin.locator('[data-test="role-save-reason"]').innerText()).toBe('Заполните: На русском')
+    await name('uz_latin').press('Enter')
     expect(await stand.requestsTo('POST', '/v1/roles')).toHaveLength(posts)
     await retype(name('ru'), 'Повар')
-    await eventually(() => admin.locator('[data-test="role-name-ru"]').innerText()).not.toContain('Обязательное поле')
+    await eventually(() => save().isDisabled()).toBe(false)
+    expect(await admin.locator('[data-test="role-save-reason"]').count()).toBe(0)
     await save().click()
     await admin.waitForURL(stand.url('/roles'))
     expect((await stand.requestsTo('POST', '/v1/roles')).at(-1)!.body).toEqual({

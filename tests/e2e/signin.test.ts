@@ -85,7 +85,9 @@ describe('signing in', () => {
     await page.locator('[data-test="login-password"] input').press('Enter')
     await page.locator('[data-test="login-error"]').waitFor()
     expect(await page.locator('[data-test="login-error"]').innerText()).toContain('Неверный логин или пароль')
-    expect(await page.locator('[data-test="toast"]').innerText()).toContain('Неверный логин или пароль')
+    // The alert, and one toast that says it once: the service repeats its message as the field's text.
+    await expect.poll(() => page.locator('[data-test="toast"]').innerText()).toBe('Неверный логин или пароль')
+    expect(await page.locator('[data-test="toast"]').count()).toBe(1)
     expect(page.url()).toBe(stand.url('/login'))
     expect(await storage(page)).toEqual([null, null, null])
     const [login] = await stand.requestsTo('POST', '/v1/auth/login')

@@ -231,9 +231,14 @@ describe('discounts show what is used', () => {
     await eventually(() => input(field).inputValue()).toBe('18000')
     await eventually(() => message(field)).toBe('')
 
-    // Pressed straight from the field: the discount sent is the one the totals showed.
+    // While the field says so nothing saves: a discount is sent only as the field shows it.
     await retype(input(field), '20000')
     await eventually(() => message(field)).toBe(`Не больше 18${NBSP}000`)
+    expect(await at(p, 'create-order').isEnabled()).toBe(false)
+    expect(await at(p, 'pay-now').isEnabled()).toBe(false)
+    expect(await changes('/v1/sales')).toHaveLength(0)
+    await input(field).press('Tab')
+    await eventually(() => input(field).inputValue()).toBe('18000')
     await at(p, 'create-order').click()
     await p.waitForURL(stand.url('/sales'))
     const [post] = await changes('/v1/sales')
@@ -540,7 +545,7 @@ describe('amounts typed as the screen writes them', () => {
         await openSale(p, sale.id)
         await at(p, 'sale-complete').click()
         await retype(input(at(p, 'completion-discount')), '4 999,5')
-        await eventually(() => input(at(p, 'payment-amount')).inputValue()).toBe('40000.5')
+        await eventually(() => input(at(p, 'payment-amount')).inputValue()).toBe('40000,5')
         await retype(input(at(p, 'payment-amount')), '40 000,5')
         await at(p, 'payment-confirm').click()
         return `/v1/sales/${sale.id}/complete-pending`

@@ -163,13 +163,16 @@ describe('the create form', () => {
     await retype(field('username'), 'nodira')
     await retype(field('password'), 'secret1')
     expect(await admin.locator('[data-test="user-password-confirmation"]').innerText()).not.toContain('Пароли не совпадают')
-    // Save stays pressable; pressed too early it sends nothing and the confirmation says it is required.
+    // Save is disabled, the line beside it naming the confirmation still missing, then the mismatch.
     const posts = (await stand.requestsTo('POST', '/v1/users')).length
-    await save().click()
-    await admin.locator('[data-test="user-password-confirmation"]', { hasText: 'Обязательное поле' }).waitFor()
+    const reason = admin.locator('[data-test="user-save-reason"]')
+    await eventually(() => reason.innerText()).toBe('Заполните: Подтверждение пароля')
+    expect(await save().isDisabled()).toBe(true)
     await retype(field('password-confirmation'), 'secret2')
     await admin.locator('[data-test="user-password-confirmation"]', { hasText: 'Пароли не совпадают' }).waitFor()
-    await save().click()
+    await eventually(() => reason.innerText()).toBe('Пароли не совпадают')
+    await field('password-confirmation').press('Enter')
+    expect(await save().isDisabled()).toBe(true)
     expect(await stand.requestsTo('POST', '/v1/users')).toHaveLength(posts)
     await retype(field('password-confirmation'), 'secret1')
     await eventually(() => admin.locator('[data-test="user-password-confirmation"]').innerText()).not.toContain('Пароли не совпадают')
@@ -240,10 +243,11 @@ describe('the edit form', () => {
     await eventually(() => field('username').inputValue()).toBe('hr')
     await retype(field('phone'), '+998901110000')
     await retype(field('password'), 'newpass1')
-    // Not yet confirmed: save sends nothing and the confirmation says it differs.
+    // Not yet confirmed: save is disabled, the line beside it says the passwords differ, Enter sends nothing.
     const puts = (await stand.requestsTo('PUT', `/v1/users/${hrId}`)).length
-    await admin.locator('[data-test="user-save"]').click()
-    await admin.locator('[data-test="user-password-confirmation"]', { hasText: 'Пароли не совпадают' }).waitFor()
+    await eventually(() => admin.locator('[data-test="user-save-reason"]').innerText()).toBe('Пароли не совпадают')
+    expect(await admin.locator('[data-test="user-save"]').isDisabled()).toBe(true)
+    await field('password').press('Enter')
     expect(await stand.requestsTo('PUT', `/v1/users/${hrId}`)).toHaveLength(puts)
     await retype(field('password-confirmation'), 'newpass1')
     await admin.locator('[data-test="user-save"]').click()
@@ -275,10 +279,11 @@ describe('the edit form', () => {
     await eventually(async () => (await stand.requestsTo('GET', '/v1/users/2')).length).toBeGreaterThan(0)
     await admin.locator('[data-test="toast"]').waitFor()
     expect(await field('name').inputValue()).toBe('')
-    // An empty form sends nothing: save says what is missing.
+    // An empty form sends nothing: save is disabled and the line beside it says what is missing.
     const puts = (await stand.requestsTo('PUT', '/v1/users/2')).length
-    await admin.locator('[data-test="user-save"]').click()
-    await admin.locator('[data-test="user-name"]', { hasText: 'Обязательное поле' }).waitFor()
+    await eventually(() => admin.locator('[data-test="user-save-reason"]').innerText()).toBe('Заполните: Имя, Логин')
+    expect(await admin.locator('[data-test="user-save"]').isDisabled()).toBe(true)
+    await field('name').press('Enter')
     expect(await stand.requestsTo('PUT', '/v1/users/2')).toHaveLength(puts)
   })
 })

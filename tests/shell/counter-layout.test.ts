@@ -14,7 +14,7 @@ import { startFakeService } from '../fake-service/server.js'
 import { ARTIFACTS_DIR, SEEDED } from '../e2e/harness'
 import { startProgram, type Program } from './driver'
 import { CLICK, WHOLE } from './pageScripts'
-import { VIEWS, pngSize, retype, session, viewName, windowShot, type Locale, type View } from './session'
+import { KEY, VIEWS, pngSize, retype, session, viewName, windowShot, type Locale, type View } from './session'
 
 type Service = Awaited<ReturnType<typeof startFakeService>>
 type Box = { test: string; left: number; right: number; top: number; bottom: number; clipped: boolean }
@@ -382,5 +382,84 @@ describe('the first three lines of an order in view', () => {
       await s.click('[data-test="edit-close"]')
       await s.settle(0)
     }
+  })
+})
+
+// A confirmation that cannot be pressed says why where it is seen: at both window sizes the
+// payment panel's and the repayment's reason lie whole in the window beside their disabled
+// button, whatever row or field lacks it. At 1024 × 600 every sidebar entry and the sale type
+// switch can be seen and pressed, a toast shown or not.
+describe('disabled, with the reason in view', () => {
+  let service: Service
+  let program: Program
+
+  beforeAll(async () => {
+    service = await startFakeService()
+    program = await startProgram({})
+  })
+  afterAll(async () => {
+    await program?.close()
+    await service?.close()
+  })
+
+  type Whole = { test: string; found: boolean; whole: boolean; reached: boolean }
+
+  async function wholeInView(name: string, shown: string[], first = 1) {
+    const s = session(program, service)
+    await s.settle(0)
+    const seen = await program.execute<Whole[]>(WHOLE, shown, first)
+    await s.shot(`reason-${name}`)
+    expect(seen.filter((e) => !e.found || !e.whole || !e.reached), `${name}: not whole in view`).toEqual([])
+    return seen
+  }
+  const disabled = (selector: string) => program.execute<boolean>(`return document.querySelector(arguments[0]).disabled`, selector)
+  const text = (selector: string) => program.execute<string>(`return document.querySelector(arguments[0])?.textContent.trim() ?? ''`, selector)
+
+  it.each(SIZES)('at $width × $height', async (size) => {
+    const s = session(program, service)
+    await s.signIn('ru', 'admin')
+    await s.resize(size)
+
+    await s.counterWithThreeLines('ru')
+    await s.click('[data-test="pay-now"]')
+    await s.waitFor('[data-test="payment-amount"] input')
+    // A part paid: the debtor's fields lie below, the reason beside the button.
+    await s.retype('[data-test="payment-amount"] input', '10000')
+    await s.waitFor('[data-test="payment-hold"]')
+    expect(await disabled('[data-test="payment-confirm"]')).toBe(true)
+    expect(await text('[data-test="payment-hold"]')).toBe('Введите телефон клиента')
+    await wholeInView(`debt-${size.width}x${size.height}`, ['[data-test="payment-hold"]', '[data-test="payment-confirm"]'])
+    // The rest in a second row without a type, under the paid box.
+    await s.click('[data-test="payment-add"]')
+    await program.waitFor(`return document.querySelector('[data-test="payment-hold"]')?.textContent.trim() === 'Выберите тип оплаты'`)
+    expect(await disabled('[data-test="payment-confirm"]')).toBe(true)
+    await wholeInView(`type-${size.width}x${size.height}`, ['[data-test="payment-hold"]', '[data-test="payment-confirm"]'])
+    await s.click('[data-test="payment-close"]')
+
+    // A toast that stays while measured: the sale type switch is not under it.
+    await program.execute(`document.querySelector('#app').__vue_app__.config.globalProperties.$pinia._s.get('app').showToast('Тикет на кухню не напечатан: принтер недоступен', 'error', 600000)`)
+    await s.waitFor('[data-test="toast"]')
+    // The cart scrolled to its top, where the switch is.
+    await program.execute(`document.querySelector('[data-test="cart-scroll"]').scrollTop = 0`)
+    await wholeInView(`toast-${size.width}x${size.height}`, ['[data-test="type-takeaway"]', '[data-test="type-delivery"]'])
+    await s.click('[data-test="toast-close"]')
+    await s.gone('[data-test="toast"]')
+    // Every entry of the whole menu, above the user block.
+    const entries = await wholeInView(`menu-${size.width}x${size.height}`, ['[data-test^="menu-/"]'], 12)
+    expect(entries).toHaveLength(12)
+
+    // A repayment above what is owed.
+    await s.click('[data-test="menu-/debts"]')
+    await s.waitFor('[data-test="debt-pay"]')
+    await s.click('[data-test="debt-pay"]')
+    await s.waitFor('[data-test="repayment-amount"] input')
+    await program.execute(`document.querySelector('[data-test="repayment-amount"] input').focus()`)
+    await program.pressKeys([KEY.end, '1'])
+    await s.waitFor('[data-test="repayment-hold"]')
+    expect(await text('[data-test="repayment-hold"]')).toMatch(/^Не больше /)
+    expect(await disabled('[data-test="repayment-pay"]')).toBe(true)
+    await wholeInView(`repayment-${size.width}x${size.height}`, ['[data-test="repayment-hold"]', '[data-test="repayment-pay"]'])
+    await s.click('[data-test="repayment-cancel"]')
+    await s.gone('[data-test="repayment-dialog"]')
   })
 })

@@ -10,7 +10,8 @@ import {
   copyPanelState,
   emptySearchState,
   followedAmount,
-  isPaymentValid,
+  paymentHold,
+  type PaymentHold,
   splitFigures,
   splitResult,
   startingRows,
@@ -30,6 +31,17 @@ export type PaymentSplitInputs = {
   locked: () => boolean
 }
 
+const HOLD_TEXTS: Record<PaymentHold, string> = {
+  amountProblem: 'validation.fixPaymentAmount',
+  paymentType: 'validation.choosePaymentType',
+  aboveZero: 'validation.paymentAboveZero',
+  noPayment: 'validation.noPayment',
+  debtPhone: 'validation.debtorPhone',
+  debtSearch: 'validation.debtorSearching',
+  debtName: 'validation.debtorName',
+  overpaid: 'validation.overpaid',
+}
+
 export function usePaymentSplit({ variant, due, paymentTypes, locked }: PaymentSplitInputs) {
   const { t } = useI18n()
   const clients = useClientsStore()
@@ -40,8 +52,8 @@ export function usePaymentSplit({ variant, due, paymentTypes, locked }: PaymentS
   const search = createClientPhoneSearch(variant, state, (phone) => clients.searchByPhone(phone))
 
   const figures = computed(() => splitFigures(due(), rows.value))
-  const valid = computed(() =>
-    isPaymentValid({
+  const hold = computed(() =>
+    paymentHold({
       variant,
       due: due(),
       rows: rows.value,
@@ -49,6 +61,9 @@ export function usePaymentSplit({ variant, due, paymentTypes, locked }: PaymentS
       lookup: { found: state.foundClient !== null, notFound: state.notFound },
     }),
   )
+  const valid = computed(() => hold.value === null)
+  // Said beside the confirm button: the row or field that lacks it may be out of view.
+  const holdText = computed(() => (hold.value === null ? '' : t(HOLD_TEXTS[hold.value])))
   const confirmText = computed(() => {
     if (variant === 'room') return t('roomOrders.completeCheckout')
     return figures.value.debtMode ? t('sales.createWithDebt') : t('sales.complete')
@@ -100,6 +115,7 @@ export function usePaymentSplit({ variant, due, paymentTypes, locked }: PaymentS
     notes,
     figures,
     valid,
+    holdText,
     confirmText,
     searching: computed(() => clients.searching),
     show,

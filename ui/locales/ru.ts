@@ -131,6 +131,8 @@ export default {
     emptyHint: 'Комнаты пока не добавлены',
   },
   sales: {
+    keptCart: 'В корзине остались позиции с прошлого раза',
+    clearKeptCart: 'Очистить корзину',
     title: 'Продажи',
     subtitle: 'Все продажи и заказы',
     create: 'Новая продажа',
@@ -435,6 +437,14 @@ export default {
     noPermission: 'У вас нет прав для этого действия',
   },
   validation: {
+    fillIn: 'Заполните: {fields}',
+    fixPaymentAmount: 'Исправьте сумму оплаты',
+    noPayment: 'Добавьте оплату',
+    paymentAboveZero: 'Введите сумму оплаты больше 0',
+    debtorPhone: 'Введите телефон клиента',
+    debtorSearching: 'Ищем клиента по телефону',
+    debtorName: 'Введите имя нового клиента',
+    overpaid: 'Оплачено больше суммы к оплате',
     optional: 'необязательно',
     passwordMatch: 'Пароли не совпадают',
     notANumber: 'Введите число',

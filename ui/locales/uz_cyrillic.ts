@@ -133,6 +133,8 @@ export default {
     emptyHint: 'Ҳали хоналар қўшилмаган',
   },
   sales: {
+    keptCart: 'Саватда олдинги сафардан қолган маҳсулотлар бор',
+    clearKeptCart: 'Саватни тозалаш',
     title: 'Сотувлар',
     subtitle: 'Барча сотувлар ва буюртмалар',
     create: 'Янги сотув',
@@ -437,6 +439,14 @@ export default {
     noPermission: 'Бу амал учун сизда ҳуқуқ йўқ',
   },
   validation: {
+    fillIn: 'Тўлдиринг: {fields}',
+    fixPaymentAmount: 'Тўлов суммасини тузатинг',
+    noPayment: 'Тўлов қўшинг',
+    paymentAboveZero: '0 дан катта тўлов суммасини киритинг',
+    debtorPhone: 'Мижоз телефонини киритинг',
+    debtorSearching: 'Мижоз телефон бўйича қидирилмоқда',
+    debtorName: 'Янги мижоз исмини киритинг',
+    overpaid: 'Тўланган сумма тўланадиган суммадан кўп',
     optional: 'ихтиёрий',
     passwordMatch: 'Пароллар мос келмайди',
     notANumber: 'Рақам киритинг',

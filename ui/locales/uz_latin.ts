@@ -133,6 +133,8 @@ export default {
     emptyHint: "Hali xonalar qo'shilmagan",
   },
   sales: {
+    keptCart: 'Savatda oldingi safardan qolgan mahsulotlar bor',
+    clearKeptCart: 'Savatni tozalash',
     title: 'Sotuvlar',
     subtitle: 'Barcha sotuvlar va buyurtmalar',
     create: 'Yangi sotuv',
@@ -437,6 +439,14 @@ export default {
     noPermission: "Bu amal uchun sizda huquq yo'q",
   },
   validation: {
+    fillIn: "To'ldiring: {fields}",
+    fixPaymentAmount: "To'lov summasini tuzating",
+    noPayment: "To'lov qo'shing",
+    paymentAboveZero: "0 dan katta to'lov summasini kiriting",
+    debtorPhone: 'Mijoz telefonini kiriting',
+    debtorSearching: "Mijoz telefon bo'yicha qidirilmoqda",
+    debtorName: 'Yangi mijoz ismini kiriting',
+    overpaid: "To'langan summa to'lanadigan summadan ko'p",
     optional: 'ixtiyoriy',
     passwordMatch: 'Parollar mos kelmaydi',
     notANumber: 'Raqam kiriting',

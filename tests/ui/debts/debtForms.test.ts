@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest'
+import { fc, test } from '@fast-check/vitest'
 import {
   canPay,
   canSaveClient,
@@ -8,6 +9,7 @@ import {
   repaymentBaseline,
   repaymentBody,
   repaymentFormFor,
+  repaymentHold,
   type RepaymentForm,
 } from '@/pages/debts/debtForms'
 import { debtForRoute, paidShare, plusSign, saleLabel } from '@/pages/debts/debtView'
@@ -37,6 +39,31 @@ describe('repayment form', () => {
   ])('$name: pay enabled $ok', ({ patch, ok }) => {
     expect(canPay(form(patch), debt)).toBe(ok)
   })
+
+  // Pay is disabled; the line beside it says why, the amount's own field too when it is the amount.
+  it.each([
+    { name: 'one unit more than owed', patch: { amount: 70001 }, hold: { key: 'validation.atMost', params: { max: '70\u00a0000' } } },
+    { name: 'an empty field', patch: { amount: null }, hold: { key: 'validation.fillIn', params: { fields: 'Сумма платежа' } } },
+    { name: 'zero', patch: { amount: '0' }, hold: { key: 'validation.paymentAboveZero' } },
+    { name: 'a text that is no figure', patch: { amount: '7e4' }, hold: { key: 'validation.notANumber' } },
+    { name: 'no payment type', patch: { payment_type_id: null }, hold: { key: 'validation.choosePaymentType' } },
+    { name: 'the whole remainder with a type', patch: {}, hold: null },
+  ])('$name: says $hold', ({ patch, hold }) => {
+    expect(repaymentHold(form(patch), debt)).toEqual(hold)
+  })
+
+  const typed = fc.oneof(
+    fc.integer({ min: -1000, max: 100_000_000 }).map((mills) => mills / 1000),
+    fc.integer({ min: 0, max: 100_000 }).map(String),
+    fc.constantFrom<RepaymentForm['amount']>(null, '', ' ', '70 000,001', '69 999,5', 'abc', Number.NaN),
+  )
+  test.prop([typed, fc.constantFrom(null, 1, 2), fc.constantFrom('70000.00', '0.50', '0.00', '125000.125')])(
+    'pay is held with a reason exactly when it cannot be sent',
+    (amount, payment_type_id, remaining) => {
+      const values = { amount, payment_type_id, notes: '' }
+      expect(repaymentHold(values, { remaining }) === null).toBe(canPay(values, { remaining }))
+    },
+  )
 
   it('never pays a settled debt', () => {
     expect(canPay(form({ amount: 1 }), { remaining: '0.00' })).toBe(false)

@@ -8,6 +8,7 @@ import {
   emptyDebtForm,
   followedAmount,
   isPaymentValid,
+  paymentHold,
   paymentsToSend,
   readTypedAmount,
   rowGaps,
@@ -217,6 +218,46 @@ describe('what is sent equals what is shown', () => {
     const valid = isPaymentValid({ variant, due: owed, rows: typed, form: form(knownDebtor.f), lookup: knownDebtor.lookup })
     const said = rowGaps(variant, owed, typed).some((gap) => gap.type || gap.amount) || rowProblems(typed).some((p) => p !== null && owed > 0)
     expect(said).toBe(!valid)
+  })
+})
+
+describe('what holds the confirmation back, said beside its button', () => {
+  it.each([
+    { name: 'money in a row without a type', variant: 'counter', due: 50000, rows: [row(CASH, 30000), row(null, 20000)], hold: 'paymentType' },
+    { name: 'the one row emptied of its type', variant: 'completion', due: 50000, rows: [row(null, 50000)], hold: 'paymentType' },
+    { name: 'a typed row of 0 and nothing else', variant: 'counter', due: 50000, rows: [row(CASH, 0)], hold: 'aboveZero' },
+    { name: 'a room row with a type and no amount', variant: 'room', due: 50000, rows: [row(CASH, null)], hold: 'aboveZero' },
+    { name: 'an amount that is no figure', variant: 'counter', due: 50000, rows: [row(CASH, '5e4')], hold: 'amountProblem' },
+    { name: 'a part paid, no phone for the debt', variant: 'counter', due: 50000, rows: [row(CASH, 30000)], hold: 'debtPhone' },
+    { name: 'a part paid, phone typed, nobody found or named', variant: 'counter', due: 50000, rows: [row(CASH, 30000)], f: { clientPhone: '901234567' }, lookup: nobody, hold: 'debtName' },
+    { name: 'room: a phone of 8 digits', variant: 'room', due: 50000, rows: [], f: { clientPhone: '90 123 456', clientName: 'Ali' }, lookup: nobody, hold: 'debtPhone' },
+    { name: 'room: the search has not answered', variant: 'room', due: 50000, rows: [], f: { clientPhone: '901234567', clientName: 'Ali' }, lookup: none, hold: 'debtSearch' },
+    { name: 'room: nobody found, no name', variant: 'room', due: 50000, rows: [], f: { clientPhone: '901234567' }, lookup: nobody, hold: 'debtName' },
+    { name: 'paid 500 above the due', variant: 'counter', due: 100000, rows: [row(CASH, 100500)], hold: 'overpaid' },
+    { name: 'no row at all (no payment types)', variant: 'counter', due: 50000, rows: [], hold: 'noPayment' },
+    { name: 'paid exactly', variant: 'completion', due: 100000, rows: [row(CASH, 100000)], hold: null },
+  ] as Array<{ name: string; variant: PaymentSplitVariant; due: number; rows: PaymentRow[]; f?: Partial<DebtFormState>; lookup?: typeof none; hold: string | null }>)(
+    '$variant: $name → $hold',
+    ({ variant, due, rows, f, lookup, hold }) => {
+      expect(paymentHold({ variant, due, rows, form: form(f), lookup: lookup ?? none })).toBe(hold)
+    },
+  )
+
+  const variants = fc.constantFrom<PaymentSplitVariant>('counter', 'completion', 'room')
+  const amount = fc.oneof(
+    fc.integer({ min: 0, max: 200_000_000 }).map((mills) => mills / 1000),
+    fc.constantFrom<PaymentRow['amount']>(null, '', 0, Number.NaN, -1000, '0.0004'),
+  )
+  const rows = fc.array(fc.record({ payment_type_id: fc.constantFrom(null, CASH, CARD), amount }), { maxLength: 3 })
+  const due = fc.oneof(fc.constant(0), fc.integer({ min: 0, max: 200_000_000 }).map((mills) => mills / 1000))
+  // The line beside the button sends the cashier to a row; the row it names says so under itself.
+  test.prop([variants, due, rows])('a row named by the line says what it lacks under its own fields', (variant, owed, typed) => {
+    const hold = paymentHold({ variant, due: owed, rows: typed, form: form(), lookup: none })
+    const gaps = rowGaps(variant, owed, typed)
+    if (hold === 'paymentType') expect(gaps.some((gap) => gap.type)).toBe(true)
+    if (hold === 'aboveZero') expect(gaps.some((gap) => gap.amount)).toBe(true)
+    if (hold === 'amountProblem') expect(rowProblems(typed).some((problem) => problem !== null)).toBe(true)
+    if (hold === 'noPayment') expect(typed).toEqual([])
   })
 })
 

@@ -98,6 +98,20 @@ describe('an amount field', () => {
     field.wrapper.unmount()
   })
 
+  it.each([
+    { value: 7999.5, shown: '7999,5' },
+    { value: 4500, shown: '4500' },
+    { value: 0.125, shown: '0,125' },
+    { value: 17000.05, shown: '17000,05' },
+    // Finer than the screen shows: every digit, so the field shows what it holds.
+    { value: 0.0004, shown: '0.0004' },
+  ])('writes an amount the page puts there with the decimal comma: $value → $shown', async ({ value, shown }) => {
+    const field = mounted(value)
+    expect(field.input.value).toBe(shown)
+    expect(readTypedAmount(field.input.value)).toEqual(readTypedAmount(value))
+    field.wrapper.unmount()
+  })
+
   it('a figure pasted from the screen stays as pasted and reads as the amount shown', async () => {
     const field = mounted()
     await field.focus()

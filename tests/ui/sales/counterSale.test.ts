@@ -40,6 +40,9 @@ describe('cart totals', () => {
     { name: 'a discount below 0', c: cart({ discount: '-5000' }, [{ product: cola, quantity: 1 }]), valid: false },
     { name: 'a discount that is no number', c: cart({ discount: Number.NaN }, [{ product: cola, quantity: 1 }]), valid: false },
     { name: 'a discount finer than shown', c: cart({ discount: '0.0004' }, [{ product: cola, quantity: 1 }]), valid: false },
+    // Its field says so until it is left: nothing is saved with a discount the screen does not show.
+    { name: 'a discount above the subtotal', c: cart({ discount: '8001' }, [{ product: cola, quantity: 1 }]), valid: false },
+    { name: 'a discount of the whole subtotal', c: cart({ discount: '8000' }, [{ product: cola, quantity: 1 }]), valid: true },
   ])('$name → valid $valid', ({ c, valid }) => {
     expect(isCartValid(c)).toBe(valid)
   })

@@ -147,7 +147,8 @@ export function failureToast(failure: unknown): FailureToast {
       return error(t('errors.sessionExpired'))
     case 422: {
       const head = message ?? t('errors.validation')
-      const lines = fieldTexts(body.errors)
+      // A service that repeats its message as a field's text ("wrong password") is said once.
+      const lines = [...new Set(fieldTexts(body.errors))].filter((line) => line !== head)
       return error(lines.length ? [head, ...lines].join('\n') : head, 6000)
     }
     case 403:

@@ -1,7 +1,7 @@
 // The money and quantity model: how every page reads a typed or served amount, the precision of
 // money, the discount's clamp, the range of a quantity and the payment split.
 export * from './amount'
-export { withoutUnit } from './figure'
+export { decimalsOf, figureOfNumber, withoutUnit } from './figure'
 export * from './quantity'
 export * from './discount'
 export * from './cart'

@@ -177,22 +177,28 @@ export type ValidityInput = {
   lookup: DebtLookup
 }
 
-function debtorKnown(rules: VariantRules, form: DebtFormState, lookup: DebtLookup): boolean {
+/** What the debtor still lacks, or null when the debt can be recorded. */
+function debtorHold(rules: VariantRules, form: DebtFormState, lookup: DebtLookup): PaymentHold | null {
   if (rules.debtor === 'named') {
-    if (form.clientPhone.trim() === '') return false
-    return lookup.found || form.clientName.trim() !== ''
+    if (form.clientPhone.trim() === '') return 'debtPhone'
+    return lookup.found || form.clientName.trim() !== '' ? null : 'debtName'
   }
-  if (lookup.found && form.clientId !== null) return true
-  return lookup.notFound && form.clientName.trim() !== '' && phoneDigits(form.clientPhone).length >= SEARCH_MIN_LENGTH
+  if (lookup.found && form.clientId !== null) return null
+  if (phoneDigits(form.clientPhone).length < SEARCH_MIN_LENGTH) return 'debtPhone'
+  if (!lookup.notFound) return 'debtSearch'
+  return form.clientName.trim() !== '' ? null : 'debtName'
 }
 
-function rowsUsable(rules: VariantRules, rows: PaymentRow[]): boolean {
-  if (rowProblems(rows).some((problem) => problem !== null)) return false
+/** Why the rows cannot be sent as they stand, or null when they can. */
+function rowsHold(rules: VariantRules, rows: PaymentRow[]): PaymentHold | null {
+  if (rowProblems(rows).some((problem) => problem !== null)) return 'amountProblem'
   if (rules.rows === 'complete') {
-    return rows.every((row) => (hasType(row) || readRow(row).kind !== 'empty' ? paysSomething(row) : true))
+    const incomplete = rows.filter((row) => (hasType(row) || readRow(row).kind !== 'empty') && !paysSomething(row))
+    if (incomplete.length === 0) return null
+    return incomplete.some((row) => !hasType(row)) ? 'paymentType' : 'aboveZero'
   }
   // Money typed into a row without a type would count as paid but never be sent.
-  return !rows.some((row) => !hasType(row) && rowAmount(row) > 0)
+  return rows.some((row) => !hasType(row) && rowAmount(row) > 0) ? 'paymentType' : null
 }
 
 /** What a row lacks that holds the confirmation back: a payment type, or an amount above 0. */
@@ -216,16 +222,29 @@ export function rowGaps(variant: PaymentSplitVariant, due: number, rows: Payment
   })
 }
 
-export function isPaymentValid({ variant, due, rows, form, lookup }: ValidityInput): boolean {
+/**
+ * What holds a confirmation back, said beside its button: a row that lacks a type or an amount,
+ * an amount that is no figure, no payment row at all, a debtor not named yet, or too much paid. The first
+ * that holds is given; none means the payment can be confirmed.
+ */
+export type PaymentHold = 'amountProblem' | 'paymentType' | 'aboveZero' | 'noPayment' | 'debtPhone' | 'debtSearch' | 'debtName' | 'overpaid'
+
+export function paymentHold({ variant, due, rows, form, lookup }: ValidityInput): PaymentHold | null {
   const rules = VARIANTS[variant]
   const figures = splitFigures(due, rows)
   // Nothing is due: no row counts, none is sent.
-  if (figures.due === 0) return true
-  if (!rowsUsable(rules, figures.rows)) return false
-  if (rules.needsPayment && !figures.rows.some(paysSomething)) return false
-  if (figures.debtMode) return debtorKnown(rules, form, lookup)
-  return rules.overpayMills === null || toMills(figures.overpayment) <= rules.overpayMills
+  if (figures.due === 0) return null
+  const rowHold = rowsHold(rules, figures.rows)
+  if (rowHold) return rowHold
+  if (rules.needsPayment && !figures.rows.some(paysSomething)) {
+    if (figures.rows.length === 0) return 'noPayment'
+    return figures.rows.every(hasType) ? 'aboveZero' : 'paymentType'
+  }
+  if (figures.debtMode) return debtorHold(rules, form, lookup)
+  return rules.overpayMills === null || toMills(figures.overpayment) <= rules.overpayMills ? null : 'overpaid'
 }
+
+export const isPaymentValid = (input: ValidityInput): boolean => paymentHold(input) === null
 
 /** The rows a variant starts with when it opens. */
 export function startingRows(variant: PaymentSplitVariant, due: number, firstTypeId: number | null): PaymentRow[] {

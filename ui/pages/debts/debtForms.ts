@@ -2,7 +2,9 @@
 import type { Client, ClientUpdateBody, Debt, DebtPayBody } from '@/core/types/debts'
 import { listOf } from '@/core/records/answers'
 import type { EnteredAmount } from '@/core/types/money'
-import { compareMoney, readAmount, readTypedAmount, subtractMoney, typedAmountValue, typedProblem, type AmountProblem } from '@/core/money'
+import { amountProblem, compareMoney, readAmount, readTypedAmount, subtractMoney, typedAmountValue, type FieldProblem } from '@/core/money'
+import { formatMoney } from '@/core/format'
+import { t } from '@/core/i18n'
 import { optionalEdits } from '@/core/records/requestBodies'
 
 export interface RepaymentForm {
@@ -17,8 +19,26 @@ export const repaymentFormFor = (debt: Pick<Debt, 'remaining'>): RepaymentForm =
   notes: '',
 })
 
-/** Why the typed amount cannot be paid as it stands, for its field's message. */
-export const repaymentProblem = (form: RepaymentForm): AmountProblem | null => typedProblem(readTypedAmount(form.amount))
+/** What the amount field says: a typed amount that is no figure, or more than the debt still owes. */
+export function repaymentAmountMessage(form: RepaymentForm, debt: Pick<Debt, 'remaining'>): FieldProblem | null {
+  const reading = readTypedAmount(form.amount)
+  if (reading.kind === 'problem') return amountProblem(reading.problem)
+  if (reading.kind === 'amount' && compareMoney(reading.value, readAmount(debt.remaining)) > 0) {
+    return { key: 'validation.atMost', params: { max: formatMoney(debt.remaining) } }
+  }
+  return null
+}
+
+/** Why pay is disabled, beside it; null once the repayment can be sent (exactly when `canPay`). */
+export function repaymentHold(form: RepaymentForm, debt: Pick<Debt, 'remaining'>): FieldProblem | null {
+  const reading = readTypedAmount(form.amount)
+  if (reading.kind === 'empty') return { key: 'validation.fillIn', params: { fields: t('debts.payAmount') } }
+  const message = repaymentAmountMessage(form, debt)
+  if (message) return message
+  if (reading.kind === 'amount' && reading.value <= 0) return { key: 'validation.paymentAboveZero' }
+  if (form.payment_type_id === null) return { key: 'validation.choosePaymentType' }
+  return null
+}
 
 /** Never more than is owed. */
 export function canPay(form: RepaymentForm, debt: Pick<Debt, 'remaining'>): boolean {
@@ -77,7 +97,7 @@ export const clientFormFor = (client: Partial<Client> | null | undefined): Clien
   notes: client?.notes ?? '',
 })
 
-/** The required fields left blank: each says so once a save was tried. */
+/** The required fields left blank, named beside the disabled save. */
 export const missingClientFields = (form: ClientForm): { name: boolean; phone: boolean } => ({
   name: form.name.trim() === '',
   phone: form.phone.trim() === '',

@@ -11,10 +11,15 @@ import type { HeldSale } from '@/core/stores/counter'
 
 export const cartTotals = (cart: Cart) => totalsOf(cart.lines, cart.extras, cart.form.discount)
 
-/** Something to sell, an address for a delivery, and a discount that can be used. */
+/**
+ * Something to sell, an address for a delivery, and a discount that can be used: one above the
+ * subtotal holds everything back while its field says so, so that no sale is saved with a
+ * discount other than the one on the screen.
+ */
 export function isCartValid(cart: Cart): boolean {
   if (cart.lines.length === 0 && cart.extras.length === 0) return false
-  if (cartTotals(cart).discount.problem !== null) return false
+  const discount = cartTotals(cart).discount
+  if (discount.problem !== null || discount.clampTo !== null) return false
   return cart.form.sale_type !== 'delivery' || cart.form.deliveryAddress.trim() !== ''
 }
 
