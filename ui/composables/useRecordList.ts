@@ -1,9 +1,9 @@
 // A catalogue list page's recipe: the server list, the rows' switches and the confirmed deletion,
 // bound to one store. The page keeps its columns, its cells and its texts.
-import { computed } from 'vue'
+import { computed, type ComputedRef } from 'vue'
 import type { ApiResponse, ListQuery } from '@/core/api/client'
-import { useChanges, type ChangeKind } from '@/composables/useChanges'
-import { useConfirmedDelete } from '@/composables/useConfirmedDelete'
+import { useChanges, type ChangeKind, type ChangeLane } from '@/composables/useChanges'
+import { useConfirmedDelete, type ConfirmedDelete } from '@/composables/useConfirmedDelete'
 import type { SwitchSent } from '@/composables/rowSwitch'
 import { useNameSearchList, useServerList, type ServerList } from '@/composables/useServerList'
 
@@ -59,7 +59,7 @@ export function useRecordList<R extends Row, F extends string & keyof R = never>
       })
     : undefined
 
-  // Each switch sends the state pressed towards; the lane holds one change at a time.
+  // The rows' switches share one lane: one change at a time, a lost one checked on the next visit.
   const kinds = options.switches
   const switches = kinds ? useChanges(`${options.key}:switches`) : undefined
   if (kinds && switches) void switches.resume(Object.values<SwitchKind>(kinds))
@@ -73,12 +73,20 @@ export function useRecordList<R extends Row, F extends string & keyof R = never>
   /** A switch is pressable when the user may and no change of the list is on its way or not known. */
   const canToggle = (row: R) => mayToggle(row) && !switches?.locked.value
 
-  return { list, frame, deletion, switches, toggle, canToggle }
+  /** The flags the rows' switches move, in the order given. */
+  const flags = (kinds ? Object.keys(kinds) : []) as F[]
+
+  return { list, frame, deletion, switches, flags, toggle, canToggle }
 }
 
-export type RecordList<R extends Row> = ReturnType<typeof useRecordList<R>>
-
-/** The row buttons' column, shown only to a user who may use one of them. */
-export function actionsColumn(shown: boolean, title: string) {
-  return shown ? [{ title, key: 'actions', width: 120, sortable: false }] : []
+/** What a list frame reads of a record list, whichever flags its switches move. */
+export interface RecordList<R extends Row> {
+  frame: ComputedRef<{ list: ServerList<unknown>; items: R[]; total: number; loading: boolean }>
+  deletion: ConfirmedDelete<R> | undefined
+  switches: ChangeLane | undefined
+  flags: readonly string[]
+  // Method forms: a list's own flag names stand for any string here.
+  toggle(flag: string, row: R): void
+  canToggle(row: R): boolean
 }
+
