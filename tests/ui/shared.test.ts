@@ -4,7 +4,9 @@ import { i18n } from '@/core/i18n'
 import { localizedName } from '@/core/localizedName'
 import { numberFormatTag } from '@/core/vuetify'
 import { useAppStore } from '@/core/stores/app'
-import { initials, leadingLetters, visibleMenu } from '@/layouts/menu'
+import { createMemoryHistory, createRouter } from 'vue-router'
+import { MENU, initials, leadingLetters, visibleMenu } from '@/layouts/menu'
+import { routes } from '@/routes'
 import { DASHBOARD_CARDS, loadCounts, totalOf } from '@/pages/dashboard/dashboardCards'
 import { userHasPermission } from '@/core/permissions'
 
@@ -15,12 +17,34 @@ beforeEach(() => {
 })
 
 describe('menu', () => {
+  const router = createRouter({ history: createMemoryHistory(), routes })
+  const pagePermission = (to: string) => router.resolve(to).meta.permission
+
+  // A path the route table does not hold would fall to the catch-all, which has no permission.
+  it('every entry opens a page of the route table, under its permission', () => {
+    for (const entry of MENU) expect(router.resolve(entry.to).name, entry.to).toBeTypeOf('string')
+    expect(MENU.map((entry) => pagePermission(entry.to))).toEqual([
+      undefined,
+      'show-Sales',
+      'show-RoomOrders',
+      'show-Cashbox',
+      'view-Statistics',
+      'show-Debts',
+      'show-Products',
+      'show-Rooms',
+      'show-Extras',
+      'show-Users',
+      'show-Roles',
+      'view-Telegram-Logs',
+    ])
+  })
+
   it.each([
     ['user 1 with no permissions', { id: 1, permissions: [] }, 12],
     ['a user without any menu permission', { id: 5, permissions: ['pay-Debt'] }, 1],
     ['a cashier', { id: 5, permissions: ['show-Sales', 'create-Sale'] }, 2],
   ])('%s sees %i entries', (_name, user, count) => {
-    const entries = visibleMenu((name) => userHasPermission(user, name))
+    const entries = visibleMenu((name) => userHasPermission(user, name), pagePermission)
     expect(entries).toHaveLength(count)
     expect(entries[0].to).toBe('/')
   })

@@ -3,9 +3,10 @@ import { useI18n } from 'vue-i18n'
 import { useAppStore } from '@/core/stores/app'
 import { isNativeShell as inNativeShell } from '@/core/format'
 import type { UpdateInfo } from '@/core/types/update'
+import type { NativeCommand } from '@/core/invoke'
 
 // The bridge module is only needed inside the shell; load it on the first native call.
-const callNative = <T>(command: string) => import('@/core/invoke').then(({ invoke }) => invoke<T>(command, {}))
+const callNative = <T>(command: NativeCommand) => import('@/core/invoke').then(({ invoke }) => invoke<T>(command, {}))
 
 // Never shown to the user; it only tells a maintainer why nothing happened.
 export const NOT_IN_SHELL = 'Updates are only available in the desktop program'

@@ -98,3 +98,5 @@ export function useConfirmedDelete<T extends { id: number }>(options: ConfirmedD
 
   return { open, target, ask, confirm, lane }
 }
+
+export type ConfirmedDelete<T extends { id: number }> = ReturnType<typeof useConfirmedDelete<T>>

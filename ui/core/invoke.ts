@@ -10,7 +10,20 @@ declare global {
   }
 }
 
-export async function invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
+/** The shell's native commands; tests/ui/nativeCommands.test.ts holds the shell's table to this list. */
+export const NATIVE_COMMANDS = [
+  'get_printers',
+  'open_devtools',
+  'print_receipt',
+  'print_kitchen',
+  'install_update',
+  'get_app_version',
+  'check_for_updates',
+] as const
+
+export type NativeCommand = (typeof NATIVE_COMMANDS)[number]
+
+export async function invoke<T = unknown>(cmd: NativeCommand, args: Record<string, unknown> = {}): Promise<T> {
   const bridge = window.__VELMORA_INTERNALS__
   if (!bridge) throw 'Not running inside the Velmora shell'
   return (await bridge.invoke(cmd, args)) as T

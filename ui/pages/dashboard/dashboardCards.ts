@@ -2,12 +2,13 @@ import { productsApi } from '@/core/api/products'
 import { rolesApi } from '@/core/api/roles'
 import { usersApi } from '@/core/api/users'
 import type { ApiResponse } from '@/core/api/client'
+import { PERMISSION, type PermissionName } from '@/core/permissions'
 
 export type CountKey = 'users' | 'roles' | 'products'
 
 export interface DashboardCard {
   key: CountKey
-  permission: string
+  permission: PermissionName
   titleKey: string
   icon: string
   gradient: [string, string]
@@ -19,7 +20,7 @@ export interface DashboardCard {
 export const DASHBOARD_CARDS: readonly DashboardCard[] = [
   {
     key: 'users',
-    permission: 'show-Users',
+    permission: PERMISSION.showUsers,
     titleKey: 'dashboard.stats.users',
     icon: 'mdi-account-group-outline',
     gradient: ['#DC2626', '#EF4444'],
@@ -28,7 +29,7 @@ export const DASHBOARD_CARDS: readonly DashboardCard[] = [
   },
   {
     key: 'roles',
-    permission: 'show-Roles',
+    permission: PERMISSION.showRoles,
     titleKey: 'dashboard.stats.roles',
     icon: 'mdi-shield-account-outline',
     gradient: ['#D97706', '#F59E0B'],
@@ -37,7 +38,7 @@ export const DASHBOARD_CARDS: readonly DashboardCard[] = [
   },
   {
     key: 'products',
-    permission: 'show-Products',
+    permission: PERMISSION.showProducts,
     titleKey: 'dashboard.stats.products',
     icon: 'mdi-package-variant-closed',
     gradient: ['#7C3AED', '#A78BFA'],
