@@ -6,9 +6,10 @@ when the sign-in form's username field has the focus, "sign-in-painted" once the
 frame that follows it runs, and "rendering-<path>", the rendering path it took. Memory is the summed
 PSS of a run's processes one second after its last event, CPU their user and system time when the
 form is usable. STARTUP_TIMELINE=1 also has the program report the steps of its start-up ("ui:…"
-from the UI process, "web:…" from the page) and prints each step's median.
+from the UI process, "web:…" from the page) and prints each step's median; the page's own
+phases (PHASES below, from its navigation entries and performance marks) are printed every run.
 STARTUP_COMPARE="label=path;…" runs other builds of the program alongside, and
-STARTUP_RENDERINGS="composited-cpu;composited-gpu" this build again on those rendering paths, and
+STARTUP_RENDERINGS="composited-gpu" this build again on those rendering paths, and
 STARTUP_WINDOWS ("1280x800,1024x600") the window sizes, each a run of its own.
 """
 import os, select, shutil, signal, statistics, subprocess, sys, tempfile, time
@@ -120,7 +121,22 @@ class Variant:
         return f"{min(values):.0f}–{max(values):.0f}"
 
 
-PROGRAM_EVENTS = ["dom-content-loaded", "sign-in-ready", "sign-in-painted"] + (["timeline-end"] if TIMELINE else [])
+PROGRAM_EVENTS = ["dom-content-loaded", "sign-in-ready", "sign-in-painted", "timeline-end"]
+
+# The page's own phases, from the engine's timing of the page: each one's end, in the page's order.
+PHASES = [
+    ("navigation started", "web:nav:fetchStart"),
+    ("start page parsed", "web:nav:domInteractive"),
+    ("main module evaluated (all its imports)", "web:mark:startup:modules-evaluated"),
+    ("the kit and i18n created", "web:mark:startup:kit-created"),
+    ("the stored language's catalogue", "web:mark:startup:language-ready"),
+    ("first render (mounted)", "web:mark:startup:first-render"),
+    ("router ready (the sign-in page's module)", "web:mark:startup:router-ready"),
+    ("first paint", "web:paint:first-contentful-paint"),
+    ("fonts loaded", "web:mark:startup:fonts-ready"),
+    ("username field focused", "web:focused"),
+    ("first paint after the focus", "web:painted-after-focus"),
+]
 
 
 def variants_at(window):
@@ -156,6 +172,16 @@ def report(window, variants):
               f" {v.median('pss') - reference.median('pss'):+.0f} MB over the bare shell;"
               f" against this build {v.median('sign-in-painted') - ours.median('sign-in-painted'):+.0f} ms,"
               f" {v.median('pss') - ours.median('pss'):+.0f} MB")
+    for v in variants[1:]:
+        medians = {key: statistics.median(r[key] for r in v.results if key in r)
+                   for _, key in PHASES if any(key in r for r in v.results)}
+        start = medians.get("web:nav:fetchStart", 0)
+        print(f"  phases of {v.name}, ms from the navigation's start (median; the phase's own share after it):")
+        previous = start
+        for label, key in sorted((p for p in PHASES if p[1] in medians), key=lambda p: medians[p[1]]):
+            at = medians[key] - start
+            print(f"    {label:44s} {at:7.0f} ms  ({medians[key] - previous:+5.0f})")
+            previous = medians[key]
     if TIMELINE:
         for v in variants[1:]:
             steps = {key for r in v.results for key in r if key not in ("pss", "cpu")}

@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it } from 'vitest'
+import { afterEach, describe, expect, it, vi } from 'vitest'
 import { fc, test } from '@fast-check/vitest'
 import { mount, type VueWrapper } from '@vue/test-utils'
 import { createVuetify } from 'vuetify'
@@ -111,5 +111,38 @@ describe('the product grid', () => {
     expect(wrapper.emitted('pick')).toEqual([[products[1]]])
     await wrapper.setProps({ disabled: true })
     expect(cards(wrapper).every((c) => c.disabled)).toBe(true)
+  })
+
+  it('builds a long catalogue\'s first cards at once and the rest after that frame, in the catalogue\'s order, the search and the pick reaching every product', async () => {
+    const products = Array.from({ length: 300 }, (_, i) => product(i + 1, { name: `Блюдо ${i + 1}` }))
+    const wrapper = mountGrid(products, { search: 'Блюдо 299' })
+    const first = cards(wrapper)
+    expect(first.length).toBeGreaterThan(0)
+    expect(first.length).toBeLessThan(products.length)
+    // Enter's pick reads the catalogue, not the cards built so far.
+    expect((wrapper.vm as unknown as { onlyShown(): Product | null }).onlyShown()).toEqual(products[298])
+    await vi.waitFor(() => expect(cards(wrapper)).toHaveLength(products.length))
+    // The cards first built stay the same elements, and the keyboard's order is the catalogue's.
+    expect(cards(wrapper).slice(0, first.length)).toEqual(first)
+    expect(cards(wrapper).map((c) => c.querySelector('[title]')!.getAttribute('title'))).toEqual(products.map((p) => p.name))
+    expect(shownNames(wrapper)).toEqual(['Блюдо 299'])
+    cards(wrapper)[298].click()
+    expect(wrapper.emitted('pick')).toEqual([[products[298]]])
+    await wrapper.setProps({ search: '' })
+    expect(shownNames(wrapper)).toHaveLength(products.length)
+  })
+
+  it('leaves nothing to run when it goes before the rest of a long catalogue is built', async () => {
+    const products = Array.from({ length: 200 }, (_, i) => product(i + 1, { name: `Блюдо ${i + 1}` }))
+    const frames = vi.spyOn(window, 'cancelAnimationFrame')
+    try {
+      const wrapper = mountGrid(products)
+      wrapper.unmount()
+      grid = null
+      expect(frames).toHaveBeenCalledWith(expect.any(Number))
+      expect(frames.mock.calls.at(-1)![0]).not.toBe(0)
+    } finally {
+      frames.mockRestore()
+    }
   })
 })
