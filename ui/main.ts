@@ -11,10 +11,9 @@ import { installResponseInterceptor } from '@/core/api/client'
 import { logEscapedErrors } from '@/core/escapedErrors'
 import { router } from '@/router'
 import { createKit } from '@/core/vuetify'
-import { markFontsLoaded, markStartup } from '@/core/startupMarks'
+import { markStartup } from '@/core/startupMarks'
 
 markStartup('modules-evaluated')
-markFontsLoaded()
 // The catalogue, the REST client and the router exist from their imports above; the kit reads `locale` now.
 const kit = createKit()
 

@@ -14,7 +14,8 @@ import { loadavg, cpus } from 'node:os'
 import { startFakeService } from '../../tests/fake-service/server.js'
 import { SEEDED_USERS } from '../../tests/fake-service/resources/users.js'
 import { startProgram, type Program } from '../../tests/shell/driver'
-import { CLICK, FILL, REDIRECT_API } from '../../tests/shell/pageScripts'
+import { CLICK, REDIRECT_API } from '../../tests/shell/pageScripts'
+import { retype } from '../common/typing'
 import { COUNTER_DIALOGS, COUNTER_ROUND, FULL_REPAINT, PAYMENT_DIALOG, PLAIN_ROUND, SETTLED, WATCH_REQUESTS } from './pageScripts'
 
 const SIZES = (process.env.COUNTER_SIZES ?? '300,1000').split(',').map(Number)
@@ -53,8 +54,8 @@ async function signIn(program: Program, serviceUrl: string) {
   await program.waitFor(`return !window.__left && !!document.querySelector('[data-test="login-username"] input')`, 30_000)
   await program.execute(REDIRECT_API, serviceUrl)
   await program.execute(WATCH_REQUESTS)
-  await program.execute(FILL, '[data-test="login-username"] input', cashier.username)
-  await program.execute(FILL, '[data-test="login-password"] input', cashier.password)
+  await retype(program, '[data-test="login-username"] input', cashier.username)
+  await retype(program, '[data-test="login-password"] input', cashier.password)
   await program.execute(CLICK, '[data-test="login-submit"]')
   await program.waitFor(`return !!document.querySelector('[data-test="dashboard-user"]')`, 30_000)
   await program.execute(CLICK, '[data-test="menu-/sales"]')

@@ -65,6 +65,32 @@ def pss_mb(pids):
     return total / 1024
 
 
+# What the PSS is made of: each process by its kind (the UI process, the web and network processes)
+# and, within it, its heaps (anonymous: malloc, the JavaScript heap, the engine's caches), its library
+# and font pages (file) and its shared memory (the window's backing store between web and UI process).
+KINDS = ("Pss_Anon", "Pss_File", "Pss_Shmem")
+
+
+def pss_parts(pids):
+    parts = {}
+    for p in pids:
+        try:
+            name = open(f"/proc/{p}/comm").read().strip()
+            if name.startswith("WebKitWebProces"):
+                name = "web process"
+            elif name.startswith("WebKitNetworkPr"):
+                name = "network process"
+            elif name not in ("xvfb-run", "Xvfb"):
+                name = "UI process"
+            for line in open(f"/proc/{p}/smaps_rollup"):
+                key, _, value = line.partition(":")
+                if key in KINDS:
+                    parts[f"{name} {key.removeprefix('Pss_').lower()}"] = parts.get(f"{name} {key.removeprefix('Pss_').lower()}", 0) + int(value.split()[0]) / 1024
+        except OSError:
+            pass
+    return parts
+
+
 class Variant:
     def __init__(self, name, binary, events, window, rendering=None):
         self.name, self.binary, self.events, self.rendering = name, binary, events, rendering
@@ -108,7 +134,8 @@ class Variant:
                 if "cpu" not in seen and self.ready in seen:
                     seen["cpu"] = cpu_ms(descendants(proc.pid))
             time.sleep(1.0)  # painted; let the processes settle
-            return {**seen, "pss": pss_mb(descendants(proc.pid))}
+            pids = descendants(proc.pid)
+            return {**seen, "pss": pss_mb(pids), **{"pss:" + k: v for k, v in pss_parts(pids).items()}}
         finally:
             os.killpg(proc.pid, signal.SIGKILL)
             proc.wait()
@@ -133,7 +160,7 @@ PHASES = [
     ("first render (mounted)", "web:mark:startup:first-render"),
     ("router ready (the sign-in page's module)", "web:mark:startup:router-ready"),
     ("first paint", "web:paint:first-contentful-paint"),
-    ("fonts loaded", "web:mark:startup:fonts-ready"),
+    ("fonts fetched (the last font file)", "web:fonts-fetched"),
     ("username field focused", "web:focused"),
     ("first paint after the focus", "web:painted-after-focus"),
 ]
@@ -172,6 +199,11 @@ def report(window, variants):
               f" {v.median('pss') - reference.median('pss'):+.0f} MB over the bare shell;"
               f" against this build {v.median('sign-in-painted') - ours.median('sign-in-painted'):+.0f} ms,"
               f" {v.median('pss') - ours.median('pss'):+.0f} MB")
+    parts = sorted({key for v in variants for r in v.results for key in r if key.startswith("pss:")})
+    print(f"  PSS by process and kind (median MB): {'':14s}" + "".join(f"{v.name[:18]:>20s}" for v in variants))
+    for key in parts:
+        values = [statistics.median(r.get(key, 0) for r in v.results) for v in variants]
+        print(f"    {key[4:]:48s}" + "".join(f"{x:20.1f}" for x in values) + f"   {values[1] - values[0]:+6.1f} over the bare shell")
     for v in variants[1:]:
         medians = {key: statistics.median(r[key] for r in v.results if key in r)
                    for _, key in PHASES if any(key in r for r in v.results)}
@@ -182,9 +214,12 @@ def report(window, variants):
             at = medians[key] - start
             print(f"    {label:44s} {at:7.0f} ms  ({medians[key] - previous:+5.0f})")
             previous = medians[key]
+        for label, key in PHASES:
+            if key not in medians:
+                print(f"    {label:44s} none before the form was painted")
     if TIMELINE:
         for v in variants[1:]:
-            steps = {key for r in v.results for key in r if key not in ("pss", "cpu")}
+            steps = {key for r in v.results for key in r if key not in ("pss", "cpu") and not key.startswith("pss:")}
             medians = {key: statistics.median(r[key] for r in v.results if key in r) for key in steps}
             print(f"startup: timeline of {v.name}, ms since the program was started (median)")
             for key in sorted(steps, key=medians.get):

@@ -3,7 +3,7 @@
 // The page reports "dom-content-loaded" once per page, "sign-in-ready" when the sign-in form's
 // username field takes the focus, "sign-in-painted", the next task after the frame that follows the
 // focus, and then its own phases ("web:…": the navigation's entries, the interface's performance
-// marks, paints, the focus and that paint) and "timeline-end". With VELMORA_BENCH_TIMELINE set the
+// marks, paints, the last font file fetched, the focus and that paint) and "timeline-end". With VELMORA_BENCH_TIMELINE set the
 // probe also reports each step of the UI process's start, the web process's spawn, the page load's
 // steps and each fetched file. VELMORA_BENCH_RENDERING puts the page on another rendering path
 // (../common/rendering_override.hpp); the path taken is reported as the event "rendering-<path>".
@@ -58,6 +58,8 @@ constexpr const char* probe_script = R"JS((() => {
     const nav = performance.getEntriesByType('navigation')[0];
     if (nav) for (const key of ['fetchStart', 'responseEnd', 'domInteractive', 'domContentLoadedEventEnd'])
       marks.push(['nav:' + key, nav[key]]);
+    const fonts = performance.getEntriesByType('resource').filter((entry) => /\.(woff2?|ttf)$/.test(entry.name))
+    if (fonts.length) marks.push(['fonts-fetched', Math.max(...fonts.map((entry) => entry.responseEnd))])
     if (timeline) for (const entry of performance.getEntriesByType('resource')) {
       const name = new URL(entry.name).pathname.replace(/^\/assets\//, '');
       marks.push(['fetch:' + name, entry.startTime], ['fetched:' + name, entry.responseEnd]);

@@ -1,4 +1,4 @@
-import { afterEach, describe, expect, it, vi } from 'vitest'
+import { afterEach, describe, expect, it } from 'vitest'
 import { fc, test } from '@fast-check/vitest'
 import { mount, type VueWrapper } from '@vue/test-utils'
 import { createVuetify } from 'vuetify'
@@ -113,36 +113,21 @@ describe('the product grid', () => {
     expect(cards(wrapper).every((c) => c.disabled)).toBe(true)
   })
 
-  it('builds a long catalogue\'s first cards at once and the rest after that frame, in the catalogue\'s order, the search and the pick reaching every product', async () => {
-    const products = Array.from({ length: 300 }, (_, i) => product(i + 1, { name: `Блюдо ${i + 1}` }))
-    const wrapper = mountGrid(products, { search: 'Блюдо 299' })
-    const first = cards(wrapper)
-    expect(first.length).toBeGreaterThan(0)
-    expect(first.length).toBeLessThan(products.length)
-    // Enter's pick reads the catalogue, not the cards built so far.
-    expect((wrapper.vm as unknown as { onlyShown(): Product | null }).onlyShown()).toEqual(products[298])
-    await vi.waitFor(() => expect(cards(wrapper)).toHaveLength(products.length))
-    // The cards first built stay the same elements, and the keyboard's order is the catalogue's.
-    expect(cards(wrapper).slice(0, first.length)).toEqual(first)
-    expect(cards(wrapper).map((c) => c.querySelector('[title]')!.getAttribute('title'))).toEqual(products.map((p) => p.name))
-    expect(shownNames(wrapper)).toEqual(['Блюдо 299'])
-    cards(wrapper)[298].click()
-    expect(wrapper.emitted('pick')).toEqual([[products[298]]])
-    await wrapper.setProps({ search: '' })
-    expect(shownNames(wrapper)).toHaveLength(products.length)
-  })
-
-  it('leaves nothing to run when it goes before the rest of a long catalogue is built', async () => {
-    const products = Array.from({ length: 200 }, (_, i) => product(i + 1, { name: `Блюдо ${i + 1}` }))
-    const frames = vi.spyOn(window, 'cancelAnimationFrame')
-    try {
-      const wrapper = mountGrid(products)
-      wrapper.unmount()
-      grid = null
-      expect(frames).toHaveBeenCalledWith(expect.any(Number))
-      expect(frames.mock.calls.at(-1)![0]).not.toBe(0)
-    } finally {
-      frames.mockRestore()
-    }
+  it('keeps its cards for a catalogue fetched again, shows what changed, and picks the product as fetched', async () => {
+    const stored = [product(1, { name: 'Плов', price: '45000.00' }), product(2, { name: 'Самса', price: '8000.00' })]
+    const wrapper = mountGrid(stored)
+    const [plov, samsa] = cards(wrapper)
+    expect([plov, samsa].map((c) => [c.classList.contains('product-card-clickable'), c.querySelector('.product-name')!.textContent])).toEqual([
+      [true, 'Плов'],
+      [true, 'Самса'],
+    ])
+    // The same products afresh, one of them now a kitchen product and the other at a new price.
+    const fetched = [product(1, { name: 'Плов', price: '45000.00', is_kitchen: true }), product(2, { name: 'Самса', price: '9000.00' })]
+    await wrapper.setProps({ products: fetched })
+    expect(cards(wrapper)).toEqual([plov, samsa])
+    expect(samsa.querySelector('.product-price')!.textContent).toBe('9\u00a0000 / шт')
+    plov.click()
+    samsa.click()
+    expect(wrapper.emitted('pick')).toEqual([[fetched[0]], [fetched[1]]])
   })
 })
