@@ -1,4 +1,4 @@
-// Typing into the program's fields as the system tests do, key by key, without their test runner.
+// Typing into the program's fields for the benches, without the system tests' runner.
 import type { Program } from '../../tests/shell/driver'
 
 const END = '\uE010'
@@ -10,3 +10,12 @@ export async function retype(program: Program, selector: string, text: string) {
   const held = await program.execute<number>(`return document.querySelector(arguments[0]).value.length`, selector)
   await program.pressKeys([END, ...Array<string>(held).fill(BACKSPACE), ...text])
 }
+
+/** A field's value set at once, for a driver that sends no keys (the shift bench's inspector). */
+export const FILL = `
+  const [selector, value] = arguments
+  const input = document.querySelector(selector)
+  input.focus()
+  input.value = value
+  input.dispatchEvent(new Event('input', { bubbles: true }))
+`

@@ -1,7 +1,7 @@
 // The program's pages as a person uses them in the shift bench: presses on what is shown, waiting for
 // what each press brings up. Scripts return plain data only, so the driver holds nothing of the page.
 import { CLICK, REDIRECT_API } from '../../tests/shell/pageScripts'
-import { retype } from '../common/typing'
+import { FILL } from '../common/typing'
 import type { Shell } from './shell'
 
 const ADMIN = { username: 'admin', password: 'admin123' }
@@ -40,8 +40,8 @@ export class Page {
     // Each run starts with fresh storage, so the program opens on the sign-in page.
     await this.shown('[data-test="login-username"] input')
     await this.program.execute(REDIRECT_API, this.serviceUrl)
-    await retype(this.program, '[data-test="login-username"] input', ADMIN.username)
-    await retype(this.program, '[data-test="login-password"] input', ADMIN.password)
+    await this.program.execute(FILL, '[data-test="login-username"] input', ADMIN.username)
+    await this.program.execute(FILL, '[data-test="login-password"] input', ADMIN.password)
     await this.program.execute(CLICK, '[data-test="login-submit"]')
     await this.shown('[data-test="dashboard-user"]')
   }

@@ -216,7 +216,7 @@ def report(window, variants):
             previous = medians[key]
         for label, key in PHASES:
             if key not in medians:
-                print(f"    {label:44s} none before the form was painted")
+                print(f"    {label:44s} no entry (not marked, or not reached before the form was painted)")
     if TIMELINE:
         for v in variants[1:]:
             steps = {key for r in v.results for key in r if key not in ("pss", "cpu") and not key.startswith("pss:")}
