@@ -1,6 +1,6 @@
 #pragma once
 // The bench builds' way to run the program on another rendering path than the one it chooses:
-// VELMORA_BENCH_RENDERING "non-composited", "composited-cpu" or "composited-gpu".
+// VELMORA_BENCH_RENDERING "non-composited" or "composited-gpu".
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -12,7 +12,6 @@ namespace velmora::bench {
 inline const char* rendering_name(platform::Rendering rendering) {
     switch (rendering) {
         case platform::Rendering::non_composited: return "non-composited";
-        case platform::Rendering::composited_cpu: return "composited-cpu";
         case platform::Rendering::composited_gpu: return "composited-gpu";
     }
     return "unknown";
@@ -21,14 +20,13 @@ inline const char* rendering_name(platform::Rendering rendering) {
 inline void override_rendering(platform::WebViewTuning& tuning) {
     const char* wanted = std::getenv("VELMORA_BENCH_RENDERING");
     if (!wanted || !*wanted) return;
-    for (auto path : {platform::Rendering::non_composited, platform::Rendering::composited_cpu,
-                      platform::Rendering::composited_gpu}) {
+    for (auto path : {platform::Rendering::non_composited, platform::Rendering::composited_gpu}) {
         if (std::string_view(wanted) == rendering_name(path)) {
             tuning.rendering = path;
             return;
         }
     }
-    std::fprintf(stderr, "VELMORA_BENCH_RENDERING \"%s\" is none of non-composited, composited-cpu, composited-gpu\n", wanted);
+    std::fprintf(stderr, "VELMORA_BENCH_RENDERING \"%s\" is neither non-composited nor composited-gpu\n", wanted);
     std::exit(2);
 }
 

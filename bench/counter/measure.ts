@@ -7,14 +7,15 @@
 // rounds after one warm-up.
 // COUNTER_RUNS rounds (5), COUNTER_SIZES catalogues ("300,1000"; the dialogs, repaints and goals at
 // the first), COUNTER_WINDOWS ("1280x800,1024x600"), COUNTER_COMPARE="label=path;…" other builds of
-// the program run in turn with this one, COUNTER_RENDERINGS="composited-cpu;…" the program again on
+// the program run in turn with this one, COUNTER_RENDERINGS="composited-gpu" the program again on
 // those rendering paths (the shift bench's build, which takes VELMORA_BENCH_RENDERING), COUNTER_TRACE=1 prints each round; run.sh takes
 // COUNTER_BINARY to time another build as this one.
 import { loadavg, cpus } from 'node:os'
 import { startFakeService } from '../../tests/fake-service/server.js'
 import { SEEDED_USERS } from '../../tests/fake-service/resources/users.js'
 import { startProgram, type Program } from '../../tests/shell/driver'
-import { CLICK, FILL, REDIRECT_API } from '../../tests/shell/pageScripts'
+import { CLICK, REDIRECT_API } from '../../tests/shell/pageScripts'
+import { retype } from '../common/typing'
 import { COUNTER_DIALOGS, COUNTER_ROUND, FULL_REPAINT, PAYMENT_DIALOG, PLAIN_ROUND, SETTLED, WATCH_REQUESTS } from './pageScripts'
 
 const SIZES = (process.env.COUNTER_SIZES ?? '300,1000').split(',').map(Number)
@@ -27,7 +28,7 @@ const cashier = SEEDED_USERS.find((user) => user.username === 'cashier')!
 
 type Timed = { layout: number; painted: number }
 type CounterRound = {
-  open: number; openPainted: number; keys: number[]; keysPainted: number[]; shown: number[]
+  open: number; openPainted: number; allBuilt: number; keys: number[]; keysPainted: number[]; shown: number[]
   quantity?: Timed; payment?: Timed; error?: string
 }
 type PlainRound = { open: number; openPainted: number; fetched: number; keys: number[]; keysPainted: number[]; shown: number[]; error?: string }
@@ -53,8 +54,8 @@ async function signIn(program: Program, serviceUrl: string) {
   await program.waitFor(`return !window.__left && !!document.querySelector('[data-test="login-username"] input')`, 30_000)
   await program.execute(REDIRECT_API, serviceUrl)
   await program.execute(WATCH_REQUESTS)
-  await program.execute(FILL, '[data-test="login-username"] input', cashier.username)
-  await program.execute(FILL, '[data-test="login-password"] input', cashier.password)
+  await retype(program, '[data-test="login-username"] input', cashier.username)
+  await retype(program, '[data-test="login-password"] input', cashier.password)
   await program.execute(CLICK, '[data-test="login-submit"]')
   await program.waitFor(`return !!document.querySelector('[data-test="dashboard-user"]')`, 30_000)
   await program.execute(CLICK, '[data-test="menu-/sales"]')
@@ -227,6 +228,7 @@ for (const { size, window, full, figures } of results) {
   row('counter opened until its grid is painted', (f) => median(f.counter.map((r) => r.openPainted)),
     `plain grid painted ${plainOpen.toFixed(1)} ms (its fetch ${median(first.plain.map((r) => r.fetched)).toFixed(1)} ms); goal ≤ ${GOALS.openRatio} × it`)
   row('  … until laid out', (f) => median(f.counter.map((r) => r.open)), `plain grid laid out ${median(first.plain.map((r) => r.open)).toFixed(1)} ms`)
+  row('  … until every card is built and laid out', (f) => median(f.counter.map((r) => r.allBuilt ?? r.open)), 'the same as the above where all are built at once')
   row(`a key of "${TEXT}" until painted, median`, (f) => median(f.counter.flatMap((r) => r.keysPainted)),
     `plain toggle ${median(first.plain.flatMap((r) => r.keysPainted)).toFixed(1)} ms; goal ≤ ${GOALS.keyMedian} ms`)
   row('  … the slowest of the seven', (f) => median(f.counter.map((r) => Math.max(...r.keysPainted))),

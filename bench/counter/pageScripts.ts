@@ -79,20 +79,28 @@ const COMMON = `
 
 /**
  * Opens the counter from the sale list (arguments: products expected), types the search text key
- * by key (argument 2) and clears it. Answers { open, openPainted, keys, keysPainted, shown }.
+ * by key (argument 2) and clears it. Answers { open, openPainted, allBuilt, keys, keysPainted, shown }:
+ * open is until the grid's view is filled, allBuilt until every card is built and laid out.
  */
 export const COUNTER_ROUND = `
   const [count, text, done] = arguments
   ${COMMON}
   const cards = () => document.querySelectorAll('[data-test="product-card"]')
   const shownCards = () => [...cards()].filter((c) => c.getClientRects().length > 0).length
+  // Shown: every card built, or the cards built fill the grid's view (it scrolls) and the rest follow.
+  const inView = () => {
+    const built = cards()
+    if (built.length === count) return shownCards() === count
+    const grid = built[0]?.parentElement
+    return !!grid && shownCards() === built.length && grid.scrollHeight > grid.clientHeight
+  }
   ;(async () => {
     const started = performance.now()
     document.querySelector('[data-test="sales-create"]').click()
     for (;;) {
       await new Promise((r) => setTimeout(r, 1))
       const answered = window.__requests.catalogue === 0 && window.__requests.catalogueEnded > started
-      if (answered && cards().length === count && shownCards() === count) break
+      if (answered && inView()) break
       if (performance.now() - started > 30000) throw new Error('the counter did not show ' + count + ' cards')
     }
     const grid = document.querySelector('[data-test="product-card"]').parentElement
@@ -100,6 +108,12 @@ export const COUNTER_ROUND = `
     const open = performance.now() - started
     await painted()
     const openPainted = performance.now() - started
+    while (cards().length !== count || shownCards() !== count) {
+      await new Promise((r) => setTimeout(r, 1))
+      if (performance.now() - started > 30000) throw new Error('the counter did not build ' + count + ' cards')
+    }
+    settle(grid)
+    const allBuilt = performance.now() - started
     const input = document.querySelector('[data-test="product-search"] input')
     input.focus()
     await painted()

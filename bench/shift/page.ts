@@ -1,6 +1,7 @@
 // The program's pages as a person uses them in the shift bench: presses on what is shown, waiting for
 // what each press brings up. Scripts return plain data only, so the driver holds nothing of the page.
-import { CLICK, FILL, REDIRECT_API } from '../../tests/shell/pageScripts'
+import { CLICK, REDIRECT_API } from '../../tests/shell/pageScripts'
+import { FILL } from '../common/typing'
 import type { Shell } from './shell'
 
 const ADMIN = { username: 'admin', password: 'admin123' }

@@ -21,7 +21,7 @@
 // SHIFT_PRESSURE="label=settings;…" (the probe again with other memory-pressure settings, "engine" or
 // "limit,conservative,strict,poll"; default "engine defaults=engine"; empty for none),
 // SHIFT_COMPARE="label=path;…" (other builds), SHIFT_RENDERINGS="label=rendering;…" (the probe again on
-// another rendering path: non-composited, composited-cpu or composited-gpu),
+// another rendering path: non-composited or composited-gpu),
 // SHIFT_OUT (build-bench/shift: the object counts),
 // SHIFT_SNAPSHOTS=dir (the heap snapshots themselves), SHIFT_SMAPS=dir (the web process's smaps at
 // each reading), SHIFT_VERBOSE=1.

@@ -6,9 +6,10 @@ when the sign-in form's username field has the focus, "sign-in-painted" once the
 frame that follows it runs, and "rendering-<path>", the rendering path it took. Memory is the summed
 PSS of a run's processes one second after its last event, CPU their user and system time when the
 form is usable. STARTUP_TIMELINE=1 also has the program report the steps of its start-up ("ui:…"
-from the UI process, "web:…" from the page) and prints each step's median.
+from the UI process, "web:…" from the page) and prints each step's median; the page's own
+phases (PHASES below, from its navigation entries and performance marks) are printed every run.
 STARTUP_COMPARE="label=path;…" runs other builds of the program alongside, and
-STARTUP_RENDERINGS="composited-cpu;composited-gpu" this build again on those rendering paths, and
+STARTUP_RENDERINGS="composited-gpu" this build again on those rendering paths, and
 STARTUP_WINDOWS ("1280x800,1024x600") the window sizes, each a run of its own.
 """
 import os, select, shutil, signal, statistics, subprocess, sys, tempfile, time
@@ -64,6 +65,32 @@ def pss_mb(pids):
     return total / 1024
 
 
+# What the PSS is made of: each process by its kind (the UI process, the web and network processes)
+# and, within it, its heaps (anonymous: malloc, the JavaScript heap, the engine's caches), its library
+# and font pages (file) and its shared memory (the window's backing store between web and UI process).
+KINDS = ("Pss_Anon", "Pss_File", "Pss_Shmem")
+
+
+def pss_parts(pids):
+    parts = {}
+    for p in pids:
+        try:
+            name = open(f"/proc/{p}/comm").read().strip()
+            if name.startswith("WebKitWebProces"):
+                name = "web process"
+            elif name.startswith("WebKitNetworkPr"):
+                name = "network process"
+            elif name not in ("xvfb-run", "Xvfb"):
+                name = "UI process"
+            for line in open(f"/proc/{p}/smaps_rollup"):
+                key, _, value = line.partition(":")
+                if key in KINDS:
+                    parts[f"{name} {key.removeprefix('Pss_').lower()}"] = parts.get(f"{name} {key.removeprefix('Pss_').lower()}", 0) + int(value.split()[0]) / 1024
+        except OSError:
+            pass
+    return parts
+
+
 class Variant:
     def __init__(self, name, binary, events, window, rendering=None):
         self.name, self.binary, self.events, self.rendering = name, binary, events, rendering
@@ -107,7 +134,8 @@ class Variant:
                 if "cpu" not in seen and self.ready in seen:
                     seen["cpu"] = cpu_ms(descendants(proc.pid))
             time.sleep(1.0)  # painted; let the processes settle
-            return {**seen, "pss": pss_mb(descendants(proc.pid))}
+            pids = descendants(proc.pid)
+            return {**seen, "pss": pss_mb(pids), **{"pss:" + k: v for k, v in pss_parts(pids).items()}}
         finally:
             os.killpg(proc.pid, signal.SIGKILL)
             proc.wait()
@@ -120,7 +148,22 @@ class Variant:
         return f"{min(values):.0f}–{max(values):.0f}"
 
 
-PROGRAM_EVENTS = ["dom-content-loaded", "sign-in-ready", "sign-in-painted"] + (["timeline-end"] if TIMELINE else [])
+PROGRAM_EVENTS = ["dom-content-loaded", "sign-in-ready", "sign-in-painted", "timeline-end"]
+
+# The page's own phases, from the engine's timing of the page: each one's end, in the page's order.
+PHASES = [
+    ("navigation started", "web:nav:fetchStart"),
+    ("start page parsed", "web:nav:domInteractive"),
+    ("main module evaluated (all its imports)", "web:mark:startup:modules-evaluated"),
+    ("the kit and i18n created", "web:mark:startup:kit-created"),
+    ("the stored language's catalogue", "web:mark:startup:language-ready"),
+    ("first render (mounted)", "web:mark:startup:first-render"),
+    ("router ready (the sign-in page's module)", "web:mark:startup:router-ready"),
+    ("first paint", "web:paint:first-contentful-paint"),
+    ("fonts fetched (the last font file)", "web:fonts-fetched"),
+    ("username field focused", "web:focused"),
+    ("first paint after the focus", "web:painted-after-focus"),
+]
 
 
 def variants_at(window):
@@ -156,9 +199,27 @@ def report(window, variants):
               f" {v.median('pss') - reference.median('pss'):+.0f} MB over the bare shell;"
               f" against this build {v.median('sign-in-painted') - ours.median('sign-in-painted'):+.0f} ms,"
               f" {v.median('pss') - ours.median('pss'):+.0f} MB")
+    parts = sorted({key for v in variants for r in v.results for key in r if key.startswith("pss:")})
+    print(f"  PSS by process and kind (median MB): {'':14s}" + "".join(f"{v.name[:18]:>20s}" for v in variants))
+    for key in parts:
+        values = [statistics.median(r.get(key, 0) for r in v.results) for v in variants]
+        print(f"    {key[4:]:48s}" + "".join(f"{x:20.1f}" for x in values) + f"   {values[1] - values[0]:+6.1f} over the bare shell")
+    for v in variants[1:]:
+        medians = {key: statistics.median(r[key] for r in v.results if key in r)
+                   for _, key in PHASES if any(key in r for r in v.results)}
+        start = medians.get("web:nav:fetchStart", 0)
+        print(f"  phases of {v.name}, ms from the navigation's start (median; the phase's own share after it):")
+        previous = start
+        for label, key in sorted((p for p in PHASES if p[1] in medians), key=lambda p: medians[p[1]]):
+            at = medians[key] - start
+            print(f"    {label:44s} {at:7.0f} ms  ({medians[key] - previous:+5.0f})")
+            previous = medians[key]
+        for label, key in PHASES:
+            if key not in medians:
+                print(f"    {label:44s} no entry (not marked, or not reached before the form was painted)")
     if TIMELINE:
         for v in variants[1:]:
-            steps = {key for r in v.results for key in r if key not in ("pss", "cpu")}
+            steps = {key for r in v.results for key in r if key not in ("pss", "cpu") and not key.startswith("pss:")}
             medians = {key: statistics.median(r[key] for r in v.results if key in r) for key in steps}
             print(f"startup: timeline of {v.name}, ms since the program was started (median)")
             for key in sorted(steps, key=medians.get):

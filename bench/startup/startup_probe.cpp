@@ -1,13 +1,13 @@
 // The program as the start-up bench runs it: the shell with a probe that prints
 // "startup: <event> <ns since the epoch>" lines on standard output, read by measure.py.
-// The page reports "dom-content-loaded" once per page and "sign-in-ready" when the sign-in form's
-// username field takes the focus. With VELMORA_BENCH_TIMELINE set the probe also reports each step
-// of the UI process's start, the web process's spawn and the page load's steps, and, when the form
-// is ready, the page's own timeline: navigation, each fetched file, paints, mount and the autofocus.
-// VELMORA_BENCH_RENDERING puts the page on another rendering path (../common/rendering_override.hpp);
-// the path taken is reported as the event "rendering-<path>". VELMORA_BENCH_WINDOW "WxH" opens the
-// window at that size. The page also reports
-// "sign-in-painted", the next task after the frame that follows the focus.
+// The page reports "dom-content-loaded" once per page, "sign-in-ready" when the sign-in form's
+// username field takes the focus, "sign-in-painted", the next task after the frame that follows the
+// focus, and then its own phases ("web:…": the navigation's entries, the interface's performance
+// marks, paints, the last font file fetched, the focus and that paint) and "timeline-end". With VELMORA_BENCH_TIMELINE set the
+// probe also reports each step of the UI process's start, the web process's spawn, the page load's
+// steps and each fetched file. VELMORA_BENCH_RENDERING puts the page on another rendering path
+// (../common/rendering_override.hpp); the path taken is reported as the event "rendering-<path>".
+// VELMORA_BENCH_WINDOW "WxH" opens the window at that size.
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
@@ -51,14 +51,16 @@ constexpr const char* probe_script = R"JS((() => {
   const post = (event) => window.webkit.messageHandlers.velmora_startup.postMessage(event);
   const timeline = TIMELINE;
   const marks = [];
-  const mark = (name) => { if (timeline && !marks.some(([seen]) => seen === name)) marks.push([name, performance.now()]); };
+  const mark = (name) => { if (!marks.some(([seen]) => seen === name)) marks.push([name, performance.now()]); };
   // Microseconds fit a double exactly; nanoseconds since the epoch do not.
   const ns = (ms) => (BigInt(Math.round((performance.timeOrigin + ms) * 1000)) * 1000n).toString();
   const report = () => {
     const nav = performance.getEntriesByType('navigation')[0];
     if (nav) for (const key of ['fetchStart', 'responseEnd', 'domInteractive', 'domContentLoadedEventEnd'])
       marks.push(['nav:' + key, nav[key]]);
-    for (const entry of performance.getEntriesByType('resource')) {
+    const fonts = performance.getEntriesByType('resource').filter((entry) => /\.(woff2?|ttf)$/.test(entry.name))
+    if (fonts.length) marks.push(['fonts-fetched', Math.max(...fonts.map((entry) => entry.responseEnd))])
+    if (timeline) for (const entry of performance.getEntriesByType('resource')) {
       const name = new URL(entry.name).pathname.replace(/^\/assets\//, '');
       marks.push(['fetch:' + name, entry.startTime], ['fetched:' + name, entry.responseEnd]);
     }
@@ -81,7 +83,8 @@ constexpr const char* probe_script = R"JS((() => {
       const channel = new MessageChannel();
       channel.port1.onmessage = () => {
         post('sign-in-painted');
-        if (timeline) { mark('painted-after-focus'); report(); }
+        mark('painted-after-focus');
+        report();
       };
       channel.port2.postMessage(0);
     });

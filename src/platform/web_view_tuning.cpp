@@ -60,8 +60,6 @@ MemoryPressureSettings memory_pressure_settings(const MemoryPressure& wanted) {
 }
 
 WebKitWebContext* new_web_context(const WebViewTuning& tuning, WebKitWebsiteDataManager* manager) {
-    // The web processes read it as they start; they inherit this environment.
-    if (tuning.rendering == Rendering::composited_cpu) g_setenv("WEBKIT_SKIA_ENABLE_CPU_RENDERING", "1", TRUE);
     if (!tuning.memory_pressure)
         return WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager, nullptr));
     const MemoryPressureSettings pressure = memory_pressure_settings(*tuning.memory_pressure);

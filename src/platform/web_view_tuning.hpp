@@ -13,8 +13,6 @@ namespace velmora::platform {
 enum class Rendering {
     // On the page's own thread into one bitmap the window shows; no GL in the web process.
     non_composited,
-    // Composited layers painted in tiles by the engine's CPU threads and composited with GL.
-    composited_cpu,
     // Composited layers painted and composited with GL.
     composited_gpu,
 };
@@ -59,8 +57,7 @@ using MemoryPressureSettings = std::unique_ptr<WebKitMemoryPressureSettings, Mem
 MemoryPressureSettings memory_pressure_settings(const MemoryPressure& wanted);
 
 // The web context over `manager`, its web processes under the tuning's memory pressure (the
-// settings can only be given as the context is made) and, for CPU painting, told so by their
-// environment: call it before any web process is started.
+// settings can only be given as the context is made): call it before any web process is started.
 WebKitWebContext* new_web_context(const WebViewTuning& tuning, WebKitWebsiteDataManager* manager);
 
 }  // namespace velmora::platform

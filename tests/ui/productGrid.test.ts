@@ -112,4 +112,22 @@ describe('the product grid', () => {
     await wrapper.setProps({ disabled: true })
     expect(cards(wrapper).every((c) => c.disabled)).toBe(true)
   })
+
+  it('keeps its cards for a catalogue fetched again, shows what changed, and picks the product as fetched', async () => {
+    const stored = [product(1, { name: 'Плов', price: '45000.00' }), product(2, { name: 'Самса', price: '8000.00' })]
+    const wrapper = mountGrid(stored)
+    const [plov, samsa] = cards(wrapper)
+    expect([plov, samsa].map((c) => [c.classList.contains('product-card-clickable'), c.querySelector('.product-name')!.textContent])).toEqual([
+      [true, 'Плов'],
+      [true, 'Самса'],
+    ])
+    // The same products afresh, one of them now a kitchen product and the other at a new price.
+    const fetched = [product(1, { name: 'Плов', price: '45000.00', is_kitchen: true }), product(2, { name: 'Самса', price: '9000.00' })]
+    await wrapper.setProps({ products: fetched })
+    expect(cards(wrapper)).toEqual([plov, samsa])
+    expect(samsa.querySelector('.product-price')!.textContent).toBe('9\u00a0000 / шт')
+    plov.click()
+    samsa.click()
+    expect(wrapper.emitted('pick')).toEqual([[fetched[0]], [fetched[1]]])
+  })
 })

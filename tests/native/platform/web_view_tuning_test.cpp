@@ -44,7 +44,6 @@ TEST(RenderingChoice, SoftwareOrUnknownGlDrawsWithoutCompositingAndAGpuComposite
 TEST(RenderingChoice, OnlyDrawingWithoutCompositingTurnsTheEngineOffGl) {
     const std::vector<std::pair<Rendering, WebKitHardwareAccelerationPolicy>> cases = {
         {Rendering::non_composited, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER},
-        {Rendering::composited_cpu, WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS},
         {Rendering::composited_gpu, WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS},
     };
     for (const auto& [rendering, policy] : cases)
