@@ -21,7 +21,7 @@ import {
   type PaymentSplitConfirmation,
   type PaymentSplitVariant,
 } from '@/core/money'
-import { createClientPhoneSearch } from './clientPhoneSearch'
+import { createClientPhoneSearch } from '@/core/clientPhoneSearch'
 
 export type PaymentSplitInputs = {
   variant: PaymentSplitVariant

@@ -1,5 +1,5 @@
 import type { ClientSearchResult } from '@/core/types/debts'
-import { logApiFailure } from '@/core/api/client'
+import { logApiFailure } from '@/core/api/failureLog'
 import { phoneDigits, SEARCH_MIN_LENGTH, type DebtSearchState, type PaymentSplitVariant } from '@/core/money'
 
 export type { DebtSearchState }
