@@ -1,7 +1,10 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createPinia, setActivePinia } from 'pinia'
 import { AxiosError, AxiosHeaders, type AxiosAdapter, type InternalAxiosRequestConfig } from 'axios'
-import { apiClient, describeApiError, encodeListQuery, installResponseInterceptor, logApiFailure } from '@/core/api/client'
+import { apiClient, encodeListQuery } from '@/core/api/client'
+import { describeApiError } from '@/core/api/failureTexts'
+import { installResponseInterceptor } from '@/core/api/failureHandler'
+import { logApiFailure } from '@/core/api/failureLog'
 import { i18n } from '@/core/i18n'
 import { useAppStore } from '@/core/stores/app'
 

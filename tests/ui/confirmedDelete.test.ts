@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { createPinia, setActivePinia } from 'pinia'
 import { deletionResent, useConfirmedDelete } from '@/composables/useConfirmedDelete'
-import { failureToast } from '@/core/api/client'
+import { failureToast } from '@/core/api/failureTexts'
 import { useAppStore } from '@/core/stores/app'
 import { failed } from './records/failed'
 

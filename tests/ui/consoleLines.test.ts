@@ -5,7 +5,7 @@ import { UI_DIR, uiSources } from './uiSources'
 
 // A failure object carries its request's headers and body (the bearer token, passwords): only
 // the one logger may write failures, and it writes label, status and the service's text.
-const LOGGER = path.join(UI_DIR, 'core/api/client.ts')
+const LOGGER = path.join(UI_DIR, 'core/api/failureLog.ts')
 
 describe('console lines of the interface', () => {
   it('are written only by the failure logger', () => {

@@ -1,6 +1,6 @@
 import { afterEach, describe, expect, it } from 'vitest'
 import { effectScope } from 'vue'
-import { keepFocusOnTop } from '@/components/fieldFocus'
+import { keepFocusOnTop } from '@/composables/fieldFocus'
 
 // Two overlays as the kit renders them: the dialog below and, over it, the one the keys are meant for.
 function overlays() {

@@ -3,7 +3,8 @@ import { createPinia, defineStore, setActivePinia } from 'pinia'
 import { AxiosError } from 'axios'
 import type { ApiResponse, ListAnswer, RecordAnswer } from '@/core/api/client'
 import { i18n } from '@/core/i18n'
-import { prependRecord, removeRecord, replaceRecord, storeAction, supersedeCalls } from '@/core/stores/storeAction'
+import { prependRecord, removeRecord, replaceRecord } from '@/core/stores/recordLists'
+import { storeAction, supersedeCalls } from '@/core/stores/storeAction'
 
 interface Thing {
   id: number

@@ -1,7 +1,8 @@
 // A list row's switch as a change: it shows the stored flag and moves only with the service's
 // record. Two kinds of request: one that sets the flag to a value (a PUT of one key, the same when
 // sent again) and one that flips whatever the service holds (a PATCH toggle), which is read back.
-import { failureStatus, type ApiResponse } from '@/core/api/client'
+import { failureStatus } from '@/core/api/failureTexts'
+import type { ApiResponse } from '@/core/api/client'
 import { NOT_HELD, heldWith, type Holding } from '@/core/changes/outcome'
 import type { ChangeKind } from '@/composables/useChanges'
 

@@ -1,5 +1,6 @@
 import { computed, ref, type Ref } from 'vue'
-import { failureStatus, failureToast, type ApiResponse } from '@/core/api/client'
+import { failureStatus, failureToast } from '@/core/api/failureTexts'
+import type { ApiResponse } from '@/core/api/client'
 import { HELD, NOT_HELD, NOT_KNOWN, outcomeOfAnswer, outcomeOfFailure, type Holding } from '@/core/changes/outcome'
 import { useAppStore } from '@/core/stores/app'
 import { useChangesStore } from '@/core/stores/changes'

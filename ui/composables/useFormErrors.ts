@@ -1,5 +1,5 @@
 import { computed, ref } from 'vue'
-import { failureMessage, failureStatus } from '@/core/api/client'
+import { failureMessage, failureStatus } from '@/core/api/failureTexts'
 
 export type FieldErrors = Record<string, string[]>
 

@@ -2,7 +2,7 @@ import { onMounted, ref } from 'vue'
 import { useI18n } from 'vue-i18n'
 import { useAppStore } from '@/core/stores/app'
 import { isNativeShell as inNativeShell } from '@/core/format'
-import { logApiFailure } from '@/core/api/client'
+import { logApiFailure } from '@/core/api/failureLog'
 
 export { buildRoomReceipt, buildSaleReceipt, buildKitchenTicket } from '@/core/receipt'
 

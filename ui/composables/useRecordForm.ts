@@ -1,6 +1,7 @@
 import { reactive, ref, shallowRef } from 'vue'
 import { useRouter } from 'vue-router'
-import { logApiFailure, type ApiResponse, type ListQuery, type RecordAnswer } from '@/core/api/client'
+import { logApiFailure } from '@/core/api/failureLog'
+import type { ApiResponse, ListQuery, RecordAnswer } from '@/core/api/client'
 import type { ReadMark } from '@/core/records/readMark'
 import { useFormSave } from '@/composables/useFormSave'
 import { createdSince } from '@/composables/createdRecord'

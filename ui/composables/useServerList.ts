@@ -1,6 +1,6 @@
 import { computed, ref, toValue, watch, type ComputedRef, type Ref, type WatchSource } from 'vue'
 import type { ListQuery } from '@/core/api/client'
-import { logApiFailure } from '@/core/api/client'
+import { logApiFailure } from '@/core/api/failureLog'
 import { useDebounce } from '@/composables/useDebounce'
 import { listQuery, type SortEntry, type TableOptions } from '@/core/listQuery'
 

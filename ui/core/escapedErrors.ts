@@ -1,5 +1,5 @@
 import type { App } from 'vue'
-import { logApiFailure } from '@/core/api/client'
+import { logApiFailure } from '@/core/api/failureLog'
 
 /**
  * An error that no page caught, thrown in a component or left in a promise, is written like a

@@ -20,7 +20,9 @@ import {
   type DebtFormState,
   type PaymentRow,
   type PaymentSplitVariant,
+  VARIANTS,
 } from '@/core/money'
+import { messages } from '@/locales'
 
 const CASH = 1
 const CARD = 2
@@ -275,3 +277,19 @@ describe('what a row lacks', () => {
     expect(rowGaps(variant, 0, [...rows]).every((gap) => !gap.type && !gap.amount)).toBe(true)
   })
 })
+
+describe('the variants table', () => {
+  // The table's texts are keys, read only when the panel is drawn: a key missing from one
+  // language would show as the key itself.
+  const keys = Object.entries(VARIANTS).flatMap(([variant, rules]) =>
+    Object.entries(rules.texts).flatMap(([use, key]) => (key === null ? [] : [[variant, use, key] as const])),
+  )
+  const lookUp = (tree: unknown, key: string) => key.split('.').reduce<unknown>((node, part) => (node as Record<string, unknown> | undefined)?.[part], tree)
+
+  it.each(Object.keys(messages))('names only texts %s has', (code) => {
+    for (const [variant, use, key] of keys) {
+      expect({ variant, use, key, text: typeof lookUp(messages[code as keyof typeof messages], key) }).toEqual({ variant, use, key, text: 'string' })
+    }
+  })
+})
+

@@ -14,7 +14,7 @@ import {
   sameTotal,
 } from '@/pages/sales/counterSale'
 import { CLOCK_SLACK_MS, findCreatedSale, reachesBack, type CreateSent } from '@/pages/sales/lostCreate'
-import { choosableExtras, pickedText } from '@/components/cart'
+import { choosableExtras, pickedText } from '@/core/cartPieces'
 import { cart, extra, product, sale } from '../records/builders'
 
 const kabob = product(2, { name: 'Kabob', price: '45000.00', is_weighed: true, is_kitchen: true })

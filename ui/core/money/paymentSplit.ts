@@ -68,13 +68,27 @@ export type VariantRules = {
   needsPayment: boolean
   /** how far the paid sum may pass the due, in thousandths; null for any overpayment */
   overpayMills: number | null
-  /** the debtor: a phone and a found client or a name; or a search's outcome with 9 digits */
+  /**
+   * the debtor: a phone and a found client or a name; or a search's outcome with 9 digits (searched
+   * by the phone's digits alone, keeping what was typed about a new client, a failed search read as
+   * not found; its form the room's short one)
+   */
   debtor: 'named' | 'searched'
   /** the debt goes nested under `debt`, or flat in the body */
   debtBody: 'nested' | 'flat'
   /** the paid box shows the rest and takes the colours of paid against due */
   showsRest: boolean
+  /** a free notes field under the rows, sent with the payment */
+  takesNotes: boolean
+  /** each payment row stands in a shaded box of its own */
+  boxedRows: boolean
+  /** its dialog has a close icon beside the title (the counter's panel has its own) */
+  closeIcon: boolean
+  /** message keys: the dialog's title (null: no dialog), the rows' labels, the confirm button paid in full and in debt */
+  texts: { title: string | null; paymentType: string; amount: string; confirm: string; confirmDebt: string }
 }
+
+const SALE_TEXTS = { paymentType: 'sales.fields.paymentType', amount: 'sales.paymentAmount', confirm: 'sales.complete', confirmDebt: 'sales.createWithDebt' }
 
 export const VARIANTS: Record<PaymentSplitVariant, VariantRules> = {
   counter: {
@@ -88,6 +102,10 @@ export const VARIANTS: Record<PaymentSplitVariant, VariantRules> = {
     debtor: 'named',
     debtBody: 'nested',
     showsRest: true,
+    takesNotes: false,
+    boxedRows: false,
+    closeIcon: false,
+    texts: { ...SALE_TEXTS, title: null },
   },
   completion: {
     opening: 'wholeDue',
@@ -100,6 +118,10 @@ export const VARIANTS: Record<PaymentSplitVariant, VariantRules> = {
     debtor: 'named',
     debtBody: 'flat',
     showsRest: true,
+    takesNotes: false,
+    boxedRows: false,
+    closeIcon: true,
+    texts: { ...SALE_TEXTS, title: 'sales.completePayment' },
   },
   room: {
     opening: 'emptyRow',
@@ -112,6 +134,16 @@ export const VARIANTS: Record<PaymentSplitVariant, VariantRules> = {
     debtor: 'searched',
     debtBody: 'nested',
     showsRest: false,
+    takesNotes: true,
+    boxedRows: true,
+    closeIcon: false,
+    texts: {
+      title: 'roomOrders.checkout',
+      paymentType: 'cashbox.fields.paymentType',
+      amount: 'cashbox.fields.amount',
+      confirm: 'roomOrders.completeCheckout',
+      confirmDebt: 'roomOrders.completeCheckout',
+    },
   },
 }
 

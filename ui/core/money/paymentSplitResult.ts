@@ -47,7 +47,7 @@ export type PaymentSplitResult = {
   debt?: DebtInput
   /** completion of a pending sale: spread into its body */
   debtFields?: CompletionDebtFields
-  /** room checkout's free notes, typed outside debt mode */
+  /** the free notes of a variant that takes them (the room checkout), typed outside debt mode */
   notes?: string
 }
 
@@ -59,8 +59,8 @@ export function splitResult(variant: PaymentSplitVariant, due: number, rows: Pay
     if (VARIANTS[variant].debtBody === 'flat') result.debtFields = completionDebtFields(form)
     else result.debt = debtInput(form)
   }
-  // The room's notes field hides in debt mode, but what was typed is still the waiter's note on the bill.
-  if (variant === 'room' && notes.trim() !== '') result.notes = notes
+  // The notes field hides in debt mode, but what was typed is still the waiter's note on the bill.
+  if (VARIANTS[variant].takesNotes && notes.trim() !== '') result.notes = notes
   return result
 }
 

@@ -1,5 +1,6 @@
 import { defineStore } from 'pinia'
-import { logApiFailure, type ListQuery, type Pagination } from '@/core/api/client'
+import { logApiFailure } from '@/core/api/failureLog'
+import type { ListQuery, Pagination } from '@/core/api/client'
 import { cashboxApi, type CashboxCreateAnswer } from '@/core/api/cashbox'
 import { storeAction } from '@/core/stores/storeAction'
 import { listOf } from '@/core/records/answers'

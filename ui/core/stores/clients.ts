@@ -1,7 +1,9 @@
 import { defineStore } from 'pinia'
 import type { ListQuery, Pagination } from '@/core/api/client'
 import { clientsApi, type ClientListAnswer } from '@/core/api/clients'
-import { replaceRecord, storeAction, storeErrorText } from '@/core/stores/storeAction'
+import { replaceRecord } from '@/core/stores/recordLists'
+import { storeAction } from '@/core/stores/storeAction'
+import { storeErrorText } from '@/core/stores/storeErrors'
 import { isRecord, listOf, recordOf } from '@/core/records/answers'
 import type { Client, ClientSearchResult, ClientUpdateBody } from '@/core/types/debts'
 

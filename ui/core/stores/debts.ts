@@ -1,6 +1,7 @@
 import { defineStore } from 'pinia'
 import { debtsApi, type DebtListAnswer, type DebtListQuery } from '@/core/api/debts'
-import { countCall, replaceRecord, storeAction } from '@/core/stores/storeAction'
+import { countCall, storeAction } from '@/core/stores/storeAction'
+import { replaceRecord } from '@/core/stores/recordLists'
 import { isRecord, listOf, recordOf } from '@/core/records/answers'
 import type { Debt, DebtPayBody, DebtPagination, DebtStats } from '@/core/types/debts'
 

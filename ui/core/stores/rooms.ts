@@ -1,6 +1,7 @@
 import { defineStore } from 'pinia'
 import { roomsApi } from '@/core/api/rooms'
-import { replaceRecord, storeAction } from '@/core/stores/storeAction'
+import { replaceRecord } from '@/core/stores/recordLists'
+import { storeAction } from '@/core/stores/storeAction'
 import { listOf, recordOf } from '@/core/records/answers'
 import type { RoomListEntry } from '@/core/types/rooms'
 

@@ -1,7 +1,8 @@
 import { defineStore } from 'pinia'
 import type { ListQuery, Pagination } from '@/core/api/client'
 import { salesApi } from '@/core/api/sales'
-import { prependRecord, replaceRecord, storeAction, supersedeCalls } from '@/core/stores/storeAction'
+import { prependRecord, replaceRecord } from '@/core/stores/recordLists'
+import { storeAction, supersedeCalls } from '@/core/stores/storeAction'
 import { listOf, recordOf } from '@/core/records/answers'
 import type { CompletePendingBody, Sale, SaleCreateBody, SaleUpdateBody } from '@/core/types/sales'
 

@@ -34,11 +34,11 @@
  * `{ newestOf: 'list' }` where a slower answer to an earlier call of the same kind must not
  * replace what the newest call brought (lists typed into, records opened one after another).
  * The API object's answer type names the payload key, so `body.extras` is typed.
+ * What an answer changes in the list comes from recordLists.ts, the error's text from storeErrors.ts.
  */
 import type { ApiResponse } from '@/core/api/client'
-import { answerMessage, failureMessage, logApiFailure } from '@/core/api/client'
-import { isRecord } from '@/core/records/answers'
-import { t } from '@/core/i18n'
+import { logApiFailure } from '@/core/api/failureLog'
+import { storeErrorText } from './storeErrors'
 
 export interface ActionState {
   loading: boolean
@@ -119,41 +119,5 @@ function applyChange<R>(onSuccess: ((body: R) => void) | undefined, body: R): vo
   }
 }
 
-/** The service's `message`, or `errors.general` in the current language. */
-export function storeErrorText(failure: unknown): string {
-  return failureMessage(failure) ?? t('errors.general')
-}
-
-/** The same text for an answer that came back without `success` true. */
-export function refusedAnswerText(answer: unknown): string {
-  return answerMessage(answer) ?? t('errors.general')
-}
-
-interface WithId {
-  id: number | string
-}
-
-// Route parameters arrive as texts, record ids as numbers.
-export function sameId(a: number | string, b: number | string): boolean {
-  return String(a) === String(b)
-}
-
-/** A created record goes to the front of the list. */
-export function prependRecord<T>(list: T[], record: T): void {
-  if (isRecord(record)) list.unshift(record)
-}
-
-/** Replaces the record with the same id in the list; gives the current record to keep (the new one when it had that id). */
-export function replaceRecord<T extends WithId>(list: T[], record: T, current: T | null = null): T | null {
-  if (!isRecord(record)) return current
-  const index = list.findIndex((item) => sameId(item.id, record.id))
-  if (index !== -1) list.splice(index, 1, record)
-  return current && sameId(current.id, record.id) ? record : current
-}
-
-/** Removes the record with that id from the list; gives the current record to keep (null when it was that one). */
-export function removeRecord<T extends WithId>(list: T[], id: number | string, current: T | null = null): T | null {
-  const index = list.findIndex((item) => sameId(item.id, id))
-  if (index !== -1) list.splice(index, 1)
-  return current && sameId(current.id, id) ? null : current
-}
+// The error texts, for the callers that take them from here with the action.
+export { storeErrorText } from './storeErrors'

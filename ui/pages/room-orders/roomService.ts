@@ -6,7 +6,7 @@ import type { TranslatedName } from '@/core/types/common'
 import type { KitchenTicketData, ReceiptData } from '@/core/receipt'
 import { readAmount } from '@/core/money'
 import { listOf } from '@/core/records/answers'
-import { quantityUnit } from '@/components/cart'
+import { quantityUnit } from '@/core/cartPieces'
 
 type Translate = (key: string) => string
 

@@ -3,14 +3,14 @@
 // its new price, and the cashier is told.
 import { watch, type Ref } from 'vue'
 import { t } from '@/core/i18n'
-import { logApiFailure } from '@/core/api/client'
+import { logApiFailure } from '@/core/api/failureLog'
 import { useCounterStore } from '@/core/stores/counter'
 import { useExtrasStore } from '@/core/stores/extras'
 import { useProductsStore } from '@/core/stores/products'
 import type { Extra, Product } from '@/core/types/catalogue'
 import type { CartExtra } from '@/core/types/cart'
 import type { ChangeLane } from '@/composables/useChanges'
-import { isSellable } from '@/components/productSearch'
+import { isSellable } from '@/core/productSearch'
 import { cartChanged, cartTotals, checkCart, moneyText, type CartCheck } from './counterSale'
 
 /** The active extras the counter offers, as the page loads them. */

@@ -9,7 +9,7 @@ import type { Product } from '@/core/types/catalogue'
 import type { Cart, CartExtra } from '@/core/types/cart'
 import type { ChangeLane } from '@/composables/useChanges'
 import { useDiscountClamp } from '@/composables/useDiscountClamp'
-import { pickedText } from '@/components/cart'
+import { pickedText } from '@/core/cartPieces'
 import type { ChosenExtra } from '@/components/AddExtraDialog.vue'
 import { cartTotals, heldTotals, isCartValid } from './counterSale'
 

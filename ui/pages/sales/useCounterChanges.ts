@@ -4,7 +4,7 @@
 // service holds it. The kitchen ticket goes once for every sale the service holds.
 import type { Ref } from 'vue'
 import { t } from '@/core/i18n'
-import { logApiFailure } from '@/core/api/client'
+import { logApiFailure } from '@/core/api/failureLog'
 import { listOf, recordOf } from '@/core/records/answers'
 import { useAppStore } from '@/core/stores/app'
 import { useCounterStore, type HeldSale } from '@/core/stores/counter'

@@ -5,7 +5,7 @@
 // changes (useCounterChanges) are put together here.
 import { ref } from 'vue'
 import { t } from '@/core/i18n'
-import { logApiFailure } from '@/core/api/client'
+import { logApiFailure } from '@/core/api/failureLog'
 import { useAppStore } from '@/core/stores/app'
 import { useAuthStore } from '@/core/stores/auth'
 import { useCounterStore } from '@/core/stores/counter'

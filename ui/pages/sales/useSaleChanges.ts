@@ -2,7 +2,7 @@
 // lane of the sale shown, each read back by the sale itself when its answer is lost.
 import { effectScope, getCurrentScope, onScopeDispose, shallowRef, type EffectScope } from 'vue'
 import { t } from '@/core/i18n'
-import { logApiFailure } from '@/core/api/client'
+import { logApiFailure } from '@/core/api/failureLog'
 import { recordOf } from '@/core/records/answers'
 import { useAppStore } from '@/core/stores/app'
 import { useSalesStore } from '@/core/stores/sales'

@@ -1,6 +1,6 @@
 import { ref, watch, type Ref } from 'vue'
 import { salesApi } from '@/core/api/sales'
-import { logApiFailure } from '@/core/api/client'
+import { logApiFailure } from '@/core/api/failureLog'
 import type { ProductSalesStat } from '@/core/types/catalogue'
 
 type LoadStats = typeof salesApi.getProductStats

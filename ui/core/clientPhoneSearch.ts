@@ -1,6 +1,6 @@
 import type { ClientSearchResult } from '@/core/types/debts'
-import { logApiFailure } from '@/core/api/client'
-import { phoneDigits, SEARCH_MIN_LENGTH, type DebtSearchState, type PaymentSplitVariant } from '@/core/money'
+import { logApiFailure } from '@/core/api/failureLog'
+import { phoneDigits, SEARCH_MIN_LENGTH, VARIANTS, type DebtSearchState, type PaymentSplitVariant } from '@/core/money'
 
 export type { DebtSearchState }
 
@@ -16,6 +16,7 @@ export function createClientPhoneSearch(
   state: DebtSearchState,
   search: (phone: string) => Promise<ClientSearchResult>,
 ) {
+  const searched = VARIANTS[variant].debtor === 'searched'
   let timer: ReturnType<typeof setTimeout> | null = null
 
   const cancel = () => {
@@ -23,15 +24,15 @@ export function createClientPhoneSearch(
     timer = null
   }
 
-  // The room checkout searches by the digits alone; the other two by the trimmed text.
-  const key = () => (variant === 'room' ? phoneDigits(state.form.clientPhone) : state.form.clientPhone.trim())
+  // A searched debtor by the digits alone; a named one by the trimmed text.
+  const key = () => (searched ? phoneDigits(state.form.clientPhone) : state.form.clientPhone.trim())
 
   function clearForNewPhone() {
     state.foundClient = null
     state.warning = null
     state.notFound = false
     state.form.clientId = null
-    if (variant !== 'room') {
+    if (!searched) {
       state.form.clientName = ''
       state.form.clientPhone2 = ''
       state.form.clientNotes = ''
@@ -44,7 +45,7 @@ export function createClientPhoneSearch(
       state.foundClient = client
       state.form.clientId = client.id
       state.form.clientName = client.name
-      if (variant !== 'room') {
+      if (!searched) {
         state.form.clientPhone2 = client.phone2 ?? ''
         state.form.clientNotes = client.notes ?? ''
       }
@@ -67,7 +68,7 @@ export function createClientPhoneSearch(
     } catch (failure) {
       logApiFailure('Client search error:', failure)
       if (key() !== phone) return
-      if (variant === 'room') {
+      if (searched) {
         state.foundClient = null
         state.form.clientId = null
         state.notFound = true
@@ -76,7 +77,7 @@ export function createClientPhoneSearch(
   }
 
   function onPhoneInput() {
-    if (variant === 'room') cancel()
+    if (searched) cancel()
     clearForNewPhone()
     const phone = key()
     if (phone.length < SEARCH_MIN_LENGTH) return

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { emptyDebtForm, type PaymentSplitVariant } from '@/core/money'
-import { createClientPhoneSearch, type DebtSearchState } from '@/components/clientPhoneSearch'
+import { createClientPhoneSearch, type DebtSearchState } from '@/core/clientPhoneSearch'
 import type { ClientSearchResult as ClientSearchAnswer } from '@/core/types/debts'
 
 describe('phone search', () => {

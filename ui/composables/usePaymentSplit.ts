@@ -1,4 +1,4 @@
-// What one open payment split holds and allows: its rows, its debtor and the room's notes, the
+// What one open payment split holds and allows: its rows, its debtor and its notes, the
 // figures and the validity worked out from them, and the confirmation they make. The inline and the
 // dialog hosts each make one; the panel draws it.
 import { computed, onBeforeUnmount, reactive, ref, watch } from 'vue'
@@ -20,8 +20,9 @@ import {
   type PaymentRow,
   type PaymentSplitConfirmation,
   type PaymentSplitVariant,
+  VARIANTS,
 } from '@/core/money'
-import { createClientPhoneSearch } from './clientPhoneSearch'
+import { createClientPhoneSearch } from '@/core/clientPhoneSearch'
 
 export type PaymentSplitInputs = {
   variant: PaymentSplitVariant
@@ -64,10 +65,8 @@ export function usePaymentSplit({ variant, due, paymentTypes, locked }: PaymentS
   const valid = computed(() => hold.value === null)
   // Said beside the confirm button: the row or field that lacks it may be out of view.
   const holdText = computed(() => (hold.value === null ? '' : t(HOLD_TEXTS[hold.value])))
-  const confirmText = computed(() => {
-    if (variant === 'room') return t('roomOrders.completeCheckout')
-    return figures.value.debtMode ? t('sales.createWithDebt') : t('sales.complete')
-  })
+  const texts = VARIANTS[variant].texts
+  const confirmText = computed(() => t(figures.value.debtMode ? texts.confirmDebt : texts.confirm))
 
   function show(panel: PanelState) {
     search.cancel()
