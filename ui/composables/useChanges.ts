@@ -36,8 +36,6 @@ export { snapshotOf }
 export const CLIENT_TIMEOUT_MS = 30_000
 /** How long a request without an answer may still land: twice the client's time-out. */
 export const SETTLING_MS = 2 * CLIENT_TIMEOUT_MS
-/** Whether a read-back waits out the settling time; off until the screens' own checks are moved to it. */
-const WAITS_FOR_LANDING = false
 /** How often a change that may still land is read back on its own. */
 export const RECHECK_MS = 5_000
 
@@ -106,8 +104,8 @@ export function useChanges(key?: string) {
   const working = ref<'idle' | 'sending' | 'checking'>('idle')
   const pending = shallowRef<Unsettled | null>(null)
   const now = ref(Date.now())
-  let recheck: ReturnType<typeof setTimeout> | undefined
   let ticking: ReturnType<typeof setInterval> | undefined
+  let lastRead = 0
 
   /** A request (the change, its read-back, or held work) is on its way. */
   const sending = computed(() => working.value !== 'idle')
@@ -130,11 +128,13 @@ export function useChanges(key?: string) {
   const canSendAgain = computed(() => candidates.value.length > 0 && !sending.value && settlingLeft.value === 0)
 
   function stopTimers() {
-    clearTimeout(recheck)
     clearInterval(ticking)
-    recheck = ticking = undefined
+    ticking = undefined
   }
-  if (getCurrentScope()) onScopeDispose(stopTimers)
+  // Outside a component (or another scope) nothing would stop its timers: such a lane reads back
+  // only when asked.
+  const scoped = getCurrentScope() !== undefined
+  if (scoped) onScopeDispose(stopTimers)
 
   function keepStored(open: Unsettled) {
     if (!kept || key === undefined) return
@@ -159,30 +159,26 @@ export function useChanges(key?: string) {
     if (kept && key !== undefined) kept.settle(key)
   }
 
-  /** While the change may still land: the countdown ticks, and the service is read again on its own. */
+  /**
+   * While the change may still land: the countdown ticks, and the service is read again on its own
+   * every few seconds and once more at the deadline. One interval drives both.
+   */
   function watchLanding() {
     const open = pending.value
-    now.value = Date.now()
-    clearTimeout(recheck)
-    recheck = undefined
-    if (!open || open.landBy <= now.value) {
-      clearInterval(ticking)
-      ticking = undefined
+    now.value = lastRead = Date.now()
+    if (!scoped || !open || open.landBy <= now.value) {
+      stopTimers()
       return
     }
-    ticking ??= setInterval(() => {
-      now.value = Date.now()
-      if (settlingLeft.value === 0) {
-        clearInterval(ticking)
-        ticking = undefined
-      }
-    }, 1000)
-    recheck = setTimeout(() => {
-      recheck = undefined
-      if (pending.value !== open) return
-      if (sending.value) watchLanding()
-      else void checkAgain()
-    }, Math.min(RECHECK_MS, open.landBy - now.value))
+    ticking ??= setInterval(tick, 1000)
+  }
+
+  function tick() {
+    now.value = Date.now()
+    const open = pending.value
+    if (!open) return stopTimers()
+    if (sending.value) return
+    if (now.value >= open.landBy || now.value - lastRead >= RECHECK_MS) void checkAgain()
   }
 
   async function followUp(run: () => void | Promise<void>) {
@@ -213,7 +209,7 @@ export function useChanges(key?: string) {
         await followUp(() => kind.refused?.(sent, outcome))
         return 'refused'
       case 'unknown':
-        leaveUnsettled(kind, sent, { ...at, landBy: WAITS_FOR_LANDING && outcome.mayLand ? at.sentAt + SETTLING_MS : 0 }, outcome.failure)
+        leaveUnsettled(kind, sent, { ...at, landBy: outcome.mayLand ? at.sentAt + SETTLING_MS : 0 }, outcome.failure)
         return 'unknown'
     }
   }
@@ -333,6 +329,7 @@ export function useChanges(key?: string) {
   /** The person says none of the candidates is the change (confirmed by the screen): it is sent once more. */
   async function sendAgain(): Promise<ChangeResult> {
     const open = pending.value
+    now.value = Date.now()
     if (!open || !canSendAgain.value) return 'busy'
     clearUnsettled()
     working.value = 'sending'
