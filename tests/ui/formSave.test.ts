@@ -125,7 +125,7 @@ describe('a save whose answer was lost', () => {
   })
 
   it('one of the same name made before the send is not taken for it: not made once it can no longer land, the form may send again', async () => {
-    vi.useFakeTimers()
+    vi.useFakeTimers({ toFake: ['Date'] })
     const service: Thing[] = [{ id: 1, name: 'Чай' }]
     const { form, done, submit } = createForm(service, async () => Promise.reject(refusal(503, { message: 'Занято' })))
     await form.save()
@@ -133,7 +133,8 @@ describe('a save whose answer was lost', () => {
     expect([submit.mock.calls.length, done.mock.calls.length, form.lane.unsettled.value, form.locked.value]).toEqual([1, 0, true, true])
     await form.lane.checkAgain()
     expect([submit.mock.calls.length, form.lane.unsettled.value]).toEqual([1, true])
-    await vi.advanceTimersByTimeAsync(SETTLING_MS)
+    vi.setSystemTime(Date.now() + SETTLING_MS)
+    await form.lane.checkAgain()
     expect([submit.mock.calls.length, done.mock.calls.length]).toEqual([1, 0])
     expect([form.lane.unsettled.value, form.locked.value]).toEqual([false, false])
     expect(form.generalError.value).toBe('Занято')

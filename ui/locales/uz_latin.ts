@@ -473,7 +473,7 @@ export default {
     checkAgain: 'Qayta tekshirish',
     settling: "O'zgarish xizmatga hali yetib bormagan bo'lishi mumkin: kutib, tekshiryapmiz, {seconds} s qoldi",
     settlingHint: "Tekshiruv davomida qayta yuborib bo'lmaydi: shunda u ikki marta yozilmaydi.",
-    candidates: "Xizmat bu yozuvlardan qaysi biri sizniki ekanini ayta olmaydi. Tekshirib, tanlang:",
+    candidates: "Xizmat bu yozuvlardan qaysi biri sizniki ekanini ayta olmaydi. Tekshirib, o'zingiznikini tanlang.",
     candidateBy: 'Kim: {maker}',
     thisIsIt: "Bu o'sha",
     notThere: "U yo'q: qayta yuborish",
