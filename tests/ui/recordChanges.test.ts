@@ -34,6 +34,8 @@ describe('the record a create made', () => {
     const holding = createdAmong<Thing>(records, before, named('Чай'))
     expect(holding.held).toBe(held)
     if (held) expect(holding).toEqual({ held: true, record: records.find((r) => r.name === 'Чай' && !before.includes(r.id)) })
+    // More than one could be anybody's: the person is shown each to say which.
+    if (held === null) expect(holding).toEqual({ held: null, candidates: records })
   })
 
   it('ids of the service may come as texts', () => {

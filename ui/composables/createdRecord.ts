@@ -2,7 +2,8 @@
 // name sent, newest first. Records are not dated, so the same search made just before the send
 // tells which of them were there already.
 import type { ApiResponse, ListQuery } from '@/core/api/client'
-import { NOT_HELD, NOT_KNOWN, heldWith, type Holding } from '@/core/changes/outcome'
+import type { CandidateText } from '@/composables/useChanges'
+import { NOT_HELD, askPerson, heldWith, type Holding } from '@/core/changes/outcome'
 import { readStoredLocale } from '@/core/i18n'
 import { NAME_LANGUAGES, type NameFields, type NameLanguage } from '@/core/nameFields'
 
@@ -32,14 +33,20 @@ export function matchingIds<R extends WithId>(records: readonly R[], matches: (r
 
 /**
  * Which record read back is the one the create made: one that holds what was sent and was not
- * there before the send. One is held; none is not held; more than one could be anybody's, so it
- * is not known.
+ * there before the send. One is held; none is not held; more than one could be anybody's, so the
+ * person is shown them to say which.
  */
 export function createdAmong<R extends WithId>(records: readonly R[], before: ReadonlyArray<number | string>, matches: (record: R) => boolean): Holding<R> {
   const known = new Set(before.map(String))
   const made = records.filter((record) => matches(record) && !known.has(String(record.id)))
   if (made.length === 1) return heldWith(made[0])
-  return made.length === 0 ? NOT_HELD : NOT_KNOWN
+  return made.length === 0 ? NOT_HELD : askPerson(made)
+}
+
+/** A record as a candidate is shown: its name and number, and when it was made if the list says. */
+export function recordText(record: WithId & { name?: unknown; created_at?: unknown }): CandidateText {
+  const name = typeof record.name === 'string' && record.name.trim() !== '' ? `${record.name} ` : ''
+  return { record: `${name}#${record.id}`, at: typeof record.created_at === 'string' ? record.created_at : null }
 }
 
 /** The service trims what it stores. */

@@ -3,7 +3,7 @@ import { logApiFailure, type ApiResponse } from '@/core/api/client'
 import { t } from '@/core/i18n'
 import { useFormErrors } from '@/composables/useFormErrors'
 import { useChanges, snapshotOf, type ChangeKind } from '@/composables/useChanges'
-import { createdAmong, matchingIds } from '@/composables/createdRecord'
+import { createdAmong, matchingIds, recordText } from '@/composables/createdRecord'
 
 interface WithId {
   id: number | string
@@ -76,6 +76,7 @@ export function useFormSave<B, R extends WithId = WithId>(options: FormSaveOptio
       ? {
           readBack: async (sent: Sent<B, R>) =>
             createdAmong(await created.search(sent.body), sent.before ?? [], (record) => created.matches(record, sent.body)),
+          describe: recordText,
         }
       : {}),
     done: async () => {

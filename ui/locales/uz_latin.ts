@@ -479,7 +479,7 @@ export default {
     notThere: "U yo'q: qayta yuborish",
     sendAgainTitle: 'Qayta yuborilsinmi?',
     sendAgainMessage: "Ko'rsatilgan yozuvlarning hech biri sizniki emas. O'zgarish yana bir marta yuboriladi.",
-    signOutKept: "Xizmat yozib olganini bilib bo'lmadi: {what}. Chiqqaningizdan keyin bu shu qurilmada saqlanadi va keyingi kirishda tekshiriladi.",
+    signOutKept: "Xizmat yozib olganini bilib bo'lmadi: {what}. Chiqqaningizdan keyin bu shu qurilmada saqlanadi va shu ekranni yana ochganingizda tekshiriladi.",
     areas: {
       counter: 'kassadagi sotuv',
       sale: "sotuvdagi o'zgarish",
