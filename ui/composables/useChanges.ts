@@ -149,6 +149,7 @@ export function useChanges(key?: string) {
   }
 
   function leaveUnsettled(kind: AnyKind, sent: unknown, sending: Sending, failure?: unknown) {
+    now.value = Date.now()
     pending.value = { kind, sent, failure, ...sending, candidates: null }
     keepStored(pending.value)
   }
@@ -353,6 +354,7 @@ export function useChanges(key?: string) {
       kept.settle(key)
       return null
     }
+    now.value = Date.now()
     pending.value = {
       kind,
       sent: snapshotOf(stored.sent),
