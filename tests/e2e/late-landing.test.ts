@@ -55,7 +55,7 @@ async function readsFailAfterFirst(): Promise<{ open: () => Promise<void> }> {
 const secondsLeft = async () => Number(/осталось (\d+) с/.exec(await banner().innerText())?.[1] ?? Number.NaN)
 
 describe('a create that lands after the browser gave up', () => {
-  it('is told with the time left, offers nothing to send it again, and is recorded once when it lands', async () => {
+  it('is told with the time left, never sent again whatever is pressed, and recorded once when it lands', async () => {
     const names: Names = ['Фотозона', 'Fotozona', 'Фотозона']
     await typeExtra(names)
     await stand.failNext({ path: '/v1/extras', method: 'POST', late: true })
@@ -65,11 +65,15 @@ describe('a create that lands after the browser gave up', () => {
     expect(left).toBeGreaterThan(0)
     expect(left).toBeLessThanOrEqual(SETTLING_MS / 1000)
 
-    // Whatever the person presses meanwhile, nothing is sent again and nothing else is offered.
+    // Whatever the person presses meanwhile, nothing is sent again: "check again" only reads.
     await at('form-save').click({ force: true })
     await page.keyboard.press('Enter')
     expect(await nameField('ru').isDisabled()).toBe(true)
-    expect([await at('change-check-again').count(), await at('change-not-there').count()]).toEqual([0, 0])
+    expect(await at('change-not-there').count()).toBe(0)
+    const reads = (await stand.requestsTo('GET', '/v1/extras')).length
+    await at('change-check-again').click()
+    await eventually(async () => (await stand.requestsTo('GET', '/v1/extras')).length).toBe(reads + 1)
+    await eventually(() => banner().innerText()).toContain('осталось')
     await page.clock.fastForward(RECHECK_MS)
     await eventually(secondsLeft).toBeLessThan(left)
     expect([await postsFromPage(), (await extrasNamed('Фотозона')).length]).toEqual([1, 0])

@@ -69,18 +69,21 @@ const press = async (name: string, index = 0) => {
 }
 
 describe('a change that may still land', () => {
-  it('counts down, offers nothing to press, reads back on its own and settles at once when found', async () => {
+  it('counts down, offers only a read, reads back on its own and settles at once when found', async () => {
     let landed = false
     const kind = kindWith(async () => (landed ? HELD : NOT_HELD))
     const { wrapper, lane } = screen()
     await lane().run(kind, () => ({ amount: 45000 }))
     await nextTick()
     expect(text()).toContain(`осталось ${SETTLING_MS / 1000} с`)
-    expect([shown('change-check-again').length, shown('change-not-there').length, shown('change-this-is-it').length]).toEqual([0, 0, 0])
+    expect([shown('change-not-there').length, shown('change-this-is-it').length]).toEqual([0, 0])
+    // "Check again" reads the service, and sends nothing.
+    await press('change-check-again')
+    expect([kind.readBack.mock.calls.length, kind.send.mock.calls.length, lane().unsettled.value]).toEqual([2, 1, true])
 
     await vi.advanceTimersByTimeAsync(RECHECK_MS)
     await flushPromises()
-    expect(kind.readBack).toHaveBeenCalledTimes(2)
+    expect(kind.readBack).toHaveBeenCalledTimes(3)
     expect(text()).toContain(`осталось ${(SETTLING_MS - RECHECK_MS) / 1000} с`)
 
     landed = true

@@ -472,7 +472,7 @@ export default {
     notKnown: "Xizmat o'zgarishni yozib olganini bilib bo'lmadi",
     checkAgain: 'Qayta tekshirish',
     settling: "O'zgarish xizmatga hali yetib bormagan bo'lishi mumkin: kutib, tekshiryapmiz, {seconds} s qoldi",
-    settlingHint: "Tekshiruv davomida qayta yuborib bo'lmaydi: shunda u ikki marta yozilmaydi.",
+    settlingHint: "U yetib borishi mumkin ekan, qayta yuborib bo'lmaydi: shunda u ikki marta yozilmaydi.",
     candidates: "Xizmat bu yozuvlardan qaysi biri sizniki ekanini ayta olmaydi. Tekshirib, o'zingiznikini tanlang.",
     candidateBy: 'Kim: {maker}',
     thisIsIt: "Bu o'sha",
