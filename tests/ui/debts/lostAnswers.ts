@@ -87,7 +87,7 @@ export async function typeInto(selector: string, text: string) {
 }
 
 /** A change left not known is kept for the next visit. */
-export const kept = () => sessionStorage.getItem('unsettled_changes') !== null
+export const kept = () => localStorage.getItem('unsettled_changes') !== null
 
 /** What a person may do with a dialog that sends one change. */
 export const DIALOG_PRESSES = ['send', 'check', 'cancel', 'open', 'revisit'] as const

@@ -8,6 +8,7 @@ import { useProductsStore } from '@/core/stores/products'
 import { useExtrasStore } from '@/core/stores/extras'
 import { useRoomService } from '@/pages/room-orders/useRoomService'
 import { paymentSplitResult } from '../records/builders'
+import { SETTLING_MS } from '@/composables/useChanges'
 
 const service = useService()
 
@@ -22,6 +23,7 @@ beforeEach(() => {
   consoleError = vi.spyOn(console, 'error').mockImplementation(() => undefined)
 })
 afterEach(() => {
+  vi.useRealTimers()
   consoleError.mockRestore()
 })
 
@@ -388,12 +390,19 @@ describe('an answer lost after the service did the work', () => {
     expect(await service.requests('/v1/room-orders/1/open')).toHaveLength(1)
   })
 
-  it('a change that did not happen, read back, leaves its dialog to be sent again', async () => {
+  it('a change that did not happen, read back once it can no longer land, leaves its dialog to be sent again', async () => {
+    vi.useFakeTimers({ toFake: ['Date'] })
     const room = await page()
     room.clickCard(onBoard(1))
     room.chooseOpen()
     await service.failNext({ path: '/v1/room-orders/1/open', method: 'POST', status: 503 })
     await room.confirmOpen()
+    // A gateway's 503 may stand in front of a request still on its way: no verdict, nothing sent again.
+    expect([room.dialogs.open, room.dialogs.room, room.lane.unsettled.value]).toEqual([true, false, true])
+    await room.confirmOpen()
+    expect(await service.requests('/v1/room-orders/1/open')).toHaveLength(1)
+    vi.setSystemTime(Date.now() + SETTLING_MS)
+    await room.lane.checkAgain()
     expect([room.dialogs.open, room.dialogs.room, room.lane.unsettled.value]).toEqual([true, false, false])
     expect(toast().type).not.toBe('success')
     await room.confirmOpen()
