@@ -436,11 +436,20 @@ describe('an answer lost after the service did the work', () => {
     await room.stepLine(plov, 1)
     expect([room.lane.unsettled.value, room.lane.canCheck.value, room.staleText.value]).toEqual([true, true, 'Сервер занят'])
     expect(room.allowed.value).toEqual({ lines: false, kitchen: false, preBill: false, checkout: false, close: false, reload: false })
+    // Nothing is on its way: the dialog closes, and the board keeps the change. Another room may be
+    // looked at, but nothing is sent for it while the change is not known.
     room.closeRoomDialog()
+    expect(room.dialogs.room).toBe(false)
     room.clickCard(onBoard(1))
+    expect(room.dialogs.action).toBe(true)
+    room.chooseOpen()
+    expect(await room.confirmOpen()).toBe('busy')
+    expect(await service.requests('/v1/room-orders/1/open')).toHaveLength(0)
+    room.dialogs.open = false
+    room.clickCard(onBoard(2))
     await room.stepLine(plov, 1)
     await room.reloadRoom()
-    expect([room.dialogs.room, room.dialogs.action, room.current.value?.id]).toEqual([true, false, 2])
+    expect([room.dialogs.room, room.current.value?.id]).toEqual([true, 2])
     // The mark before the send and the read-back that failed; nothing since.
     expect(await service.requests('/v1/room-orders/2', 'GET')).toHaveLength(2)
 

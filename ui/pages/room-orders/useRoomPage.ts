@@ -139,8 +139,11 @@ export function useRoomPage() {
     return roomOrders.fetchRooms().catch(logged('Load rooms error:'))
   }
 
-  /** A change not known holds its dialog open and the board still: closed, it could be sent again. */
-  const held = computed(() => lane.unsettled.value)
+  /**
+   * A request on its way holds its dialog open and the board still. A change not known does not:
+   * the lane stays locked, so nothing sends it again, and the board shows it with "check again".
+   */
+  const held = computed(() => lane.sending.value)
 
   function clickCard(room: Room) {
     if (held.value) return
