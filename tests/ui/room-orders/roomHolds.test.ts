@@ -155,6 +155,11 @@ describe('a checkout read back', () => {
     expect(ids(holding)).toEqual(found)
   })
 
+  it('a screen that had no opening time judges by the one read just before the send', () => {
+    expect(held(checkoutHolding({ occupiedAt: null, at: SENT_AT }, room(PLOV, [], 'occupied', PARTY), [], MARK, ME))).toBe(false)
+    expect(held(checkoutHolding({ occupiedAt: null, at: SENT_AT }, reopened, [sale(41)], MARK, ME))).toBe(true)
+  })
+
   it('asks the sale list for the room’s newest sales with their makers, with its documented parameters only', () => {
     expect(roomSalesQuery(2)).toEqual({ page: 1, per_page: 20, sort: '-id', 'filter[room_id]': 2, include: 'room,payments.paymentType,user' })
   })

@@ -161,7 +161,8 @@ export function checkoutHolding(
   mark: RoomMark | undefined,
   me: Partial<PersonRef> | null,
 ): Holding<Sale> {
-  if (sameParty(sent.occupiedAt, room)) return NOT_HELD
+  // The party confirmed on the screen; a screen that had no opening time takes the one read just before the send.
+  if (sameParty(sent.occupiedAt ?? mark?.occupiedAt ?? null, room)) return NOT_HELD
   if (sales === null) return { held: true }
   const alike = sales.filter(
     (sale) =>

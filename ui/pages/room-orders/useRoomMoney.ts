@@ -79,7 +79,7 @@ export function useRoomMoney(page: RoomPage, printer: RoomPrinter) {
     mark: async (sent) => ({ ...(await page.markRoom(sent.roomId)), ...(await salesMark(sent.roomId)) }),
     readBack: (sent, mark) =>
       page.readRoom(sent.roomId, async (room) => {
-        if (sameParty(sent.occupiedAt, room)) return NOT_HELD
+        if (sameParty(sent.occupiedAt ?? mark?.occupiedAt ?? null, room)) return NOT_HELD
         // The party it was sent for is gone: nothing of its checkout is ever sent for the next one.
         page.leaveParty(sent.roomId)
         return checkoutHolding(sent, room, await roomSales(sent.roomId), mark, auth.user)
