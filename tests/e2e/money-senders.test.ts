@@ -38,6 +38,9 @@ async function anotherAccount(username: string, permissions: string[]) {
   return tokenOf(stand, username, password)
 }
 
+/** The page's own requests (a browser's carry their origin; the calls made straight at the service do not). */
+const sentByPage = async (method: string, path: string) => (await stand.requestsTo(method, path)).filter((r) => r.headers.origin !== null).length
+
 /** Waits until the page has made its `count`-th request of `method` to `path`. */
 const reached = (method: string, path: string | RegExp, count: number) =>
   eventually(async () => (await stand.requestsTo(method, path)).length).toBeGreaterThanOrEqual(count)
@@ -49,7 +52,7 @@ describe('a repayment whose answer is lost', () => {
       amount: Number(p.amount),
       by: p.user?.name,
     }))
-  const paysSent = async () => (await stand.requestsTo('POST', '/v1/debts/1/pay')).length
+  const paysSent = () => sentByPage('POST', '/v1/debts/1/pay')
 
   async function startRepayment() {
     await keepToasts(page)
@@ -133,7 +136,7 @@ describe('an expense whose answer is lost', () => {
     }>)
       .filter((m) => m.comment === 'Салфетки')
       .map((m) => ({ amount: Number(m.amount), by: m.user?.name }))
-  const postsSent = async () => (await stand.requestsTo('POST', '/v1/cashbox')).length
+  const postsSent = () => sentByPage('POST', '/v1/cashbox')
   const marksRead = async () => (await stand.requestsTo('GET', '/v1/cashbox')).filter((r) => new URLSearchParams(r.query).get('per_page') === '1').length
   const NAPKINS = { type: 'expense', payments: [{ payment_type_id: 1, amount: 15000 }], comment: 'Салфетки' }
 
@@ -224,7 +227,7 @@ describe('a room line whose answer is lost', () => {
     ((await stand.callService('GET', '/v1/room-orders/2')).room.orders as Array<{ id: number; product_name: string; quantity: number }>).filter(
       (line) => line.product_name === 'Самса',
     )
-  const addsSent = async () => (await stand.requestsTo('POST', '/v1/room-orders')).length
+  const addsSent = () => sentByPage('POST', '/v1/room-orders')
 
   async function addSamsa(quantity: string) {
     await roomDialog(page).locator('[data-test="product-card"]', { hasText: 'Самса' }).first().click()
@@ -304,7 +307,7 @@ describe('a checkout whose answer is lost while the room changes hands', () => {
     expect(await checkout.count()).toBe(0)
     const now = (await stand.callService('GET', '/v1/room-orders/2')).room
     expect([now.status, now.occupied_at, now.total, now.orders.length]).toEqual(['occupied', party.occupied_at, party.total, 1])
-    expect(await stand.requestsTo('POST', '/v1/room-orders/2/checkout')).toHaveLength(1)
+    expect(await sentByPage('POST', '/v1/room-orders/2/checkout')).toBe(1)
     const sales = (await stand.callService('GET', '/v1/sales?filter[room_id]=2&sort=-id&include=user')).sales as Array<{
       total: number | string
       status: string

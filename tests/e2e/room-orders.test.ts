@@ -289,7 +289,8 @@ describe('failures', () => {
     await page.keyboard.press('Escape')
     await eventually(() => page.locator('[data-test="extra-dialog"]').isVisible()).toBe(false)
     expect((await stand.requestsTo('POST', '/v1/room-orders/2/extras')).map((r) => r.body)).toEqual([{ extra_id: 1, price: 30000 }])
-    expect(await stand.requestsTo('GET', '/v1/room-orders/2')).toHaveLength(2)
+    // The room read just before the extra went, the reload that failed, and the one pressed.
+    expect(await stand.requestsTo('GET', '/v1/room-orders/2')).toHaveLength(3)
   })
 
   it('a refused line or extra keeps its dialog as typed, and the retry stores it once', async () => {
