@@ -306,8 +306,9 @@ test.prop([fc.array(press, { minLength: 1, maxLength: 14 }), fc.array(fc.array(p
       if (kind === 'reopen') {
         const wasOpen = page.dialogs.room
         page.closeRoomDialog()
-        // A dialog whose change is not known cannot be closed: opened again, it could send it twice.
-        if (page.lane.unsettled.value) expect(page.dialogs.room).toBe(wasOpen)
+        // A dialog whose request is on its way cannot be closed. One whose change is not known can:
+        // the lane stays locked, so opened again it sends nothing twice (the changes sent tell).
+        if (page.lane.sending.value) expect(page.dialogs.room).toBe(wasOpen)
         const card = store.rooms.find((r) => r.id === 2)!
         page.clickCard(card)
         return Promise.resolve()
