@@ -178,6 +178,10 @@ export default {
       priceChanged: '{name}: {was} edi, endi {now}',
       paymentStopped: "To'lov o'tkazilmadi, hech narsa yuborilmadi: {changes} Yangi summa — {confirmed} o'rniga {total}: savatni tekshiring va to'lovni yana tasdiqlang.",
       notCompleted: "{number} sotuv to'lov bilan qo'shildi, lekin yakunlanmadi ({reason}). Uni sotuvni ko'rish sahifasida yakunlang.",
+      stripSale: "Oldingi sotuv tekshirilmoqda: {what} — {total}",
+      settledHeld: "{number} sotuv yozildi",
+      notMade: "{total} lik sotuv yaratilmadi. Uni qaytadan yig'ing.",
+      notMadeBack: "{total} lik sotuv yaratilmadi: uning mahsulotlari yana savatda.",
       cartUnchecked: "Katalog yuklangach, savatni sotish mumkin bo'ladi",
     },
     fields: {
