@@ -5,7 +5,7 @@
 // the strip (useCounterStrip) while the cart takes the next customer. The cart (useCounterCart),
 // its check against the catalogue (useCatalogueCheck) and the changes (useCounterChanges) are put
 // together here.
-import { computed, ref } from 'vue'
+import { computed, ref, shallowRef } from 'vue'
 import { t } from '@/core/i18n'
 import { logApiFailure } from '@/core/api/client'
 import { useAppStore } from '@/core/stores/app'
@@ -36,7 +36,6 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
   const auth = useAuthStore()
   const counter = useCounterStore()
   const lane = useChanges('counter')
-  const { sending } = lane
 
   counter.enter(auth.user?.id ?? null)
   // Signed out while an answer was on its way: the sale is the service's, nothing of it is kept here.
@@ -50,9 +49,9 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
   /** The kept creates of this user are read back first: until then, nothing is offered to send. */
   const changes = useChangesStore()
   const resuming = ref(Object.keys(changes.unsettled).some((key) => key === 'counter' || key.startsWith(CREATE_LANE)))
-  // Set once the strip exists; the cart's lock reads it only after.
-  let stripBusy = () => false
-  const cartLane = { locked: computed(() => lane.locked.value || resuming.value || stripBusy()) }
+  // Set once the strip exists; a ref, so that the cart's lock follows it from then on.
+  const stripBusy = shallowRef<() => boolean>(() => false)
+  const cartLane = { locked: computed(() => lane.locked.value || resuming.value || stripBusy.value()) }
 
   const { draft, cart, held, totals, cartValid, checked, locked, controls, restoredPanel, discountField, extraName, pick, addExtra, removeExtra } =
     useCounterCart(cartLane)
@@ -68,7 +67,9 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
     checkDraft,
   })
   const strip = useCounterStrip(createKinds)
-  stripBusy = () => strip.busy.value
+  stripBusy.value = () => strip.busy.value
+  /** A request of the cart is on its way: its own lane's, or a create not yet in the strip. */
+  const sending = computed(() => lane.sending.value || strip.busy.value)
 
   function createSnapshot(paid: PaymentSplitConfirmation | null): CreateSnapshot {
     const debt = paid?.debtMode ? paid.debt : undefined
