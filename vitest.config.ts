@@ -8,7 +8,7 @@ export default defineConfig({
   resolve: { alias: { '@': fileURLToPath(new URL('./ui', import.meta.url)) } },
   test: {
     include: ['tests/ui/**/*.test.ts'],
-    setupFiles: ['tests/ui/catalogues.setup.ts', 'tests/ui/property-seed.setup.ts'],
+    setupFiles: ['tests/ui/catalogues.setup.ts', 'tests/ui/property-seed.setup.ts', 'tests/ui/device.setup.ts'],
     environment: 'jsdom',
     // Route changes compile lazily loaded pages on first use; a busy machine needs more than 5 s.
     testTimeout: 20_000,

@@ -1,5 +1,6 @@
 import { beforeEach, describe, expect, it } from 'vitest'
 import { eventually, useStand } from './harness'
+import { failAfter } from './laterRequests'
 
 // An expense or a collection the service makes while its answer is lost. The seed: cash (Наличные)
 // and the card hold money; one expense of 30 000 for bread is recorded today.
@@ -38,12 +39,14 @@ describe('an expense whose answer is lost', () => {
     await inExpense('expense-amount').locator('input').pressSequentially('15000')
     await inExpense('expense-comment').locator('textarea').pressSequentially('Салфетки')
     await stand.failNext({ path: '/v1/cashbox', method: 'POST', afterWork: true, noAnswer: true })
-    await stand.failNext({ path: '/v1/cashbox', method: 'GET', status: 502 })
+    // The box's newest movement is read just before the send; the read-back after it fails.
+    await failAfter(page, stand, { path: '/v1/cashbox', method: 'GET', status: 502 })
     await inExpense('expense-save').click()
 
     await eventually(() => inExpense('change-unsettled-text').innerText()).toBe(NOT_KNOWN)
     expect(await inExpense('expense-save').isDisabled()).toBe(true)
-    expect(await inExpense('expense-cancel').isDisabled()).toBe(true)
+    // Nothing is on its way: cancel would close it, the page keeping the expense.
+    expect(await inExpense('expense-cancel').isDisabled()).toBe(false)
     expect(await inExpense('expense-comment').locator('textarea').isDisabled()).toBe(true)
     await page.keyboard.press('Escape')
     expect(await expenseDialog().isVisible()).toBe(true)
@@ -63,7 +66,7 @@ describe('a collection whose answer is lost', () => {
     const held = (await balance()).by_payment_type.reduce((sum, entry) => sum + Math.max(0, Number(entry.balance)), 0)
     await page.locator('[data-test="cashbox-collect"]').click()
     await stand.failNext({ path: '/v1/cashbox/collect-all', method: 'POST', afterWork: true, status: 500 })
-    await stand.failNext({ path: '/v1/cashbox', method: 'GET', noAnswer: true })
+    await failAfter(page, stand, { path: '/v1/cashbox', method: 'GET', noAnswer: true })
     await page.locator('[data-test="confirm-ok"]').click()
 
     // Not known: the page says so above the box; nothing can collect again meanwhile.
@@ -96,7 +99,7 @@ describe('a collection whose answer is lost', () => {
   it('left not known when the page is reloaded, is read back on the way in', async () => {
     await page.locator('[data-test="cashbox-collect"]').click()
     await stand.failNext({ path: '/v1/cashbox/collect-all', method: 'POST', afterWork: true, noAnswer: true })
-    await stand.failNext({ path: '/v1/cashbox', method: 'GET', noAnswer: true })
+    await failAfter(page, stand, { path: '/v1/cashbox', method: 'GET', noAnswer: true })
     await page.locator('[data-test="confirm-ok"]').click()
     await eventually(() => page.locator('[data-test="change-unsettled-text"]').innerText()).toBe(NOT_KNOWN)
     await page.reload()

@@ -14,8 +14,11 @@ const rows = () => page.locator('[data-test="cashbox-table"] tbody tr')
 const toast = () => page.locator('[data-test="toast"]')
 const badge = () => page.locator('[data-test="cashbox-filter"] .v-badge__badge')
 
+// The box's newest movement, read just before an expense or a collection is sent, is no list load.
+const isMark = (query: Record<string, string>) => query.per_page === '1'
+
 async function listQueries() {
-  return (await stand.requestsTo('GET', '/v1/cashbox')).map(queryOf)
+  return (await stand.requestsTo('GET', '/v1/cashbox')).map(queryOf).filter((query) => !isMark(query))
 }
 const lastListQuery = async () => (await listQueries()).at(-1) ?? {}
 

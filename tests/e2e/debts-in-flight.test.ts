@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest'
 import { eventually, retype, useStand } from './harness'
+import { failAfter } from './laterRequests'
 
 // A repayment the service takes while its answer, and even the read-back of the debt, is lost.
 // The seed: Азиз owes 50 000 (debt 1, nothing repaid).
@@ -34,14 +35,15 @@ describe('a repayment whose answer is lost', () => {
   it('stored, its answer lost and the read-back lost too: nothing pressed repays twice, and "check again" shows it taken', async () => {
     await startRepayment()
     await stand.failNext({ path: '/v1/debts/1/pay', method: 'POST', afterWork: true, noAnswer: true })
-    await stand.failNext({ path: '/v1/debts/1', method: 'GET', noAnswer: true })
+    // The debt's payments are read just before the send; the read-back after it is lost.
+    await failAfter(page, stand, { path: '/v1/debts/1', method: 'GET', noAnswer: true })
     await inDialog('repayment-pay').click()
 
     await eventually(() => inDialog('change-unsettled-text').innerText()).toBe(NOT_KNOWN)
     expect(await repaymentsOfDebt(1)).toEqual([1000])
-    // Pay, cancel and the fields are locked; Escape does not close it either.
+    // Pay and the fields are locked; only cancel, with nothing on its way, closes it (Escape does not).
     expect(await inDialog('repayment-pay').isDisabled()).toBe(true)
-    expect(await inDialog('repayment-cancel').isDisabled()).toBe(true)
+    expect(await inDialog('repayment-cancel').isDisabled()).toBe(false)
     expect(await inDialog('repayment-amount').locator('input').isDisabled()).toBe(true)
     await inDialog('repayment-pay').click({ force: true })
     await page.keyboard.press('Escape')
@@ -62,7 +64,7 @@ describe('a repayment whose answer is lost', () => {
   it('left not known when the page is reloaded, is read back on the way in and never offered again', async () => {
     await startRepayment()
     await stand.failNext({ path: '/v1/debts/1/pay', method: 'POST', afterWork: true, status: 500 })
-    await stand.failNext({ path: '/v1/debts/1', method: 'GET', status: 503 })
+    await failAfter(page, stand, { path: '/v1/debts/1', method: 'GET', status: 503 })
     await inDialog('repayment-pay').click()
     await eventually(() => inDialog('change-unsettled-text').innerText()).toBe(NOT_KNOWN)
 
@@ -77,7 +79,7 @@ describe('a repayment whose answer is lost', () => {
   it('left not known, and still not known on the way back: the dialog comes back locked, with "check again"', async () => {
     await startRepayment()
     await stand.failNext({ path: '/v1/debts/1/pay', method: 'POST', afterWork: true, noAnswer: true })
-    await stand.failNext({ path: '/v1/debts/1', method: 'GET', noAnswer: true })
+    await failAfter(page, stand, { path: '/v1/debts/1', method: 'GET', noAnswer: true })
     await inDialog('repayment-pay').click()
     await eventually(() => inDialog('change-unsettled-text').innerText()).toBe(NOT_KNOWN)
 

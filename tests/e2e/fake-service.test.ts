@@ -104,6 +104,34 @@ describe('stand-in service', () => {
     await fetch(`${service.url}/__control/reset`, { method: 'POST', body: '{}' })
     token = await signIn('admin', 'admin123')
   })
+
+  it('holds a late request unanswered and carries it out only when told, in order, a refusal as its own; a reset drops what is held', async () => {
+    const fail = (failure: unknown) => fetch(`${service.url}/__control/fail`, { method: 'POST', body: JSON.stringify(failure) })
+    const land = async () => (await (await fetch(`${service.url}/__control/land`, { method: 'POST', body: '{}' })).json()).landed
+    const expense = (comment: string, amount = 1000) =>
+      api('/v1/cashbox', { method: 'POST', auth: token, body: JSON.stringify({ type: 'expense', payments: [{ payment_type_id: 1, amount }], comment }) })
+    const comments = async () =>
+      ((await (await api('/v1/cashbox?per_page=100&sort=-id', { auth: token })).json()).cashbox as { comment: string }[]).map((row) => row.comment)
+    await fail({ path: '/v1/cashbox', method: 'POST', late: true })
+    await expect(expense('late first')).rejects.toThrow()
+    await fail({ path: '/v1/cashbox', method: 'POST', late: true })
+    await expect(expense('late refused', 0)).rejects.toThrow()
+    expect((await expense('answered meanwhile')).status).toBe(200)
+    expect((await comments()).slice(0, 1)).toEqual(['answered meanwhile'])
+    expect(await land()).toEqual([
+      { method: 'POST', path: '/api/v1/cashbox', done: true },
+      { method: 'POST', path: '/api/v1/cashbox', done: false, status: 422 },
+    ])
+    expect(await land()).toEqual([])
+    expect((await comments()).slice(0, 2)).toEqual(['late first', 'answered meanwhile'])
+
+    await fail({ path: '/v1/cashbox', method: 'POST', late: true })
+    await expect(expense('dropped by the reset')).rejects.toThrow()
+    await fetch(`${service.url}/__control/reset`, { method: 'POST', body: '{}' })
+    token = await signIn('admin', 'admin123')
+    expect(await land()).toEqual([])
+    expect(await comments()).not.toContain('dropped by the reset')
+  })
 })
 
 describe('stand-in service: the query parameters a list takes', () => {

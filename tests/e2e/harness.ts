@@ -51,6 +51,8 @@ export interface InjectedFailure {
   noAnswer?: boolean
   /** Carry the request out, then lose its answer (none, or `status` and `body`). */
   afterWork?: boolean
+  /** No answer, the request held on its way: the service carries it out only at `land()`. */
+  late?: boolean
 }
 
 export interface RecordedRequest {
@@ -68,6 +70,8 @@ export interface Stand {
   /** A page in a fresh context (empty local storage), nobody signed in. */
   newPage: () => Promise<Page>
   failNext: (failure: InjectedFailure) => Promise<void>
+  /** The requests held by a `late` failure reach the service now and are carried out, in order. */
+  land: () => Promise<Array<{ method: string; path: string; done: boolean; status?: number }>>
   requests: () => Promise<RecordedRequest[]>
   /** Back to the seed: records, failures and the request log; everyone is signed out. */
   reset: () => Promise<void>
@@ -116,6 +120,9 @@ export async function startStand(): Promise<Stand> {
     },
     async failNext(failure) {
       await control('/__control/fail', failure)
+    },
+    async land() {
+      return ((await control('/__control/land', {})) as { landed: Array<{ method: string; path: string; done: boolean; status?: number }> }).landed
     },
     async requests() {
       return ((await control('/__control/requests')) as { requests: RecordedRequest[] }).requests
@@ -313,6 +320,11 @@ export interface PageOptions {
   prints?: boolean
   /** Stored as the chosen language once signed in; the page's next load shows it. */
   language?: string
+  /**
+   * Playwright's clock installed before the page loads: time runs on as usual, and a test may jump
+   * it ahead (`page.clock.fastForward`) past a wait the page would make a person sit through.
+   */
+  clock?: boolean
 }
 
 export interface StandOptions extends PageOptions {
@@ -327,7 +339,7 @@ export interface StandOptions extends PageOptions {
   prepare?: () => Promise<void>
 }
 
-export interface StandFixture extends Pick<Stand, 'url' | 'failNext' | 'requests' | 'reset' | 'addProducts' | 'stopService'> {
+export interface StandFixture extends Pick<Stand, 'url' | 'failNext' | 'land' | 'requests' | 'reset' | 'addProducts' | 'stopService'> {
   readonly serviceUrl: string
   /** The page of the running test (or of the file): always the current one, kept in a constant. */
   readonly page: Page
@@ -386,6 +398,7 @@ export function useStand(options: StandOptions = {}): StandFixture {
     const [user, prints, language] = [given('user'), given('prints'), given('language')]
     const page = await started().newPage()
     listen?.(page)
+    if (given('clock')) await page.clock.install()
     if (prints) await recordPrints(page)
     if (user !== null) {
       await signInAs(user, page)
@@ -459,6 +472,7 @@ export function useStand(options: StandOptions = {}): StandFixture {
       return opened().pageErrors
     },
     failNext: (failure) => started().failNext(failure),
+    land: () => started().land(),
     requests: () => started().requests(),
     reset: () => started().reset(),
     addProducts: (sellable, unsellable) => started().addProducts(sellable, unsellable),

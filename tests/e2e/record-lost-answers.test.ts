@@ -9,6 +9,8 @@ const stand = useStand({ page: 'file' })
 const page = stand.page
 
 const banner = () => page.locator('[data-test="change-unsettled-text"]')
+/** What the banner says while a request without an answer from the service itself may still land. */
+const MAY_LAND = /^Изменение могло ещё не дойти до сервиса: ждём и проверяем, осталось \d+ с$/
 
 beforeEach(async () => {
   await page.unrouteAll({ behavior: 'wait' })
@@ -68,7 +70,7 @@ describe('a create whose answer is lost after the work', () => {
     await dropAfter(/\/api\/v1\/products\?.*sort=-id/, 0)
     await stand.failNext({ path: '/v1/products', method: 'POST', noAnswer: true, afterWork: true })
     await page.locator('[data-test="form-save"]').click()
-    await eventually(() => banner().innerText()).toContain('Не удалось узнать, записал ли сервис')
+    await eventually(() => banner().innerText()).toMatch(MAY_LAND)
     expect(await page.locator('[data-test="name-ru"] input').isDisabled()).toBe(true)
     expect(await page.locator('[data-test="form-save"]').isDisabled()).toBe(true)
     await page.locator('[data-test="form-save"]').click({ force: true })
@@ -264,7 +266,7 @@ describe('a list action whose answer is lost after the work', () => {
     await dropAfter(/\/api\/v1\/rooms$/, 0)
     await stand.failNext({ path: '/v1/rooms/3/toggle-active', method: 'PATCH', status: 502, afterWork: true })
     await room.click()
-    await eventually(() => banner().innerText()).toContain('Не удалось узнать, записал ли сервис')
+    await eventually(() => banner().innerText()).toMatch(MAY_LAND)
     expect(await page.locator('[data-test="room-active-1"] input').isDisabled()).toBe(true)
     expect(await room.isChecked()).toBe(true)
     await page.locator('[data-test="change-check-again"]').click()
@@ -302,7 +304,7 @@ describe('a list action whose answer is lost after the work', () => {
     await stand.failNext({ path: `/v1/users/${user.id}`, method: 'DELETE', status: 503, afterWork: true })
     await stand.failNext({ path: `/v1/users/${user.id}`, method: 'DELETE', noAnswer: true })
     await dialog.locator('[data-test="confirm-ok"]').click()
-    await eventually(() => dialog.locator('[data-test="change-unsettled-text"]').innerText()).toContain('Не удалось узнать, записал ли сервис')
+    await eventually(() => dialog.locator('[data-test="change-unsettled-text"]').innerText()).toMatch(MAY_LAND)
     expect(await dialog.locator('[data-test="confirm-cancel"]').isDisabled()).toBe(true)
     await page.keyboard.press('Escape')
     expect(await dialog.isVisible()).toBe(true)

@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from 'vitest'
 import type { Page } from 'playwright-core'
 import { eventually, retype, useStand } from './harness'
+import { failAfter } from './laterRequests'
 import { ALL, button, dialog, kitchenJobs, line, moneyActions, openRoom2, text } from './roomDialog'
 
 // Seed: room 2 "Зал 2" occupied with Плов ×3, Шашлык из баранины 750 g and an extra (347 000 due).
@@ -123,7 +124,8 @@ describe('a change on its way', () => {
 describe('a stale room', () => {
   it('says why, offers the reload and no money action; a good reload ends it', async () => {
     const page = await room2()
-    await stand.failNext({ path: '/v1/room-orders/2', method: 'GET', status: 500, body: { message: 'Сервер занят' } })
+    // The room is read just before the line is sent; the reload after it fails.
+    await failAfter(page, stand, { path: '/v1/room-orders/2', method: 'GET', status: 500, body: { message: 'Сервер занят' } })
     await dialog(page).locator('[data-test="product-card"]', { hasText: 'Самса' }).first().click()
     await page.locator('[data-test="quantity-add"]').click()
     const warning = dialog(page).locator('[data-test="room-reload-error"]')

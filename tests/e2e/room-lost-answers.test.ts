@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from 'vitest'
 import type { Locator, Page } from 'playwright-core'
 import { eventually, failPrints, retype, useStand } from './harness'
+import { failAfter } from './laterRequests'
 import { ALL, button, dialog, kitchenJobs, line, moneyActions, openRoom2, text } from './roomDialog'
 
 // Seed: room 2 "Зал 2" occupied with Плов ×3, Шашлык из баранины 750 g and an extra. The
@@ -71,7 +72,7 @@ describe('a + the service stored and answered with 500', () => {
     const plov = line(page, 'Плов')
     const lineId = (await heldRoom()).orders.find((order) => order.product_name === 'Плов')!.id
     await stand.failNext({ path: `/v1/room-orders/${lineId}`, method: 'PUT', afterWork: true, status: 500 })
-    await stand.failNext({ path: '/v1/room-orders/2', method: 'GET', status: 500, body: { message: 'Сервер занят' } })
+    await failAfter(page, stand, { path: '/v1/room-orders/2', method: 'GET', status: 500, body: { message: 'Сервер занят' } })
     await plov.locator('[data-test="room-line-plus"]').click()
 
     const banner = dialog(page).locator('[data-test="change-unsettled"]')
@@ -79,14 +80,19 @@ describe('a + the service stored and answered with 500', () => {
     const again = banner.locator('[data-test="change-check-again"]')
     await eventually(() => again.isEnabled()).toBe(true)
     expect(await text(dialog(page).locator('[data-test="room-reload-error"]'))).toContain('Сервер занят')
-    // Nothing but "check again": no money action, no line change, no second reload, no way out to send it again.
+    // Nothing but "check again": no money action, no line change, no second reload, nothing to send it again.
     expect(await moneyActions(page)).toEqual(ALL(false))
     expect(await button(page, 'room-reload').count()).toBe(0)
-    expect(await button(page, 'room-dialog-close').isEnabled()).toBe(false)
     await plov.locator('[data-test="room-line-plus"]').click({ force: true })
-    await page.keyboard.press('Escape')
-    expect(await dialog(page).count()).toBe(1)
     expect(await text(plov.locator('[data-test="room-line-quantity"]'))).toContain('3')
+    // Nothing is on its way: the dialog closes, the board keeps the change, and the card opens it again.
+    expect(await button(page, 'room-dialog-close').isEnabled()).toBe(true)
+    await page.keyboard.press('Escape')
+    await eventually(() => dialog(page).count()).toBe(0)
+    await eventually(() => text(page.locator('[data-test="change-unsettled-text"]'))).toContain('Не удалось узнать, записал ли сервис')
+    await page.locator('[data-test="room-card"][data-room="2"]').click()
+    await eventually(() => again.isEnabled()).toBe(true)
+    expect(await moneyActions(page)).toEqual(ALL(false))
 
     await again.click()
     await eventually(() => text(plov.locator('[data-test="room-line-quantity"]'))).toContain('4')
@@ -99,7 +105,7 @@ describe('a + the service stored and answered with 500', () => {
 })
 
 describe('other changes of the room whose answers are lost', () => {
-  it('an added line is on the room once, and told once', async () => {
+  it('an added line is on the room once; whose it is the line cannot say, so it is never told added on its own nor sent again', async () => {
     const page = await room2()
     await stand.failNext({ path: '/v1/room-orders', method: 'POST', afterWork: true, noAnswer: true })
     await dialog(page).locator('[data-test="product-card"]', { hasText: 'Самса' }).first().click()
@@ -108,7 +114,9 @@ describe('other changes of the room whose answers are lost', () => {
     await quantity.press('Enter')
     await page.locator('[data-test="quantity-dialog"]').waitFor({ state: 'detached' })
     await eventually(() => dialog(page).locator('[data-test="room-line"]').count()).toBe(3)
-    expect((await toasts(page)).filter((toast) => toast === 'Самса (2 шт)')).toHaveLength(1)
+    await eventually(() => text(dialog(page).locator('[data-test="change-unsettled-text"]'))).toContain('Не удалось узнать, записал ли сервис')
+    expect(await moneyActions(page)).toEqual(ALL(false))
+    expect((await toasts(page)).filter((toast) => toast === 'Самса (2 шт)')).toHaveLength(0)
     expect(await bodies('POST', '/v1/room-orders')).toEqual([{ room_id: 2, product_id: 4, quantity: 2 }])
     expect((await heldRoom()).orders).toHaveLength(3)
   })

@@ -1,6 +1,7 @@
 import { describe, expect, it, vi } from 'vitest'
 import type { Locator, Page } from 'playwright-core'
 import { SEEDED, eventually, prints, retype, type SeededUser, useStand } from './harness'
+import { failAfter } from './laterRequests'
 
 // Seed: room 1 "Зал 1" available (10 %), room 2 "Зал 2" occupied (Плов ×3, Шашлык 750 g, an extra; total 347 000),
 // room 3 "VIP комната" booked, room 4 "Терраса" available (no fee).
@@ -249,7 +250,8 @@ describe('failures', () => {
     const page = await board()
     await card(page, 2).click()
     await roomDialog(page).waitFor()
-    await stand.failNext({ path: '/v1/room-orders/2', method: 'GET', status: 500, body: { message: 'Сервер занят' } })
+    // The room is read just before the line is sent; the reload after it fails.
+    await failAfter(page, stand, { path: '/v1/room-orders/2', method: 'GET', status: 500, body: { message: 'Сервер занят' } })
     await pick(page, 'Самса')
     await eventually(() => text(roomDialog(page).locator('[data-test="room-reload-error"]'))).toContain('Сервер занят')
     expect(await roomDialog(page).locator('[data-test="room-line"]').count()).toBe(2)
@@ -269,7 +271,7 @@ describe('failures', () => {
     const page = await board()
     await card(page, 2).click()
     await roomDialog(page).waitFor()
-    await stand.failNext({ path: '/v1/room-orders/2', method: 'GET', status, body })
+    await failAfter(page, stand, { path: '/v1/room-orders/2', method: 'GET', status, body })
     await roomDialog(page).locator('[data-test="extra-open"]').click()
     await chooseOption(page, page.locator('[data-test="extra-choice"]'), 'Караоке')
     await retype(page.locator('[data-test="extra-price"] input'), '30000')
@@ -291,7 +293,8 @@ describe('failures', () => {
     await page.keyboard.press('Escape')
     await eventually(() => page.locator('[data-test="extra-dialog"]').isVisible()).toBe(false)
     expect((await stand.requestsTo('POST', '/v1/room-orders/2/extras')).map((r) => r.body)).toEqual([{ extra_id: 1, price: 30000 }])
-    expect(await stand.requestsTo('GET', '/v1/room-orders/2')).toHaveLength(2)
+    // The room read just before the extra went, the reload that failed, and the one pressed.
+    expect(await stand.requestsTo('GET', '/v1/room-orders/2')).toHaveLength(3)
   })
 
   it('a refused line or extra keeps its dialog as typed, and the retry stores it once', async () => {

@@ -5,7 +5,8 @@ import type { Locator } from 'playwright-core'
 import { eventually, prints, retype, useStand } from './harness'
 
 // Seeded catalogue (ru names): Плов 45000 (kitchen, id 1), Лагман 32000 (kitchen, id 3), Лепёшка 5000 (id 6).
-const stand = useStand({ page: 'file', user: 'admin', prints: true })
+// The page's clock: a change without an answer is waited out by a jump, not a minute.
+const stand = useStand({ page: 'file', user: 'admin', prints: true, clock: true })
 const page = stand.page
 
 async function pendingSale(items: { product_id: number; quantity: number }[]): Promise<{ id: number }> {
@@ -109,6 +110,10 @@ describe('the sale edit while its save is on its way', () => {
     await dialog.locator('[data-test="edit-save"]').click()
     if (!afterWork) {
       await eventually(async () => (await bodiesTo('PUT', `/v1/sales/${sale.id}`)).length).toBe(1)
+      // No answer: it may still land, so it is waited out before the retry is offered.
+      await eventually(() => dialog.locator('[data-test="change-unsettled-text"]').innerText()).toContain('осталось')
+      expect(await dialog.locator('[data-test="edit-save"]').isDisabled()).toBe(true)
+      await page.clock.fastForward(60_000)
       await eventually(() => dialog.locator('[data-test="edit-save"]').isEnabled()).toBe(true)
       expect(await dialog.locator('[data-test="cart-line"]').count()).toBe(2)
       expect((await kitchenTickets()).slice(kitchenBefore)).toEqual([])
@@ -180,7 +185,8 @@ describe('a change of the sale whose outcome is not known', () => {
     await stand.failNext({ path: `/v1/sales/${sale.id}`, method: 'GET', noAnswer: true })
     await dialog.locator('[data-test="edit-save"]').click()
     await eventually(() => dialog.locator('[data-test="change-check-again"]').isEnabled()).toBe(true)
-    expect(await unsettled(dialog).innerText()).toContain('Не удалось узнать, записал ли сервис изменение')
+    // A gateway's 502 may stand in front of a request still on its way: the time it may land is shown.
+    expect(await unsettled(dialog).innerText()).toMatch(/Изменение могло ещё не дойти до сервиса: ждём и проверяем, осталось \d+ с/)
     // Nothing sends it again, and the dialog cannot be closed to open it afresh.
     for (const test of ['edit-save', 'edit-cancel', 'edit-close']) expect(await dialog.locator(`[data-test="${test}"]`).isDisabled()).toBe(true)
     await page.keyboard.press('Escape')

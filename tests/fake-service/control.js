@@ -1,6 +1,8 @@
 // Failures a test asks for: the next answer to a path (optionally one method) fails once. With
 // `afterWork` the request is carried out first and only its answer is lost (no answer, or the
-// status and body given), as when a service stores a change and breaks before it answers.
+// status and body given), as when a service stores a change and breaks before it answers. With
+// `late` the caller gets no answer and the request is held on its way, to be carried out only when
+// the test lets it land: a slow road that delivers after the client gave up.
 export class FailureInjector {
   #pending = []
 
@@ -13,6 +15,7 @@ export class FailureInjector {
       body: failure.body ?? {},
       noAnswer: failure.noAnswer === true,
       afterWork: failure.afterWork === true,
+      late: failure.late === true,
     })
   }
 

@@ -21,8 +21,10 @@
  * the real service makes (user 1 passes all). Helpers: envelope.js.
  *
  * Test control (not under /api): POST /__control/fail {path, method?, status?, body?, noAnswer?,
- * afterWork?} makes the next answer to that path fail (with afterWork: the request is carried out,
- * then its answer lost); POST /__control/reset drops the injected failures,
+ * afterWork?, late?} makes the next answer to that path fail (with afterWork: the request is carried
+ * out, then its answer lost; with late: the connection is dropped unanswered and the request held
+ * until POST /__control/land carries out every held request, in the order they came, as their
+ * senders' own); POST /__control/reset drops the injected failures, the held requests,
  * the request log and reseeds; GET /__control/requests lists the requests received;
  * POST /__control/products {sellable, unsellable?} adds a full-size catalogue (catalogueFill.js);
  * POST /__control/pending-sale {a sale's create body}, with a user's token, makes the sale with its
@@ -69,7 +71,7 @@ export async function startFakeService({ port = 0, host = '127.0.0.1', log = fal
   const resources = await loadResources()
   const router = createRouter()
   for (const resource of resources) resource.routes?.(router.route)
-  const state = { db: seedAll(resources), requests: [], failures: new FailureInjector() }
+  const state = { db: seedAll(resources), requests: [], failures: new FailureInjector(), late: [] }
 
   const server = http.createServer(async (req, res) => {
     const url = new URL(req.url ?? '/', 'http://127.0.0.1')
@@ -97,6 +99,12 @@ export async function startFakeService({ port = 0, host = '127.0.0.1', log = fal
       })
       if (log) console.log(`${req.method} ${url.pathname}${url.search}`)
       const failure = state.failures.take(req.method, url.pathname)
+      if (failure?.late) {
+        // The caller hears nothing; the request is still on its way.
+        state.late.push({ method: req.method, url, body, headers: req.headers })
+        req.socket.destroy()
+        return
+      }
       const lose = () => {
         if (failure.noAnswer) req.socket.destroy()
         else sendJson(res, failure.status, failure.body, cors)
@@ -126,7 +134,21 @@ export async function startFakeService({ port = 0, host = '127.0.0.1', log = fal
         throw error instanceof HttpError ? error : new HttpError(400, { success: false, message: error.message })
       }
       sendJson(res, 200, { success: true }, cors)
+    } else if (req.method === 'POST' && url.pathname === '/__control/land') {
+      // Each held request is done now, as the service would have done it then; a refusal is its answer, lost.
+      const landed = []
+      for (const held of state.late.splice(0)) {
+        try {
+          await router.handle({ ...held, db: state.db })
+          landed.push({ method: held.method, path: held.url.pathname, done: true })
+        } catch (error) {
+          if (!(error instanceof HttpError)) throw error
+          landed.push({ method: held.method, path: held.url.pathname, done: false, status: error.status })
+        }
+      }
+      sendJson(res, 200, { success: true, landed }, cors)
     } else if (req.method === 'POST' && url.pathname === '/__control/reset') {
+      state.late.length = 0
       state.failures.clear()
       state.requests.length = 0
       state.db = seedAll(resources)

@@ -4,9 +4,9 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { fc, test } from '@fast-check/vitest'
 import { createPinia, setActivePinia } from 'pinia'
 import { useAppStore } from '@/core/stores/app'
-import { useChangesStore } from '@/core/stores/changes'
-import { HELD, NOT_HELD, heldWith, outcomeOfAnswer, outcomeOfFailure, type Holding } from '@/core/changes/outcome'
-import { useChanges, type ChangeKind } from '@/composables/useChanges'
+import { useAuthStore } from '@/core/stores/auth'
+import { HELD, NOT_HELD, NOT_KNOWN, askPerson, heldWith, outcomeOfAnswer, outcomeOfFailure, type Holding } from '@/core/changes/outcome'
+import { SETTLING_MS, useChanges, type ChangeKind } from '@/composables/useChanges'
 import { failed } from './records/failed'
 
 beforeEach(() => {
@@ -14,7 +14,10 @@ beforeEach(() => {
   sessionStorage.clear()
   vi.spyOn(console, 'error').mockImplementation(() => undefined)
 })
-afterEach(() => vi.restoreAllMocks())
+afterEach(() => {
+  vi.useRealTimers()
+  vi.restoreAllMocks()
+})
 
 describe('what an answer tells', () => {
   it.each([
@@ -140,6 +143,7 @@ describe('an outcome not known', () => {
   })
 
   it('stays locked while the read-back fails, offers only "check again", and never sends again', async () => {
+    vi.useFakeTimers({ toFake: ['Date'] })
     const lane = useChanges()
     const readBack = vi.fn<(sent: Sent) => Promise<Holding<unknown>>>().mockRejectedValueOnce(failed()).mockRejectedValueOnce(failed(500))
     const kind = kindWith({ send: vi.fn(async (_sent: Sent): Promise<unknown> => Promise.reject(failed())), readBack })
@@ -147,6 +151,7 @@ describe('an outcome not known', () => {
     expect([lane.unsettled.value, lane.locked.value, lane.canCheck.value]).toEqual([true, true, true])
     expect(await lane.run(kind, () => ({ amount: 1 }))).toBe('busy')
     expect(await lane.checkAgain()).toBe('unknown')
+    vi.setSystemTime(Date.now() + SETTLING_MS)
     readBack.mockResolvedValueOnce(NOT_HELD)
     expect(await lane.checkAgain()).toBe('notHeld')
     expect([kind.send.mock.calls.length, kind.done.mock.calls.length, kind.notHeld.mock.calls.length]).toEqual([1, 0, 1])
@@ -194,23 +199,31 @@ describe('an outcome not known', () => {
     expect(kind.done).toHaveBeenCalledOnce()
   })
 
-  it('is kept for the screen\'s next visit, read back there, and dropped at sign-out', async () => {
+  it('is kept on the device for its user, read back on the screen\'s next visit, and outlives a sign-out', async () => {
+    const auth = useAuthStore()
+    auth.user = { id: 3, name: 'Кассир', permissions: [], roles: [] }
     const first = useChanges('debt:4')
-    const kind = kindWith({ send: vi.fn(() => Promise.reject(failed())), readBack: vi.fn(() => Promise.reject(failed())) })
+    const kind = kindWith({ send: vi.fn(() => Promise.reject(failed(500))), readBack: vi.fn(() => Promise.reject(failed())) })
     await first.run(kind, () => ({ amount: 1 }))
-    expect(JSON.parse(sessionStorage.getItem('unsettled_changes')!)).toEqual({ 'debt:4': { kind: 'pay', sent: { amount: 1 }, owner: null } })
+    expect(JSON.parse(localStorage.getItem('unsettled_changes')!)).toEqual({
+      3: { 'debt:4': { kind: 'pay', sent: { amount: 1 }, owner: 3, sentAt: expect.any(Number), landBy: 0 } },
+    })
 
-    const again = useChanges('debt:4')
-    expect(again.unsettled.value).toBe(false)
+    // Signed out, another user signs in: not theirs to see or read back.
+    auth.clearAuth()
+    auth.user = { id: 8, name: 'Другой', permissions: [], roles: [] }
     const later = kindWith({ readBack: vi.fn(async () => HELD) })
+    expect(await useChanges('debt:4').resume([later])).toBeNull()
+    expect(later.readBack).not.toHaveBeenCalled()
+
+    // Its own user, after a restart: read back before anything, its follow-ups once, never sent again.
+    setActivePinia(createPinia())
+    useAuthStore().user = { id: 3, name: 'Кассир', permissions: [], roles: [] }
+    const again = useChanges('debt:4')
     expect(await again.resume([later])).toBe('done')
     expect(later.done).toHaveBeenCalledWith({ amount: 1 }, { via: 'readBack', record: undefined }, expect.any(Function))
     expect(later.send).not.toHaveBeenCalled()
-    expect(sessionStorage.getItem('unsettled_changes')).toBeNull()
-
-    await useChanges('debt:5').run(kind, () => ({ amount: 2 }))
-    useChangesStore().endSignIn()
-    expect(await useChanges('debt:5').resume([later])).toBeNull()
+    expect(localStorage.getItem('unsettled_changes')).toBeNull()
   })
 
   it('a follow-up may run a further change under the same lock; its own outcome is settled the same way', async () => {
@@ -279,5 +292,71 @@ describe('a person who wants the change made, whatever the service does', () => 
     }
     // Settled, the screen and the service agree: follow-ups ran exactly when the change is held.
     if (!lane.unsettled.value) expect(followUps.mock.calls.length).toBe(held)
+  })
+})
+
+describe('a mark from before, and what only the person can tell', () => {
+  it('reads the mark just before the send and hands it to the read-back; a mark that cannot be read sends all the same', async () => {
+    const order: string[] = []
+    const readBack = vi.fn(async (_sent: Sent, mark: unknown): Promise<Holding<unknown>> => (mark === 41 ? HELD : NOT_KNOWN))
+    const send = vi.fn(async (_sent: Sent): Promise<unknown> => (order.push('send'), Promise.reject(failed(500))))
+    const kind = {
+      ...kindWith({ send, readBack }),
+      mark: vi.fn(async () => (order.push('mark'), 41)),
+    }
+    expect(await useChanges().run(kind, () => ({ amount: 1 }))).toBe('done')
+    expect([order, readBack.mock.calls[0][1]]).toEqual([['mark', 'send'], 41])
+
+    const blind = { ...kind, mark: vi.fn(() => Promise.reject(failed())) }
+    const lane = useChanges()
+    expect(await lane.run(blind, () => ({ amount: 1 }))).toBe('unknown')
+    expect([send.mock.calls.length, readBack.mock.calls[1][1]]).toEqual([2, undefined])
+  })
+
+  it('shows the candidates; "This is it" settles it held once, with the record chosen', async () => {
+    const lane = useChanges()
+    const kind = {
+      ...kindWith({ send: vi.fn(() => Promise.reject(failed(500))), readBack: vi.fn(async () => askPerson([{ id: 5 }, { id: 6 }])) }),
+      describe: (record: unknown) => ({ record: `#${(record as { id: number }).id}`, amount: 100 }),
+    }
+    expect(await lane.run(kind, () => ({ amount: 1 }))).toBe('unknown')
+    expect(lane.candidates.value.map((c) => c.text.record)).toEqual(['#5', '#6'])
+    expect(await lane.choose(1)).toBe('done')
+    expect(kind.done.mock.calls).toEqual([[{ amount: 1 }, { via: 'readBack', record: { id: 6 } }, expect.any(Function)]])
+    expect([lane.unsettled.value, await lane.choose(0), kind.send.mock.calls.length]).toEqual([false, 'busy', 1])
+  })
+
+  it('"It is not there: send again" sends once more, with a fresh mark, and only while candidates are shown', async () => {
+    const lane = useChanges()
+    const kind = {
+      ...kindWith({
+        send: vi.fn<(sent: Sent) => Promise<unknown>>().mockRejectedValueOnce(failed(500)).mockResolvedValueOnce({ success: true }),
+        readBack: vi.fn(async () => askPerson([{ id: 5 }])),
+      }),
+      mark: vi.fn(async () => 1),
+    }
+    expect(await lane.run(kind, () => ({ amount: 1 }))).toBe('unknown')
+    expect(lane.canSendAgain.value).toBe(true)
+    expect(await lane.sendAgain()).toBe('done')
+    expect([kind.send.mock.calls.length, kind.mark.mock.calls.length, kind.done.mock.calls.length]).toEqual([2, 2, 1])
+    expect(await lane.sendAgain()).toBe('busy')
+  })
+
+  it('no candidates at all is plainly not held', () => {
+    expect(askPerson([])).toEqual(NOT_HELD)
+  })
+})
+
+describe('a request that may still land', () => {
+  it.each([
+    [undefined, true],
+    [408, true],
+    [502, true],
+    [503, true],
+    [504, true],
+    [500, false],
+    [501, false],
+  ])('a failure with status %s may land later: %s', (status, mayLand) => {
+    expect(outcomeOfFailure(failed(status))).toMatchObject({ kind: 'unknown', mayLand })
   })
 })

@@ -7,6 +7,7 @@ import type { ReadMark } from '@/core/records/readMark'
 import { pagedList } from './records/pagedList'
 import { useAppStore } from '@/core/stores/app'
 import { useChangesStore } from '@/core/stores/changes'
+import { SETTLING_MS } from '@/composables/useChanges'
 
 function refusal(status: number, data: unknown) {
   const config = { headers: new AxiosHeaders() }
@@ -17,7 +18,10 @@ beforeEach(() => {
   setActivePinia(createPinia())
   sessionStorage.clear()
 })
-afterEach(() => vi.restoreAllMocks())
+afterEach(() => {
+  vi.useRealTimers()
+  vi.restoreAllMocks()
+})
 
 describe('saving an administration form', () => {
   it('posts once although Enter and the button both ask while the first request runs', async () => {
@@ -136,10 +140,17 @@ describe('a save whose answer was lost', () => {
     expect(form.lane.unsettled.value).toBe(false)
   })
 
-  it('one of the same name made before the send is not taken for it: not made, the form may send again', async () => {
+  it('one of the same name made before the send is not taken for it: not made once it can no longer land, the form may send again', async () => {
+    vi.useFakeTimers({ toFake: ['Date'] })
     const service: Thing[] = [{ id: 1, name: 'Чай' }]
     const { form, done, submit } = createForm(service, async () => Promise.reject(refusal(503, { message: 'Занято' })))
     await form.save()
+    // A gateway's 503 may stand before a request still on its way: no verdict, nothing sent again.
+    expect([submit.mock.calls.length, done.mock.calls.length, form.lane.unsettled.value, form.locked.value]).toEqual([1, 0, true, true])
+    await form.lane.checkAgain()
+    expect([submit.mock.calls.length, form.lane.unsettled.value]).toEqual([1, true])
+    vi.setSystemTime(Date.now() + SETTLING_MS)
+    await form.lane.checkAgain()
     expect([submit.mock.calls.length, done.mock.calls.length]).toEqual([1, 0])
     expect([form.lane.unsettled.value, form.locked.value]).toEqual([false, false])
     expect(form.generalError.value).toBe('Занято')

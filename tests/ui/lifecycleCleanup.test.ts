@@ -29,6 +29,8 @@ import ProductPicker from '@/components/ProductPicker.vue'
 import ExpenseDialog from '@/pages/cashbox/ExpenseDialog.vue'
 import ClientEditDialog from '@/pages/debts/ClientEditDialog.vue'
 import RepaymentDialog from '@/pages/debts/RepaymentDialog.vue'
+import { useRepayment } from '@/pages/debts/useRepayment'
+import { useExpense } from '@/pages/cashbox/useExpense'
 import KitchenDialog from '@/pages/room-orders/KitchenDialog.vue'
 import RoomCheckoutDialog from '@/pages/room-orders/RoomCheckoutDialog.vue'
 import RoomConfirmDialog from '@/pages/room-orders/RoomConfirmDialog.vue'
@@ -194,6 +196,20 @@ const saleDialog = (component: Component, props: Record<string, unknown>) => {
 }
 
 /** The room board's dialogs read their state from the room service the page makes. */
+/** The expense and repayment dialogs send on their page's lane, which their page makes. */
+const pageDialog = (component: Component, props: Record<string, unknown>, make: () => Record<string, unknown>) => {
+  const Host = defineComponent({
+    props: { open: { type: Boolean, required: true } },
+    emits: ['update:open'],
+    setup(host, { emit }) {
+      const made = make()
+      return () => h(component, { ...props, ...made, modelValue: host.open, 'onUpdate:modelValue': (value: boolean) => emit('update:open', value) })
+    },
+  })
+  return (open: Ref<boolean>) => h(Host, { open: open.value, 'onUpdate:open': (value: boolean) => (open.value = value) })
+}
+const noEvents = { saved: () => undefined, paid: () => undefined, stillNotKnown: () => undefined }
+
 const RoomHost = defineComponent({
   props: { which: { type: String, required: true }, open: { type: Boolean, required: true } },
   setup(props) {
@@ -262,8 +278,8 @@ const DIALOGS: Case[] = [
   },
   { name: 'RoomConfirmDialog', render: bound(RoomConfirmDialog, { title: 'Отмена', question: '?', confirmText: 'Да', loading: false, testId: 'room-cancel-dialog' }) },
   ...['room', 'kitchen', 'checkout'].map((which) => ({ name: `room ${which} dialog`, render: (open: Ref<boolean>) => h(RoomHost, { which, open: open.value }) })),
-  { name: 'ExpenseDialog', render: bound(ExpenseDialog, {}) },
-  { name: 'RepaymentDialog', render: bound(RepaymentDialog, { debt: null }) },
+  { name: 'ExpenseDialog', render: pageDialog(ExpenseDialog, {}, () => ({ expense: useExpense(noEvents) })) },
+  { name: 'RepaymentDialog', render: pageDialog(RepaymentDialog, { debt: null }, () => ({ repayment: useRepayment(ref(null), noEvents) })) },
   { name: 'ClientEditDialog', render: bound(ClientEditDialog, { client: null }) },
   {
     name: 'App with its toast',

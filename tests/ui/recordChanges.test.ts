@@ -41,6 +41,12 @@ describe('the record a create made', () => {
     const holding = await createdSince<Thing>(list.readPage, 'things', mark, named('Чай'))
     expect(holding.held).toBe(held)
     if (held) expect(holding).toEqual({ held: true, record: records.find((r) => r.name === 'Чай' && r.id > (mark?.newest ?? 0)) })
+    // One it cannot tell from a record it never read, or more than one: the person says which.
+    if (held === null) {
+      const made = records.filter((r) => r.name === 'Чай' && r.id > (mark?.newest ?? 0))
+      expect(holding).toEqual({ held: null, candidates: expect.arrayContaining(made) })
+      expect((holding as { candidates: Thing[] }).candidates).toHaveLength(made.length)
+    }
   })
 
   it('ids of the service may come as texts', async () => {

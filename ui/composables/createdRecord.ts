@@ -2,7 +2,8 @@
 // down to the newest record the program had read before the send, and matched on what was sent.
 // Records are not dated, so only that mark tells an old record from the one the create made.
 import type { ApiResponse, ListQuery } from '@/core/api/client'
-import { NOT_HELD, NOT_KNOWN, heldWith, type Holding } from '@/core/changes/outcome'
+import type { CandidateText } from '@/composables/useChanges'
+import { NOT_HELD, NOT_KNOWN, askPerson, heldWith, type Holding } from '@/core/changes/outcome'
 import type { ReadMark } from '@/core/records/readMark'
 
 interface WithId {
@@ -29,8 +30,9 @@ export function listedRecords<R>(answer: ApiResponse, key: string): R[] {
 /**
  * Which record is the one the create made, read from the list answers `readPage` gives (under
  * `key`): one that holds what was sent and is newer than `mark`. None, with the list read down to
- * the mark, is not held; one is held when the mark was the service's newest (else it may be a
- * record the program never read); more than one could be anybody's. A read that fails throws.
+ * the mark, is not held; one is held when the mark was the service's newest; one the program
+ * cannot tell from a record it never read, or more than one, is shown to the person to say which.
+ * A read that fails throws.
  */
 export async function createdSince<R extends WithId>(
   readPage: (query: ListQuery) => Promise<ApiResponse>,
@@ -53,7 +55,13 @@ export async function createdSince<R extends WithId>(
       (typeof lastPage === 'number' && page >= lastPage)
   }
   if (made.size === 0) return readToMark ? NOT_HELD : NOT_KNOWN
-  return made.size === 1 && mark?.complete === true ? heldWith([...made.values()][0]) : NOT_KNOWN
+  return made.size === 1 && mark?.complete === true ? heldWith([...made.values()][0]) : askPerson([...made.values()])
+}
+
+/** A record as a candidate is shown: its name and number, and when it was made if the list says. */
+export function recordText(record: WithId & { name?: unknown; created_at?: unknown }): CandidateText {
+  const name = typeof record.name === 'string' && record.name.trim() !== '' ? `${record.name} ` : ''
+  return { record: `${name}#${record.id}`, at: typeof record.created_at === 'string' ? record.created_at : null }
 }
 
 /** The service trims what it stores. */

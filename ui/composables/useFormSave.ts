@@ -5,6 +5,7 @@ import { useFormErrors } from '@/composables/useFormErrors'
 import { useChanges, snapshotOf, type ChangeKind } from '@/composables/useChanges'
 import type { Holding } from '@/core/changes/outcome'
 import type { ReadMark } from '@/core/records/readMark'
+import { recordText } from '@/composables/createdRecord'
 
 interface WithId {
   id: number | string
@@ -75,6 +76,7 @@ export function useFormSave<B, R extends WithId = WithId>(options: FormSaveOptio
     ...(created
       ? {
           readBack: (sent: Sent<B>) => created.find(sent.body, sent.mark),
+          describe: recordText,
         }
       : {}),
     done: async () => {

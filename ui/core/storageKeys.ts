@@ -17,7 +17,10 @@ export const COUNTER_STORAGE_KEY = 'counter'
  */
 export const USER_REREAD_STORAGE_KEY = 'user_reread'
 
-/** Session storage: the sales whose kitchen ticket went out; kept for the life of the program. */
+/**
+ * Local storage: the newest sales this device made, whose kitchen ticket went out; kept across
+ * restarts and sign-outs, so a sale read back after either is never cooked twice.
+ */
 export const KITCHEN_SENT_STORAGE_KEY = 'kitchen_sent'
 
 /**

@@ -3,6 +3,7 @@
 // or is collected once at most, the success toast comes once and only for what the box holds,
 // and something can always be pressed.
 import { afterEach, beforeEach, describe, expect, vi } from 'vitest'
+import { defineComponent, h } from 'vue'
 import { fc, test } from '@fast-check/vitest'
 import { createPinia, setActivePinia, type Pinia } from 'pinia'
 import type { ListQuery } from '@/core/api/client'
@@ -14,6 +15,8 @@ import { useAuthStore } from '@/core/stores/auth'
 import { useCashboxStore } from '@/core/stores/cashbox'
 import { usePaymentTypesStore } from '@/core/stores/paymentTypes'
 import ExpenseDialog from '@/pages/cashbox/ExpenseDialog.vue'
+import { useExpense } from '@/pages/cashbox/useExpense'
+import ChangeCheck from '@/components/ChangeCheck.vue'
 import CashboxPage from '@/pages/cashbox/CashboxPage.vue'
 import { ANSWERS, ANSWER_NAMES, DIALOG_PRESSES, failed, kept, mountScreen, press, pressable, pressThroughDialog, script, settle, typeInto, type AnswerName, type Screen, WHOLE_RUN } from '../debts/lostAnswers'
 import { balance, CASH } from '../records/builders'
@@ -35,6 +38,25 @@ afterEach(() => {
   document.body.innerHTML = ''
 })
 
+/** The cash-box page around its expense dialog: the expense's lane is the page's, shown there while the dialog is closed. */
+const ExpenseHost = defineComponent({
+  props: { modelValue: Boolean },
+  emits: ['update:modelValue', 'saved'],
+  setup(props, { emit }) {
+    const expense = useExpense({
+      saved: () => {
+        emit('update:modelValue', false)
+        emit('saved')
+      },
+      stillNotKnown: () => emit('update:modelValue', true),
+    })
+    return () => [
+      props.modelValue ? null : h(ChangeCheck, { lane: expense.lane }),
+      h(ExpenseDialog, { modelValue: props.modelValue, expense, 'onUpdate:modelValue': (open: boolean) => emit('update:modelValue', open) }),
+    ]
+  },
+})
+
 /** A fresh visit's stores, signed in as the same user: payment types and balance at hand, toasts counted. */
 function freshStores() {
   const pinia = createPinia()
@@ -53,7 +75,8 @@ function boxService(answers: AnswerName[], readBacks: boolean[]) {
   const readBack = script(readBacks)
   const record = (type: 'expense' | 'encashment', amount: number, comment = '') => {
     const movement: CashTransaction = {
-      id: 100 + movements.length, type, payment_type: CASH, amount: amount.toFixed(2), balance: '0.00', comment, created_at: new Date().toISOString(),
+      id: 100 + movements.length, type, payment_type: CASH, amount: amount.toFixed(2), balance: '0.00', comment, user: { id: 1, name: 'Admin' },
+      created_at: new Date().toISOString(),
     }
     movements.push(movement)
     return movement
@@ -104,7 +127,7 @@ describe('an expense whose answer may be lost', () => {
       await fill()
     }
     const visit = async (stores: Pinia) => {
-      dialog = mountScreen(ExpenseDialog, stores, {
+      dialog = mountScreen(ExpenseHost, stores, {
         modelValue: false,
         'onUpdate:modelValue': (now: boolean) => dialog.setProps({ modelValue: now }),
         onSaved: () => saved++,

@@ -5,8 +5,9 @@ import {
   canSaveClient,
   clientBody,
   clientFormFor,
-  holdsRepayment,
   repaymentBaseline,
+  repaymentHolding,
+  repaymentMark,
   repaymentBody,
   repaymentFormFor,
   repaymentHold,
@@ -147,11 +148,20 @@ describe('debt view figures', () => {
 describe('reading back a debt after its repayment lost its answer', () => {
   const cash = { id: 1, name: 'Наличные' } as NonNullable<import('@/core/types/debts').DebtPayment['payment_type']>
   const card = { id: 2, name: 'Карта' } as typeof cash
-  const paid = (id: number, amount: string, type = cash, notes: string | null = null) => ({ id, created_at: '', amount, payment_type: type, notes })
+  const ME = { id: 4, name: 'Кассир' }
+  const OTHER = { id: 5, name: 'Менеджер' }
+  const paid = (id: number, amount: string, type = cash, notes: string | null = null, user: { id?: number; name: string } | null = ME) =>
+    ({ id, created_at: '', amount, payment_type: type, notes, user })
   const before = { id: 1, amount: '100000.00', paid_amount: '20000.00', remaining: '80000.00', payments: [paid(1, '20000.00')] } as unknown as Debt
+  // Read just before the send: the debt then had payment #1.
+  const MARK = repaymentMark(before)!
   const sent = { amount: 30000, payment_type_id: 1, notes: 'второй' }
-  it.each<[string, Partial<Debt>, boolean]>([
-    ['a new payment of that amount, type and notes', { paid_amount: '50000.00', payments: [paid(1, '20000.00'), paid(2, '30000.00', cash, 'второй')] }, true],
+  // null: the mark could not be read.
+  const verdict = (now: Partial<Debt>, mark: typeof MARK | null = MARK, shown = before) =>
+    repaymentHolding({ ...before, ...now }, sent, repaymentBaseline(shown), mark ?? undefined, ME).held
+
+  it.each<[string, Partial<Debt>, boolean | null]>([
+    ['a new payment of ours of that amount, type and notes', { paid_amount: '50000.00', payments: [paid(1, '20000.00'), paid(2, '30000.00', cash, 'второй')] }, true],
     ['no new payment', {}, false],
     ['a new payment of another amount', { payments: [paid(1, '20000.00'), paid(2, '29000.00', cash, 'второй')] }, false],
     ['a new payment of another type', { payments: [paid(1, '20000.00'), paid(2, '30000.00', card, 'второй')] }, false],
@@ -159,30 +169,39 @@ describe('reading back a debt after its repayment lost its answer', () => {
     ['a new payment with other notes', { payments: [paid(1, '20000.00'), paid(2, '30000.00', cash, 'первый')] }, false],
     ['a new payment whose notes the service trimmed', { payments: [paid(1, '20000.00'), paid(2, '30000', cash, ' второй ')] }, true],
     ['another new payment first, then ours', { payments: [paid(1, '20000.00'), paid(2, '5000.00'), paid(3, '30000.00', cash, 'второй')] }, true],
-    ['a new payment naming its type by id only', { payments: [paid(1, '20000.00'), { id: 2, created_at: '', amount: '30000.00', payment_type_id: 1, notes: 'второй' }] as never }, true],
-  ])('%s → %s', (_name, patch, holds) => {
-    expect(holdsRepayment(repaymentBaseline(before), { ...before, ...patch }, sent)).toBe(holds)
+    ['a new payment naming its type by id only', { payments: [paid(1, '20000.00'), { id: 2, created_at: '', amount: '30000.00', payment_type_id: 1, notes: 'второй', user: ME }] as never }, true],
+    ['the same repayment made by another user', { payments: [paid(1, '20000.00'), paid(2, '30000.00', cash, 'второй', OTHER)] }, false],
+    ['another user’s and ours: ours', { payments: [paid(1, '20000.00'), paid(2, '30000.00', cash, 'второй', OTHER), paid(3, '30000.00', cash, 'второй')] }, true],
+    ['two of ours alike: the person says which', { payments: [paid(1, '20000.00'), paid(2, '30000.00', cash, 'второй'), paid(3, '30000.00', cash, 'второй')] }, null],
+    ['one alike whose maker is not given', { payments: [paid(1, '20000.00'), paid(2, '30000.00', cash, 'второй', null)] }, null],
+    ['a debt read without its payments cannot tell', { payments: undefined }, null],
+  ])('%s → %s', (_name, now, holds) => {
+    expect(verdict(now)).toBe(holds)
+  })
+
+  it('a payment the debt had before the send is never ours, even when the screen did not show it', () => {
+    const shownEarlier = { ...before, payments: [] } as unknown as Debt
+    const markLater = repaymentMark({ payments: [paid(1, '20000.00'), paid(2, '30000.00', cash, 'второй')] } as unknown as Debt)!
+    expect(verdict({ payments: [paid(1, '20000.00'), paid(2, '30000.00', cash, 'второй')] }, markLater, shownEarlier)).toBe(false)
+  })
+
+  it.each<[string, Partial<Debt>, boolean | null]>([
+    ['a new payment of ours goes to the person', { payments: [paid(1, '20000.00'), paid(2, '30000.00', cash, 'второй')] }, null],
+    ['one the screen showed is not ours', { payments: [paid(1, '30000.00', cash, 'второй')] }, false],
+    ['another user’s is not ours', { payments: [paid(1, '20000.00'), paid(2, '30000.00', cash, 'второй', OTHER)] }, false],
+  ])('no mark could be read: %s', (_name, now, holds) => {
+    expect(verdict(now, null)).toBe(holds)
   })
 
   it('a repayment without notes is matched by a payment the service keeps without them', () => {
     const now = { ...before, payments: [paid(1, '20000.00'), paid(2, '30000.00', cash, null)] }
-    expect(holdsRepayment(repaymentBaseline(before), now, { amount: 30000, payment_type_id: 1 })).toBe(true)
-    expect(holdsRepayment(repaymentBaseline(before), now, { amount: 30000, payment_type_id: 1, notes: '' })).toBe(true)
+    expect(repaymentHolding(now, { amount: 30000, payment_type_id: 1 }, repaymentBaseline(before), MARK, ME).held).toBe(true)
+    expect(repaymentHolding(now, { amount: 30000, payment_type_id: 1, notes: '' }, repaymentBaseline(before), MARK, ME).held).toBe(true)
   })
 
   it('keeps of the debt only what the read-back compares: plain data that survives a reload', () => {
     expect(repaymentBaseline(before)).toEqual({ paid_amount: '20000.00', payment_ids: ['1'] })
     expect(JSON.parse(JSON.stringify(repaymentBaseline({ ...before, payments: undefined })))).toEqual({ paid_amount: '20000.00', payment_ids: null })
-  })
-
-  it.each([
-    ['50000.00', true],
-    ['20000.00', false],
-    ['80000.00', false],
-  ])('a debt shown without its payments: paid now %s → %s', (paidNow, holds) => {
-    const row = { ...before, payments: undefined }
-    expect(holdsRepayment(repaymentBaseline(row), { ...row, paid_amount: paidNow }, sent)).toBe(holds)
-    // A list row without payments, read back as the debt with them: the paid sum still tells.
-    expect(holdsRepayment(repaymentBaseline(row), { ...before, paid_amount: paidNow }, sent)).toBe(holds)
+    expect(JSON.parse(JSON.stringify(MARK))).toEqual({ newest: 1, ids: ['1'] })
   })
 })

@@ -59,20 +59,25 @@ export async function settle() {
   }
 }
 
-const control = (name: string) => document.querySelector<HTMLButtonElement>(`[data-test="${name}"]`)
+const controls = (name: string) => [...document.querySelectorAll<HTMLButtonElement>(`[data-test="${name}"]`)]
 
 /** Shown (not in a dialog that is closed) and a person can press it. */
-export function pressable(name: string): boolean {
-  const button = control(name)
-  const overlay = button?.closest('.v-overlay')
+const canPress = (button: HTMLButtonElement): boolean => {
+  const overlay = button.closest('.v-overlay')
   if (overlay && !overlay.classList.contains('v-overlay--active')) return false
-  return !!button && !button.disabled && !button.classList.contains('v-btn--disabled') && !button.classList.contains('v-btn--loading')
+  return !button.disabled && !button.classList.contains('v-btn--disabled') && !button.classList.contains('v-btn--loading')
+}
+
+/** One of that name (the page's or an open dialog's) is shown and a person can press it. */
+export function pressable(name: string): boolean {
+  return controls(name).some(canPress)
 }
 
 /** Presses it when a person could; says whether it was pressed. */
 export async function press(name: string): Promise<boolean> {
-  if (!pressable(name)) return false
-  control(name)!.click()
+  const button = controls(name).find(canPress)
+  if (!button) return false
+  button.click()
   await settle()
   return true
 }
@@ -87,7 +92,7 @@ export async function typeInto(selector: string, text: string) {
 }
 
 /** A change left not known is kept for the next visit. */
-export const kept = () => sessionStorage.getItem('unsettled_changes') !== null
+export const kept = () => localStorage.getItem('unsettled_changes') !== null
 
 /** What a person may do with a dialog that sends one change. */
 export const DIALOG_PRESSES = ['send', 'check', 'cancel', 'open', 'revisit'] as const
@@ -118,8 +123,9 @@ export async function pressThroughDialog(run: {
     run.holds()
     if (run.dialog().props('modelValue')) {
       expect(pressable(send) || pressable('change-check-again') || pressable(cancel), `something to press after ${step}`).toBe(true)
-    } else {
-      expect(kept(), `a change not known after ${step} with the dialog closed`).toBe(false)
+    } else if (kept()) {
+      // Closed while not known: the page keeps showing it, and "check again" is at hand there.
+      expect(pressable('change-check-again'), `"check again" on the page after ${step} with the dialog closed`).toBe(true)
     }
     if (run.done()) break
   }

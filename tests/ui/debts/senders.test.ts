@@ -3,6 +3,7 @@
 // twice, "Платёж принят" comes once and only for a repayment the debt holds, and something can
 // always be pressed.
 import { afterEach, beforeEach, describe, expect, vi } from 'vitest'
+import { computed, defineComponent, h, type PropType } from 'vue'
 import { fc, test } from '@fast-check/vitest'
 import { createPinia, setActivePinia, type Pinia } from 'pinia'
 import type { Client, Debt, DebtPayment } from '@/core/types/debts'
@@ -11,6 +12,9 @@ import { clientsApi } from '@/core/api/clients'
 import { useAppStore } from '@/core/stores/app'
 import { usePaymentTypesStore } from '@/core/stores/paymentTypes'
 import RepaymentDialog from '@/pages/debts/RepaymentDialog.vue'
+import { useRepayment } from '@/pages/debts/useRepayment'
+import ChangeCheck from '@/components/ChangeCheck.vue'
+import { useAuthStore } from '@/core/stores/auth'
 import ClientEditDialog from '@/pages/debts/ClientEditDialog.vue'
 import { ANSWERS, ANSWER_NAMES, DIALOG_PRESSES, failed, kept, mountScreen, pressThroughDialog, script, settle, typeInto, type AnswerName, type Screen, WHOLE_RUN } from './lostAnswers'
 import { CASH } from '../records/builders'
@@ -26,10 +30,32 @@ afterEach(() => {
   document.body.innerHTML = ''
 })
 
+const CASHIER = { id: 3, name: 'Кассир' }
+
+/** The debt page around its repayment dialog: the repayment's lane is the page's, shown there while the dialog is closed. */
+const RepaymentHost = defineComponent({
+  props: { modelValue: Boolean, debt: { type: Object as PropType<Debt | null>, default: null } },
+  emits: ['update:modelValue', 'paid'],
+  setup(props, { emit }) {
+    const repayment = useRepayment(computed(() => props.debt), {
+      paid: () => {
+        emit('update:modelValue', false)
+        emit('paid')
+      },
+      stillNotKnown: () => emit('update:modelValue', true),
+    })
+    return () => [
+      props.modelValue ? null : h(ChangeCheck, { lane: repayment.lane.value }),
+      h(RepaymentDialog, { modelValue: props.modelValue, debt: props.debt, repayment, 'onUpdate:modelValue': (open: boolean) => emit('update:modelValue', open) }),
+    ]
+  },
+})
+
 /** A fresh sign-in's stores: the payment types loaded, the toasts counted. */
 function freshStores() {
   const pinia = createPinia()
   setActivePinia(pinia)
+  useAuthStore().user = { ...CASHIER, permissions: [], roles: [] } as never
   usePaymentTypesStore().paymentTypes = [CASH]
   const toast = vi.spyOn(useAppStore(), 'showToast')
   return { pinia, successes: () => toast.mock.calls.filter(([, type]) => type === 'success').length }
@@ -50,7 +76,9 @@ function debtService(answers: AnswerName[], readBacks: boolean[]) {
   vi.spyOn(debtsApi, 'payDebt').mockImplementation((_id, body) => {
     const behaviour = ANSWERS[answer()]
     if (behaviour.works) {
-      payments.push({ id: 50 + payments.length, created_at: '', amount: String(body.amount), payment_type: { ...CASH, id: body.payment_type_id }, notes: body.notes ?? null })
+      payments.push({
+        id: 50 + payments.length, created_at: '', amount: String(body.amount), payment_type: { ...CASH, id: body.payment_type_id }, notes: body.notes ?? null, user: CASHIER,
+      })
     }
     return behaviour.answer({ debt: debt() }) as never
   })
@@ -77,7 +105,7 @@ describe('a repayment whose answer may be lost', () => {
       await settle()
     }
     const visit = async (stores: Pinia, shown: boolean) => {
-      dialog = mountScreen(RepaymentDialog, stores, {
+      dialog = mountScreen(RepaymentHost, stores, {
         modelValue: false,
         debt: service.debt(),
         'onUpdate:modelValue': (now: boolean) => dialog.setProps({ modelValue: now }),

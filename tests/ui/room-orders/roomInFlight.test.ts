@@ -18,6 +18,7 @@ import { buildKitchenTicket, buildRoomReceipt } from '@/core/receipt'
 import { checkoutDue, readDiscount } from '@/core/money'
 import { i18n, t } from '@/core/i18n'
 import { useRoomService } from '@/pages/room-orders/useRoomService'
+import { SETTLING_MS } from '@/composables/useChanges'
 import { kitchenLines, kitchenTicketData, preBillData } from '@/pages/room-orders/roomService'
 import { extra, names, product } from '../records/builders'
 
@@ -200,14 +201,14 @@ function seedRoom() {
 
 type Kind =
   | 'plus' | 'minus' | 'type' | 'add' | 'delete' | 'addExtra' | 'removeExtra' | 'kitchen' | 'preBill' | 'checkout'
-  | 'reload' | 'check' | 'reopen' | 'revisit' | 'discount'
+  | 'reload' | 'check' | 'reopen' | 'revisit' | 'discount' | 'wait'
 type Press = { kind: Kind; pick: number; grams: number }
 
 const press = fc.record({
   // The reload and "check again" thrice as often: a stale room, or a change not known, is left only through them.
   kind: fc.constantFrom<Kind>(
     'plus', 'minus', 'type', 'add', 'delete', 'addExtra', 'removeExtra', 'kitchen', 'preBill', 'checkout',
-    'reload', 'reload', 'reload', 'check', 'check', 'check', 'reopen', 'revisit', 'discount',
+    'reload', 'reload', 'reload', 'check', 'check', 'check', 'reopen', 'revisit', 'discount', 'wait',
   ),
   pick: fc.nat(15),
   grams: fc.integer({ min: 1, max: 5000 }),
@@ -305,10 +306,16 @@ test.prop([fc.array(press, { minLength: 1, maxLength: 14 }), fc.array(fc.array(p
       if (kind === 'reopen') {
         const wasOpen = page.dialogs.room
         page.closeRoomDialog()
-        // A dialog whose change is not known cannot be closed: opened again, it could send it twice.
-        if (page.lane.unsettled.value) expect(page.dialogs.room).toBe(wasOpen)
+        // A dialog whose request is on its way cannot be closed. One whose change is not known can:
+        // the lane stays locked, so opened again it sends nothing twice (the changes sent tell).
+        if (page.lane.sending.value) expect(page.dialogs.room).toBe(wasOpen)
         const card = store.rooms.find((r) => r.id === 2)!
         page.clickCard(card)
+        return Promise.resolve()
+      }
+      if (kind === 'wait') {
+        // A minute and more goes by: a request that got no answer can no longer land.
+        vi.setSystemTime(Date.now() + SETTLING_MS)
         return Promise.resolve()
       }
       if (kind === 'check') {

@@ -8,6 +8,7 @@ import { useProductsStore } from '@/core/stores/products'
 import { useExtrasStore } from '@/core/stores/extras'
 import { useRoomService } from '@/pages/room-orders/useRoomService'
 import { paymentSplitResult } from '../records/builders'
+import { SETTLING_MS } from '@/composables/useChanges'
 
 const service = useService()
 
@@ -22,11 +23,17 @@ beforeEach(() => {
   consoleError = vi.spyOn(console, 'error').mockImplementation(() => undefined)
 })
 afterEach(() => {
+  vi.useRealTimers()
   consoleError.mockRestore()
 })
 
+/** Who the service signed in: the maker it writes on what this page sends. */
+const ADMIN = { id: 1, name: 'Admin Adminov', permissions: [] } as unknown as AuthUser
+
 /** The printer of the page: inside the program, the kitchen's printing as `kitchen` says. */
 async function page(kitchen: { prints: boolean; inShell?: boolean } = { prints: true }) {
+  const auth = useAuthStore()
+  auth.user ??= ADMIN
   const app = useAppStore()
   if (!vi.isMockFunction(app.showToast)) {
     const real = app.showToast.bind(app)
@@ -49,6 +56,17 @@ async function page(kitchen: { prints: boolean; inShell?: boolean } = { prints: 
   })
   await room.load()
   return room
+}
+
+/** The failure comes after the room's mark was read, just before the change goes. */
+function failAfterMark(failure: Parameters<typeof service.failNext>[0]) {
+  const store = useRoomOrdersStore()
+  const read = store.readRoom.bind(store)
+  vi.spyOn(store, 'readRoom').mockImplementationOnce(async (id) => {
+    const room = await read(id)
+    await service.failNext(failure)
+    return room
+  })
 }
 
 const board = () => useRoomOrdersStore().rooms
@@ -158,7 +176,7 @@ describe('lines of an occupied room', () => {
   it('a line whose reload fails is stored once, reported as added, and the dialog keeps its room', async () => {
     const room = await inRoom2()
     const before = room.current.value
-    await service.failNext({ path: '/v1/room-orders/2', method: 'GET', status: 500, body: { message: 'reload failed' } })
+    failAfterMark({ path: '/v1/room-orders/2', method: 'GET', status: 500, body: { message: 'reload failed' } })
     await room.addLine({ product: product(4), quantity: 1 })
     expect(room.current.value).toBe(before)
     expect(useRoomOrdersStore().roomErrors).toEqual({ 2: 'reload failed' })
@@ -328,12 +346,22 @@ describe('an answer lost after the service did the work', () => {
     expect((await service.requests(`/v1/room-orders/${plov.id}`, 'PUT')).map((r) => r.body)).toEqual([{ quantity: 4 }, { quantity: 5 }])
   })
 
+  it('an added line read back is offered to the person, who says it is there: told once, never sent again', async () => {
+    const room = await page()
+    room.clickCard(onBoard(2))
+    await service.failNext({ path: '/v1/room-orders', method: 'POST', afterWork: true, status: 502 })
+    expect(await room.addLine({ product: useProductsStore().products.find((p) => p.id === 4)!, quantity: 2 })).toBe(true)
+    // A line says nothing of who added it: another waiter's Самса × 2 would look the same.
+    expect(toasts()).not.toContain('Самса (2 шт)')
+    expect(room.lane.candidates.value.map((c) => c.text)).toEqual([{ record: 'Самса × 2', at: null, amount: expect.anything() }])
+    await room.lane.choose(0)
+    expect(toast()).toMatchObject({ type: 'success', message: 'Самса (2 шт)', timeout: 1500 })
+    expect(settledAndFree(room)).toEqual({ unsettled: false, stale: null, lines: true })
+    expect((await heldRoom()).orders).toHaveLength(3)
+    expect(await service.requests('/v1/room-orders', 'POST')).toHaveLength(1)
+  })
+
   it.each([
-    ['an added line', async (room: Awaited<ReturnType<typeof page>>) => {
-      expect(await room.addLine({ product: useProductsStore().products.find((p) => p.id === 4)!, quantity: 2 })).toBe(true)
-    }, '/v1/room-orders', 'POST', () => ({ message: 'Самса (2 шт)', timeout: 1500 }), async () => {
-      expect((await heldRoom()).orders).toHaveLength(3)
-    }],
     ['a deleted line', async (room: Awaited<ReturnType<typeof page>>) => room.deleteLine(plovOf(room)), 'line', 'DELETE', () => ({ message: 'Заказ удалён' }), async () => {
       expect((await heldRoom()).orders).toHaveLength(1)
     }],
@@ -388,12 +416,19 @@ describe('an answer lost after the service did the work', () => {
     expect(await service.requests('/v1/room-orders/1/open')).toHaveLength(1)
   })
 
-  it('a change that did not happen, read back, leaves its dialog to be sent again', async () => {
+  it('a change that did not happen, read back once it can no longer land, leaves its dialog to be sent again', async () => {
+    vi.useFakeTimers({ toFake: ['Date'] })
     const room = await page()
     room.clickCard(onBoard(1))
     room.chooseOpen()
     await service.failNext({ path: '/v1/room-orders/1/open', method: 'POST', status: 503 })
     await room.confirmOpen()
+    // A gateway's 503 may stand in front of a request still on its way: no verdict, nothing sent again.
+    expect([room.dialogs.open, room.dialogs.room, room.lane.unsettled.value]).toEqual([true, false, true])
+    await room.confirmOpen()
+    expect(await service.requests('/v1/room-orders/1/open')).toHaveLength(1)
+    vi.setSystemTime(Date.now() + SETTLING_MS)
+    await room.lane.checkAgain()
     expect([room.dialogs.open, room.dialogs.room, room.lane.unsettled.value]).toEqual([true, false, false])
     expect(toast().type).not.toBe('success')
     await room.confirmOpen()
@@ -406,16 +441,26 @@ describe('an answer lost after the service did the work', () => {
     room.clickCard(onBoard(2))
     const plov = plovOf(room)
     await service.failNext({ path: `/v1/room-orders/${plov.id}`, method: 'PUT', afterWork: true, status: 500 })
-    await service.failNext({ path: '/v1/room-orders/2', method: 'GET', status: 500, body: { message: 'Сервер занят' } })
+    failAfterMark({ path: '/v1/room-orders/2', method: 'GET', status: 500, body: { message: 'Сервер занят' } })
     await room.stepLine(plov, 1)
     expect([room.lane.unsettled.value, room.lane.canCheck.value, room.staleText.value]).toEqual([true, true, 'Сервер занят'])
     expect(room.allowed.value).toEqual({ lines: false, kitchen: false, preBill: false, checkout: false, close: false, reload: false })
+    // Nothing is on its way: the dialog closes, and the board keeps the change. Another room may be
+    // looked at, but nothing is sent for it while the change is not known.
     room.closeRoomDialog()
+    expect(room.dialogs.room).toBe(false)
     room.clickCard(onBoard(1))
+    expect(room.dialogs.action).toBe(true)
+    room.chooseOpen()
+    expect(await room.confirmOpen()).toBe('busy')
+    expect(await service.requests('/v1/room-orders/1/open')).toHaveLength(0)
+    room.dialogs.open = false
+    room.clickCard(onBoard(2))
     await room.stepLine(plov, 1)
     await room.reloadRoom()
-    expect([room.dialogs.room, room.dialogs.action, room.current.value?.id]).toEqual([true, false, 2])
-    expect(await service.requests('/v1/room-orders/2', 'GET')).toHaveLength(1)
+    expect([room.dialogs.room, room.current.value?.id]).toEqual([true, 2])
+    // The mark before the send and the read-back that failed; nothing since.
+    expect(await service.requests('/v1/room-orders/2', 'GET')).toHaveLength(2)
 
     await room.lane.checkAgain()
     expect(plovOf(room).quantity).toBe(4)
@@ -427,13 +472,17 @@ describe('an answer lost after the service did the work', () => {
     const first = await page()
     first.clickCard(onBoard(2))
     await service.failNext({ path: '/v1/room-orders', method: 'POST', afterWork: true, noAnswer: true })
-    await service.failNext({ path: '/v1/room-orders/2', method: 'GET', noAnswer: true })
+    failAfterMark({ path: '/v1/room-orders/2', method: 'GET', noAnswer: true })
     // Not known: the quantity dialog gives way to the room dialog, which says so.
     expect(await first.addLine({ product: useProductsStore().products.find((p) => p.id === 4)!, quantity: 1 })).toBe(true)
     expect(first.lane.unsettled.value).toBe(true)
     expect(toasts()).not.toContain('Самса (1 шт)')
 
+    // Judged against the room as it was before the send: the new line is offered, and taken.
     const again = await page()
+    expect(again.lane.candidates.value).toHaveLength(1)
+    expect(toasts()).not.toContain('Самса (1 шт)')
+    await again.lane.choose(0)
     expect(again.lane.unsettled.value).toBe(false)
     expect(toast()).toMatchObject({ message: 'Самса (1 шт)', type: 'success' })
     expect(onBoard(2).orders).toHaveLength(3)

@@ -13,7 +13,7 @@ import {
   provisionalReceiptNumber,
   sameTotal,
 } from '@/pages/sales/counterSale'
-import { CLOCK_SLACK_MS, findCreatedSale, reachesBack, type CreateSent } from '@/pages/sales/lostCreate'
+import { CLOCK_SLACK_MS, findCreatedSale, reachesBack, saleMarkOf, type CreateSent, type SaleMark } from '@/pages/sales/lostCreate'
 import { choosableExtras, pickedText } from '@/core/cartPieces'
 import { cart, extra, product, sale } from '../records/builders'
 
@@ -160,7 +160,9 @@ const BODY: SaleCreateBody = {
   discount: 5000,
   notes: 'Без лука',
 }
-const SENT: CreateSent = { body: BODY, userId: 2, sentAt: SENT_AT, after: 40 }
+const SENT: CreateSent = { body: BODY, userId: 2, sentAt: SENT_AT }
+/** The newest sale on the service just before the send. */
+const MARK: SaleMark = { newest: 40 }
 const listed = (id: number, patch: Partial<Sale> = {}): Sale =>
   sale(id, {
     user: { id: 2, name: 'Kamola' },
@@ -182,7 +184,12 @@ const listed = (id: number, patch: Partial<Sale> = {}): Sale =>
 describe('finding the sale a lost create made', () => {
   const read = (...sales: Sale[]) => ({ sales, reachesBack: true })
   const nothingKnown = () => false
-  const holding = (found: ReturnType<typeof findCreatedSale>) => (found.held === true ? (found.record as Sale).id : found.held)
+  /** The sale held, false, null (not known), or the candidates' ids that go to the person. */
+  const holding = (found: ReturnType<typeof findCreatedSale>) => {
+    if (found.held === true) return (found.record as Sale).id
+    if (found.held === null && found.candidates) return found.candidates.map((candidate) => candidate.id)
+    return found.held
+  }
 
   it.each([
     ['the one sale that matches', [listed(41)], 41],
@@ -190,7 +197,8 @@ describe('finding the sale a lost create made', () => {
     ['made by another user', [listed(41, { user: { id: 3, name: 'Rustam' } })], false],
     ['stamped before the send, beyond the clocks\' margin', [listed(41, { created_at: new Date(SENT_AT - CLOCK_SLACK_MS - 1000).toISOString() })], false],
     ['stamped before the send, within the clocks\' margin', [listed(41, { created_at: new Date(SENT_AT - CLOCK_SLACK_MS + 1000).toISOString() })], 41],
-    ['numbered at or below the newest sale the till knew', [listed(40)], false],
+    ['numbered at the mark', [listed(40)], false],
+    ['numbered below the mark', [listed(12)], false],
     ['another sale type', [listed(41, { sale_type: 'delivery' })], false],
     ['another quantity', [listed(41, { items: [{ ...listed(0).items[0], quantity: 3 }, listed(0).items[1]] })], false],
     ['its lines in another order', [listed(41, { items: [listed(0).items[1], listed(0).items[0]] })], false],
@@ -201,12 +209,26 @@ describe('finding the sale a lost create made', () => {
     ['other notes', [listed(41, { notes: 'Острое' })], false],
     ['the notes trimmed by the service', [listed(41, { notes: ' Без лука ' })], 41],
     ['a sale this till already knows', [listed(41)], false, (id: number) => id === 41],
-    ['two that match', [listed(42), listed(41)], null],
-    ['one whose maker is not shown', [listed(41, { user: null })], null],
-    ['one whose time cannot be read', [listed(41, { created_at: 'вчера' })], null],
+    ['two that match: both go to the person', [listed(42), listed(41)], [42, 41]],
+    ['one whose maker is not shown goes to the person', [listed(41, { user: null })], [41]],
+    ['one whose maker is not shown beside one that is: both go to the person', [listed(42, { user: null }), listed(41)], [42, 41]],
+    ['one whose time cannot be read: the mark tells it is new', [listed(41, { created_at: 'вчера' })], 41],
     ['one that matches beside others that do not', [listed(43, { notes: null }), listed(42, { user: { id: 3, name: 'Rustam' } }), listed(41)], 41],
   ] as const)('%s', (_, sales, held, knows: (id: number) => boolean = nothingKnown) => {
-    expect(holding(findCreatedSale(read(...sales), SENT, knows))).toBe(held)
+    expect(holding(findCreatedSale(read(...sales), SENT, knows, MARK))).toEqual(held)
+  })
+
+  it.each([
+    ['one that matches: it may be from before, so the person says', [listed(41)], [41]],
+    ['two that match', [listed(42), listed(41)], [42, 41]],
+    ['none that matches', [listed(41, { notes: 'Острое' })], false],
+    ['made by another user, still never ours', [listed(41, { user: { id: 3, name: 'Rustam' } })], false],
+  ] as const)('without a mark, %s', (_, sales, held) => {
+    expect(holding(findCreatedSale(read(...sales), SENT, nothingKnown))).toEqual(held)
+  })
+
+  it('the mark is the newest sale read, whatever the order of the list', () => {
+    expect([saleMarkOf([]), saleMarkOf([sale(7), sale(41), sale(12)])]).toEqual([{ newest: 0 }, { newest: 41 }])
   })
 
   describe('a create paid now: its payments too, the sale completed or still pending', () => {
@@ -223,17 +245,17 @@ describe('finding the sale a lost create made', () => {
       ['another amount', paid([{ id: 1, amount: 60000, payment_type: cash }, { id: 2, amount: 50000.001, payment_type: card }]), false],
       ['a payment fewer', paid([{ id: 1, amount: 60000, payment_type: cash }]), false],
     ] as const)('%s', (_, stored, held) => {
-      expect(holding(findCreatedSale(read(stored), paidSent, nothingKnown))).toBe(held)
+      expect(holding(findCreatedSale(read(stored), paidSent, nothingKnown, MARK))).toBe(held)
     })
 
     it('an unpaid create is never taken for a paid sale of the same cart', () => {
-      expect(holding(findCreatedSale(read(paid([{ id: 1, amount: 110000, payment_type: cash }])), SENT, nothingKnown))).toBe(false)
+      expect(holding(findCreatedSale(read(paid([{ id: 1, amount: 110000, payment_type: cash }])), SENT, nothingKnown, MARK))).toBe(false)
     })
   })
 
   it('a list that may go on past the send tells nothing for sure', () => {
-    expect(holding(findCreatedSale({ sales: [listed(41)], reachesBack: false }, SENT, nothingKnown))).toBeNull()
-    expect(holding(findCreatedSale({ sales: [], reachesBack: false }, SENT, nothingKnown))).toBeNull()
+    expect(holding(findCreatedSale({ sales: [listed(41)], reachesBack: false }, SENT, nothingKnown, MARK))).toBeNull()
+    expect(holding(findCreatedSale({ sales: [], reachesBack: false }, SENT, nothingKnown, MARK))).toBeNull()
   })
 
   it.each([
@@ -243,6 +265,14 @@ describe('finding the sale a lost create made', () => {
     ['a page whose oldest time cannot be read', [listed(41, { created_at: '' })], false, false],
   ] as const)('%s reaches back past the send: %s', (_, sales, lastPage, reaches) => {
     expect(reachesBack([...sales], SENT, lastPage)).toBe(reaches)
+  })
+
+  it.each([
+    ['a full page down to the mark', [listed(42), listed(40)], true],
+    ['a full page above the mark, stamped after the margin', [listed(43), listed(41)], false],
+    ['an empty page', [], false],
+  ] as const)('with the mark, %s reaches back: %s', (_, sales, reaches) => {
+    expect(reachesBack([...sales], SENT, false, MARK)).toBe(reaches)
   })
 
   test.prop([fc.array(fc.record({ id: fc.integer({ min: 1, max: 60 }), user: fc.constantFrom(2, 3), late: fc.integer({ min: -2, max: 2 }), notes: fc.constantFrom('Без лука', 'Острое') }), { maxLength: 8 })])(
@@ -256,12 +286,33 @@ describe('finding the sale a lost create made', () => {
         }),
       )
       const matches = sales.filter(
-        (sale) => sale.id > SENT.after && sale.user?.id === 2 && sale.notes === 'Без лука' && new Date(sale.created_at).getTime() >= SENT_AT - CLOCK_SLACK_MS,
+        (sale) => sale.id > MARK.newest && sale.user?.id === 2 && sale.notes === 'Без лука' && new Date(sale.created_at).getTime() >= SENT_AT - CLOCK_SLACK_MS,
       )
-      const found = findCreatedSale({ sales, reachesBack: true }, SENT, nothingKnown)
-      expect(holding(found)).toBe(matches.length === 1 ? matches[0].id : matches.length === 0 ? false : null)
+      const found = findCreatedSale({ sales, reachesBack: true }, SENT, nothingKnown, MARK)
+      expect(holding(found)).toEqual(matches.length === 1 ? matches[0].id : matches.length === 0 ? false : matches.map((sale) => sale.id))
     },
   )
+
+  test.prop([
+    fc.integer({ min: 0, max: 80 }),
+    fc.array(fc.record({ id: fc.integer({ min: 1, max: 80 }), user: fc.constantFrom<number | null>(2, 3, null), late: fc.integer({ min: -2, max: 2 }), paid: fc.boolean() }), { maxLength: 8 }),
+    fc.boolean(),
+  ])('a sale at or below the mark is never ours: never held, never offered to the person', (newest, rows, paidNow) => {
+    const cash = { id: 1, name: 'Наличные' } as NonNullable<Sale['payments'][number]['payment_type']>
+    const sent: CreateSent = paidNow ? { ...SENT, body: { ...BODY, payments: [{ payment_type_id: 1, amount: 110000 }] } } : SENT
+    const sales = rows.map((row) =>
+      listed(row.id, {
+        user: row.user === null ? null : { id: row.user, name: '' },
+        payments: row.paid ? [{ id: 1, amount: 110000, payment_type: cash }] : [],
+        created_at: new Date(SENT_AT + row.late * CLOCK_SLACK_MS).toISOString(),
+      }),
+    )
+    const found = findCreatedSale({ sales, reachesBack: true }, sent, nothingKnown, { newest })
+    const named = found.held === true ? [found.record as Sale] : found.held === null ? (found.candidates ?? []) : []
+    for (const candidate of named) expect(candidate.id).toBeGreaterThan(newest)
+    // What this till sent paid is never taken for a sale left unpaid, nor the other way round.
+    for (const candidate of named) expect(candidate.payments.length > 0).toBe(paidNow)
+  })
 })
 
 describe('a sale the service priced otherwise', () => {

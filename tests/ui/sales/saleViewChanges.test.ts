@@ -5,6 +5,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest'
 import { fc, test } from '@fast-check/vitest'
 import { createPinia, setActivePinia } from 'pinia'
 import { useAppStore } from '@/core/stores/app'
+import { SETTLING_MS } from '@/composables/useChanges'
 
 type Fate = 'given' | 'refused' | 'invalid' | 'lostBefore' | 'lostAfter' | 'brokeBefore' | 'brokeAfter' | 'unreadable'
 
@@ -58,10 +59,17 @@ let toasts: string[]
 let consoleError: ReturnType<typeof vi.spyOn>
 
 beforeEach(() => {
+  // The lanes' own read-backs run only when a test moves the clock: no run depends on how fast it goes.
+  vi.useFakeTimers({ toFake: ['Date', 'setInterval', 'clearInterval'] })
   sessionStorage.clear()
   consoleError = vi.spyOn(console, 'error').mockImplementation(() => undefined)
 })
-afterEach(() => consoleError.mockRestore())
+afterEach(() => {
+  vi.useRealTimers()
+  consoleError.mockRestore()
+})
+/** A minute and more goes by: what got no answer can no longer land. */
+const waitOut = () => vi.setSystemTime(Date.now() + SETTLING_MS)
 
 /** The sale view of sale 1 as it opens: a fresh program state unless only the page is entered again. */
 function view(reload: boolean) {
@@ -127,17 +135,21 @@ describe('a completion or cancellation whose answer was lost', () => {
     const { changes, shown } = view(false)
     const completing = changes.completeSale(COMPLETION)
     service.state.status = 'cancelled'
-    expect(await completing).toBe('notHeld')
+    // No answer: it may still land, so not held is no verdict yet; the dialog of a sale gone closes at once.
+    expect(await completing).toBe('unknown')
+    expect([shown.completion, changes.lane.value.unsettled.value, await changes.completeSale(COMPLETION)]).toEqual([false, true, 'busy'])
+    waitOut()
+    expect(await changes.lane.value.checkAgain()).toBe('notHeld')
     expect([shown.completion, toasts]).toEqual([false, []])
   })
 })
 
 describe('a cashier who wants the sale completed or cancelled, whatever the service does', () => {
-  type Press = 'complete' | 'cancel' | 'check' | 'enter' | 'reload'
+  type Press = 'complete' | 'cancel' | 'check' | 'enter' | 'reload' | 'wait'
   test.prop([
     fc.array(fc.constantFrom(...FATES), { maxLength: 12 }),
     fc.array(fc.boolean(), { maxLength: 12 }),
-    fc.array(fc.constantFrom<Press>('complete', 'complete', 'cancel', 'check', 'check', 'enter', 'reload'), { minLength: 1, maxLength: 12 }),
+    fc.array(fc.constantFrom<Press>('complete', 'complete', 'cancel', 'check', 'check', 'enter', 'reload', 'wait'), { minLength: 1, maxLength: 12 }),
   ])('never sends again what the service did; tells it once, only when done; something can always be pressed', async (fates, reads, presses) => {
     setActivePinia(createPinia())
     sessionStorage.clear()
@@ -152,6 +164,7 @@ describe('a cashier who wants the sale completed or cancelled, whatever the serv
       if (press === 'complete') await current.changes.completeSale(COMPLETION)
       else if (press === 'cancel') await current.changes.cancelSale()
       else if (press === 'check') await lane.checkAgain()
+      else if (press === 'wait') waitOut()
       else current = view(press === 'reload')
       expect(service.state.resent).toBe(0)
     }

@@ -7,6 +7,7 @@ import { createPinia, setActivePinia } from 'pinia'
 import { useSalesStore } from '@/core/stores/sales'
 import type { Sale, SaleUpdateBody } from '@/core/types/sales'
 import { dish, extra, names } from '../records/builders'
+import { SETTLING_MS } from '@/composables/useChanges'
 
 type Fate = 'given' | 'refused' | 'invalid' | 'lostBefore' | 'lostAfter' | 'brokeBefore' | 'brokeAfter' | 'unreadable'
 
@@ -100,10 +101,15 @@ function reset(items: { product_id: number; quantity: number }[], fates: Fate[] 
 }
 
 beforeEach(() => {
+  // The lanes' own read-backs run only when a test moves the clock: no run depends on how fast it goes.
+  vi.useFakeTimers({ toFake: ['Date', 'setInterval', 'clearInterval'] })
   reset([{ product_id: 6, quantity: 1 }])
   consoleError = vi.spyOn(console, 'error').mockImplementation(() => undefined)
 })
-afterEach(() => consoleError.mockRestore())
+afterEach(() => {
+  vi.useRealTimers()
+  consoleError.mockRestore()
+})
 
 /** The sale view with its edit dialog, as the page wires them. */
 async function saleView() {
@@ -192,11 +198,18 @@ describe('saving the edit while the cart is edited meanwhile', () => {
     ['invalid', 'kept', 0, true],
   ])('an update %s: %s, %i kitchen ticket(s); a retry after it prints the added line once', async (fate, outcome, tickets, open) => {
     reset([{ product_id: 6, quantity: 1 }], [fate])
-    const { view, edit, openDialog, save } = await saleView()
+    const { view, edit, changes, openDialog, save } = await saleView()
     openDialog()
     edit.pick({ product: CATALOGUE[1], quantity: 2 })
     expect(await save()).toBe(outcome)
-    expect([kitchen.length, view.open, edit.sending.value]).toEqual([tickets, open, false])
+    // No answer: it may still land, so the dialog stays locked and it is read back, never sent
+    // again, until it no longer can.
+    const mayLand = fate === 'lostBefore'
+    expect([kitchen.length, view.open, edit.sending.value, changes.lane.value.unsettled.value]).toEqual([tickets, open, mayLand, mayLand])
+    if (mayLand) {
+      vi.setSystemTime(Date.now() + SETTLING_MS)
+      expect([await changes.lane.value.checkAgain(), service.state.updates.length, edit.sending.value]).toEqual(['notHeld', 1, false])
+    }
     if (open) {
       expect(await save()).toBe('saved')
       expect(ticketLines()).toEqual([['Manti x 2']])

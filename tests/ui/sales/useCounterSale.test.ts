@@ -31,6 +31,8 @@ const service = vi.hoisted(() => {
     /** catalogue reads made */
     catalogueReads: 0,
     fates: [] as string[],
+    /** the fates of the reads of the newest sale, just before a create */
+    markFates: [] as string[],
     creates: [] as unknown[],
     /** sales whose creation the counter was told of in the create's own answer */
     told: [] as number[],
@@ -38,6 +40,8 @@ const service = vi.hoisted(() => {
     secondPosts: 0,
     /** what the till knows it made; set by the test */
     knows: (_id: number) => true,
+    /** how many of its creates the till keeps checking (not known, in its strip or its lane); set by the test */
+    checking: () => 0,
     /** the signed-in user, as the service sees the token */
     user: 2 as number | null,
     /** while set, every call waits on its way until the test lets it through */
@@ -58,9 +62,9 @@ const service = vi.hoisted(() => {
       isAxiosError: true,
       ...(status ? { response: { status, data: { message } } } : {}),
     })
-  async function answer<T>(work: () => T): Promise<T | { success: false; message: string }> {
+  async function answer<T>(work: () => T, next: () => string = fate): Promise<T | { success: false; message: string }> {
     if (state.holding) await new Promise<void>((resolve) => state.gates.push(resolve))
-    const f = fate()
+    const f = next()
     if (f === 'lostBefore') throw failure()
     if (f === 'brokeBefore') throw failure(500)
     if (f === 'refused') return { success: false, message: 'Refused' }
@@ -98,7 +102,8 @@ const service = vi.hoisted(() => {
     create: (body: Body) =>
       tell(
         answer(() => {
-          if ([...state.sales.keys()].some((id) => !state.knows(id))) state.secondPosts++
+          // A sale the till neither knows it made nor keeps checking is one it may post again.
+          if ([...state.sales.keys()].filter((id) => !state.knows(id)).length > state.checking()) state.secondPosts++
           state.creates.push(body)
           const id = state.nextId++
           state.sales.set(id, { id, status: 'pending', body: JSON.parse(JSON.stringify(body)), user: state.user, created_at: new Date().toISOString(), payments: [], prices: new Map(state.prices) })
@@ -147,6 +152,10 @@ const service = vi.hoisted(() => {
     getAll: (query: Record<string, unknown>) =>
       tell(
         answer(() => {
+          // Every list parameter the service takes, and no other.
+          const known = ['page', 'per_page', 'sort', 'include', 'filter[receipt_number]', 'filter[status]', 'filter[sale_type]', 'filter[room_id]', 'filter[date_from]', 'filter[date_to]']
+          const unknown = Object.keys(query).filter((key) => !known.includes(key))
+          if (unknown.length) throw failure(400, `Unknown parameters: ${unknown.join(', ')}`)
           const perPage = Number(query.per_page ?? 15)
           const page = Number(query.page ?? 1)
           const rows = [...state.sales.values()].filter((sale) => !query['filter[sale_type]'] || sale.body.sale_type === query['filter[sale_type]']).sort((a, b) => b.id - a.id)
@@ -155,7 +164,7 @@ const service = vi.hoisted(() => {
             sales: rows.slice((page - 1) * perPage, page * perPage).map((sale) => record(sale.id)),
             meta: { pagination: { total: rows.length, last_page: Math.max(1, Math.ceil(rows.length / perPage)) } },
           }
-        }),
+        }, Number(query.per_page) === 1 ? () => state.markFates.shift() ?? 'given' : fate),
       ),
   }
   // The catalogue is read at once, whatever the sale calls meet.
@@ -177,6 +186,7 @@ vi.mock('@/core/api/products', () => ({ productsApi: service.productsApi }))
 vi.mock('@/core/api/extras', () => ({ extrasApi: service.extrasApi }))
 
 const { useCounterSale } = await import('@/pages/sales/useCounterSale')
+const { SETTLING_MS } = await import('@/composables/useChanges')
 const { createBody } = await import('@/pages/sales/counterSale')
 
 const plov = dish(1, 'Плов', 45000, { name_translations: names('Плов', 'Palov', 'Палов') })
@@ -201,21 +211,27 @@ function signedIn() {
 
 function resetService(patch: Partial<typeof service.state> = {}) {
   Object.assign(service.state, {
-    sales: new Map(), nextId: 1, prices: new Map(CATALOGUE.map((p) => [p.id, p.price as number])), fates: [], creates: [], told: [], secondPosts: 0,
+    sales: new Map(), nextId: 1, prices: new Map(CATALOGUE.map((p) => [p.id, p.price as number])), fates: [], markFates: [], creates: [], told: [], secondPosts: 0,
     user: 2, holding: false, gates: [], bodies: new Map(), completions: [], completionsSent: [], completesSent: [],
     catalogue: CATALOGUE, extras: EXTRAS, listed: null, catalogueReads: 0, ...patch,
   })
 }
 
 beforeEach(() => {
+  // The clock stands still unless a test moves it: the settling time passes only when it does.
+  vi.useFakeTimers({ toFake: ['Date'], now: Date.UTC(2026, 11, 17, 7, 0, 0) })
   sessionStorage.clear()
+  localStorage.clear()
   signedIn()
   resetService()
   kitchen = []
   left = 0
   consoleError = vi.spyOn(console, 'error').mockImplementation(() => undefined)
 })
-afterEach(() => consoleError.mockRestore())
+afterEach(() => {
+  consoleError.mockRestore()
+  vi.useRealTimers()
+})
 
 /** The counter as a visit opens it. */
 function visit() {
@@ -226,7 +242,30 @@ function visit() {
   // As the page does once its loads have come.
   page.catalogueLoaded(CATALOGUE)
   page.extrasLoaded(EXTRAS)
+  service.state.checking = () => checkingCount(page)
   return page
+}
+
+type Page = ReturnType<typeof useCounterSale>
+
+/** The lanes of the page whose change is not known: the cart's own, and each sale in the strip. */
+const openLanes = (page: Page) => [page.lane, ...page.strip.sales.value.map((sale) => sale.lane)].filter((lane) => lane.unsettled.value)
+const checkingCount = (page: Page) => openLanes(page).length
+/** Something of the page is not known. */
+const notKnown = (page: Page) => openLanes(page).length > 0
+/** "Check again" can be pressed somewhere on the page. */
+const canCheck = (page: Page) => [page.lane, ...page.strip.sales.value.map((sale) => sale.lane)].some((lane) => lane.canCheck.value)
+/** Every "check again" on the page pressed. */
+async function checkAll(page: Page) {
+  for (const lane of openLanes(page)) await lane.checkAgain()
+}
+/** The sale being checked in the strip, the first one. */
+const stripped = (page: Page) => page.strip.away.value[0]
+
+/** The clock moved past the time a request without an answer may still land, and everything not known checked again. */
+async function pastSettling(page: Page) {
+  vi.setSystemTime(Date.now() + SETTLING_MS + 1000)
+  await checkAll(page)
 }
 
 /** The cashier's confirmation of a panel paid in full in cash. */
@@ -238,7 +277,7 @@ function paidInFull(total: number): PaymentSplitConfirmation {
 /** Lets whatever the counter started (a read-back on entering) finish. */
 async function settled(page: ReturnType<typeof visit>) {
   for (let i = 0; i < 3; i++) await new Promise((resolve) => setTimeout(resolve, 0))
-  await vi.waitFor(() => expect(page.lane.sending.value).toBe(false))
+  await vi.waitFor(() => expect([page.lane, ...page.strip.sales.value.map((sale) => sale.lane)].some((lane) => lane.sending.value)).toBe(false))
 }
 
 const kitchenIds = () => kitchen.map((text) => /ID: (\d+)/.exec(text)?.[1])
@@ -329,6 +368,8 @@ describe('a sale paid now is one create with its payments', () => {
       const page = visit()
       page.pick({ product: plov, quantity: 1 })
       await page.pay(paidInFull(page.totals.value.total))
+      // A completion without an answer waits in the strip until it can no longer land.
+      await pastSettling(page)
       expect(service.state.completesSent).toEqual([1])
       expect(service.state.completionsSent).toEqual([])
       expect([service.state.sales.get(1)?.status, left, kitchenIds()]).toEqual([status, gone, ['1']])
@@ -359,17 +400,21 @@ describe('a sale paid now is one create with its payments', () => {
 })
 
 /** Another till of the same user sells Плов × 1 (paid so) after this till's create and before its read-back. */
+/** Another till signed in with the same account sells Плов × 1 with `payments` just after this till's create. */
 async function otherTillMeanwhile(press: () => Promise<unknown>, payments: { payment_type_id: number; amount: number }[]) {
-  const getAll = service.salesApi.getAll
-  service.salesApi.getAll = async (query) => {
-    service.salesApi.getAll = getAll
-    await service.salesApi.create({ sale_type: 'takeaway', items: [{ product_id: 1, quantity: 1 }], extras: [], discount: 0, payments })
-    return getAll(query)
+  const create = service.salesApi.create
+  service.salesApi.create = async (body) => {
+    service.salesApi.create = create
+    try {
+      return await create(body)
+    } finally {
+      await create({ sale_type: 'takeaway', items: [{ product_id: 1, quantity: 1 }], extras: [], discount: 0, payments }).catch(() => undefined)
+    }
   }
   try {
     await press()
   } finally {
-    service.salesApi.getAll = getAll
+    service.salesApi.create = create
   }
 }
 
@@ -389,16 +434,17 @@ describe('a create whose answer was lost is read back from today\'s sales', () =
     expect(service.state.creates[0]).toMatchObject({ payments: how === 'pay' ? [{ payment_type_id: 1, amount: 90000 }] : [] })
     // Paid now, the create itself completed it: nothing more is sent.
     expect([service.state.sales.get(1)?.status, service.state.completesSent, service.state.completionsSent]).toEqual([how === 'pay' ? 'completed' : 'pending', [], []])
-    expect([left, kitchenIds(), page.lane.unsettled.value]).toEqual([1, ['1'], false])
+    expect([left, kitchenIds(), notKnown(page)]).toEqual([1, ['1'], false])
   })
 
-  it('a read-back that fails leaves it not known: locked, "check again" offered, nothing sent again; kept across leaving', async () => {
+  it('a read-back that fails leaves it in the strip, "check again" offered, nothing sent again; the cart free; kept across leaving', async () => {
     service.state.fates = ['lostAfter', 'lostBefore']
     const page = visit()
     page.pick({ product: plov, quantity: 1 })
     await page.pay(paidInFull(page.totals.value.total))
-    expect([page.lane.unsettled.value, page.lane.canCheck.value]).toEqual([true, true])
-    expect(Object.values(page.controls.value)).not.toContain(true)
+    expect([page.strip.away.value.length, stripped(page).lane.canCheck.value, page.cart.value.lines, page.panelOpen.value]).toEqual([1, true, [], false])
+    // The cart takes the next customer; the sale being checked is never sent from it again.
+    expect(page.controls.value.edit).toBe(true)
     await page.pay(paidInFull(page.totals.value.total))
     await page.saveUnpaid()
     expect(service.state.creates).toHaveLength(1)
@@ -407,31 +453,78 @@ describe('a create whose answer was lost is read back from today\'s sales', () =
     signedIn()
     service.state.fates = ['brokeBefore']
     const again = visit()
-    expect(again.lane.unsettled.value).toBe(true)
+    expect([again.resuming.value, again.controls.value.edit]).toEqual([true, false])
     await settled(again)
-    expect(again.lane.unsettled.value).toBe(true)
-    expect(await again.lane.checkAgain()).toBe('done')
-    expect([service.state.creates.length, service.state.sales.get(1)?.status, service.state.completesSent, left, kitchenIds()]).toEqual([1, 'completed', [], 1, ['1']])
+    expect([again.resuming.value, again.strip.away.value.length, again.controls.value.edit]).toEqual([false, 1, true])
+    expect(await stripped(again).lane.checkAgain()).toBe('done')
+    // Settled once the counter had moved on: cooked and told, the page left where it is.
+    expect([service.state.creates.length, service.state.sales.get(1)?.status, service.state.completesSent, left, kitchenIds()]).toEqual([1, 'completed', [], 0, ['1']])
+    expect([again.strip.sales.value, useAppStore().toast.message]).toEqual([[], 'Продажа R-1 записана'])
   })
 
-  it('not found: the cart is the cashier\'s again, to send once more', async () => {
+  it('not found: never called not held while it may land; then its cart is the cashier\'s again, to send once more', async () => {
     service.state.fates = ['lostBefore']
     const page = visit()
     page.pick({ product: plov, quantity: 1 })
     await page.saveUnpaid()
-    expect([page.lane.unsettled.value, page.controls.value.save, page.errorText.value]).toEqual([false, true, 'Произошла ошибка'])
+    expect([page.strip.away.value.length, page.cart.value.lines, page.errorText.value]).toEqual([1, [], ''])
+    vi.setSystemTime(Date.now() + SETTLING_MS - 1000)
+    expect(await stripped(page).lane.checkAgain()).toBe('unknown')
+    await pastSettling(page)
+    expect([page.strip.away.value.length, page.cart.value.lines.map((line) => line.product.id), page.controls.value.save]).toEqual([0, [plov.id], true])
+    expect(page.errorText.value).toMatch(/^Продажа на 45.000 сум не была создана: её позиции снова в корзине\.$/)
     await page.saveUnpaid()
     expect([service.state.creates.length, left, kitchenIds()]).toEqual([1, 1, ['1']])
   })
 
-  it('two sales that match leave it not known rather than guess', async () => {
+  it('not found while the next cart is being made: that cart stays as it is, the cashier told', async () => {
+    service.state.fates = ['lostBefore']
+    const page = visit()
+    page.pick({ product: plov, quantity: 1 })
+    await page.saveUnpaid()
+    page.pick({ product: somsa, quantity: 2 })
+    await pastSettling(page)
+    expect(page.cart.value.lines.map((line) => [line.product.id, line.quantity])).toEqual([[somsa.id, 2]])
+    expect(page.errorText.value).toMatch(/^Продажа на 45.000 сум не была создана\. Соберите её снова\.$/)
+  })
+
+  it('two sales that match go to the cashier, never guessed; the next sale meanwhile; "this is it" settles it once', async () => {
     // Another till of the same user sold the same cart, paid the same way, meanwhile, unknown to this one.
     service.state.fates = ['lostAfter']
     const page = visit()
     page.pick({ product: plov, quantity: 1 })
     await otherTillMeanwhile(() => page.pay(paidInFull(page.totals.value.total)), [{ payment_type_id: 1, amount: 45000 }])
-    expect(page.lane.unsettled.value).toBe(true)
-    expect([service.state.completesSent, service.state.completionsSent]).toEqual([[], []])
+    expect(stripped(page).lane.candidates.value.map((candidate) => candidate.text)).toEqual([
+      { record: 'R-2', at: expect.any(String), maker: '', amount: 45000 },
+      { record: 'R-1', at: expect.any(String), maker: '', amount: 45000 },
+    ])
+    expect([service.state.completesSent, service.state.completionsSent, kitchenIds()]).toEqual([[], [], []])
+    // The next customer is served at once.
+    page.pick({ product: somsa, quantity: 1 })
+    await page.saveUnpaid()
+    expect([service.state.creates.length, kitchenIds(), page.strip.away.value.length]).toEqual([3, ['3'], 1])
+    expect(await stripped(page).lane.choose(1)).toBe('done')
+    expect([kitchenIds(), page.strip.sales.value, service.state.creates.length]).toEqual([['3', '1'], [], 3])
+  })
+
+  it('the mark cannot be read: the create is sent all the same, and the one sale that matches goes to the cashier', async () => {
+    service.state.markFates = ['lostBefore']
+    service.state.fates = ['lostAfter']
+    const page = visit()
+    page.pick({ product: plov, quantity: 1 })
+    await page.pay(paidInFull(page.totals.value.total))
+    expect([service.state.creates.length, stripped(page).lane.candidates.value.map((candidate) => candidate.text.record)]).toEqual([1, ['R-1']])
+    expect(await stripped(page).lane.choose(0)).toBe('done')
+    expect([kitchenIds(), service.state.sales.get(1)?.status]).toEqual([['1'], 'completed'])
+  })
+
+  it('an identical sale made before the send is below the mark: this till\'s own is found', async () => {
+    await service.salesApi.create({ sale_type: 'takeaway', items: [{ product_id: 1, quantity: 1 }], extras: [], discount: 0, payments: [{ payment_type_id: 1, amount: 45000 }] })
+    service.state.fates = ['lostAfter']
+    const page = visit()
+    page.pick({ product: plov, quantity: 1 })
+    await page.pay(paidInFull(page.totals.value.total))
+    expect([notKnown(page), kitchenIds(), left]).toEqual([false, ['2'], 1])
   })
 
   it('another till\'s unpaid sale of the same cart is left alone: this till\'s paid one is found', async () => {
@@ -439,7 +532,7 @@ describe('a create whose answer was lost is read back from today\'s sales', () =
     const page = visit()
     page.pick({ product: plov, quantity: 1 })
     await otherTillMeanwhile(() => page.pay(paidInFull(page.totals.value.total)), [])
-    expect(page.lane.unsettled.value).toBe(false)
+    expect(notKnown(page)).toBe(false)
     expect([...service.state.sales.values()].map((sale) => [sale.id, sale.status])).toEqual([[1, 'completed'], [2, 'pending']])
     expect(service.state.creates[1]).toMatchObject({ payments: [] })
     expect([service.state.completesSent, service.state.completionsSent, kitchenIds()]).toEqual([[], [], ['1']])
@@ -512,6 +605,7 @@ describe('a cashier who wants one cart sold, whatever the service does', () => {
     fc.array(fc.constantFrom<Press>('pay', 'pay', 'save', 'check', 'check', 'leave', 'reload', 'leavePending', 'reprice', 'repriceUnlisted'), { minLength: 1, maxLength: 14 }),
   ])('the service never holds it twice; its kitchen ticket and completion follow once, only for a sale it holds; something can always be pressed', async (fates, presses) => {
     sessionStorage.clear()
+    localStorage.clear()
     signedIn()
     resetService({ fates: [...fates] })
     kitchen = []
@@ -520,14 +614,14 @@ describe('a cashier who wants one cart sold, whatever the service does', () => {
     page.pick({ product: plov, quantity: 1 })
     for (const press of presses) {
       await settled(page)
-      if (left > 0 || (service.state.sales.size > 0 && !page.lane.unsettled.value && !page.held.value)) break
+      if (left > 0 || (service.state.sales.size > 0 && !notKnown(page) && !page.held.value)) break
       // What the screen offers at rest: a control to use, or "check again".
-      expect(Object.values(page.controls.value).includes(true) || page.lane.canCheck.value).toBe(true)
+      expect(Object.values(page.controls.value).includes(true) || canCheck(page)).toBe(true)
       if (press === 'pay') {
         if (!page.held.value) page.panelOpen.value = page.controls.value.payNow
         if (page.held.value || page.panelOpen.value) await page.pay(paidInFull(page.totals.value.total))
       } else if (press === 'save') await page.saveUnpaid()
-      else if (press === 'check') await page.lane.checkAgain()
+      else if (press === 'check') await checkAll(page)
       else if (press === 'leavePending') page.leavePending()
       else if (press === 'reprice' || press === 'repriceUnlisted') {
         // Unlisted: the service charges the new price while its catalogue still lists the old one.
@@ -548,7 +642,7 @@ describe('a cashier who wants one cart sold, whatever the service does', () => {
     expect(service.state.completions.length).toBeLessThanOrEqual(1)
     if (left) expect(service.state.sales.size).toBe(1)
     // Settled, the counter and the service agree: a sale it holds was cooked once, and told completed only when it is.
-    if (!page.lane.unsettled.value) expect(ids).toEqual([...service.state.sales.keys()].map(String))
+    if (!notKnown(page)) expect(ids).toEqual([...service.state.sales.keys()].map(String))
     if (useAppStore().toast.message === 'Продажа завершена') expect(service.state.sales.get(1)?.status).toBe('completed')
     // No sale is completed, and no completion sent, on a figure other than the service's.
     for (const sale of service.state.sales.values()) {
@@ -640,6 +734,7 @@ describe('what was sent is what is held and cooked', () => {
     'edits made on the way never reach the kitchen or the held sale; every state leaves a control to use; one POST and one ticket per sale',
     async (steps, given) => {
       sessionStorage.clear()
+      localStorage.clear()
       signedIn()
       resetService({ fates: [...given], holding: true })
       kitchen = []
@@ -653,7 +748,7 @@ describe('what was sent is what is held and cooked', () => {
           if (!page.held.value && !page.panelOpen.value) page.panelOpen.value = page.controls.value.payNow
           if (page.held.value || page.panelOpen.value) started = page.pay(paidInFull(page.totals.value.total))
         } else if (current.action === 'save') started = page.saveUnpaid()
-        else if (current.action === 'check') started = page.lane.checkAgain()
+        else if (current.action === 'check') started = checkAll(page)
         else if (current.action === 'leave' || left > 0) {
           left = 0
           page = visit()
@@ -668,9 +763,9 @@ describe('what was sent is what is held and cooked', () => {
 
         // At rest: some control can be used ("check again" while not known), and a held sale is the body that was sent.
         const controls = page.controls.value
-        expect(Object.values(controls).includes(true) || page.lane.canCheck.value).toBe(true)
+        expect(Object.values(controls).includes(true) || canCheck(page)).toBe(true)
         const held = useCounterStore().held
-        if (held && !page.lane.unsettled.value) {
+        if (held && !notKnown(page)) {
           expect(controls).toMatchObject({ confirm: true, leavePending: true })
           expect(createBody(held.cart)).toEqual(service.state.bodies.get(held.sale.id))
         }

@@ -14,7 +14,7 @@ export interface Refusal<B = unknown> {
 export type Outcome<B> =
   | { kind: 'done'; answer: B }
   | ({ kind: 'refused' } & Refusal<B>)
-  | { kind: 'unknown'; failure?: unknown }
+  | { kind: 'unknown'; failure?: unknown; mayLand?: boolean }
 
 /** An answer body: `success` true is done, `success` false a refusal, anything else cannot be read. */
 export function outcomeOfAnswer<B>(answer: B): Outcome<B> {
@@ -25,25 +25,34 @@ export function outcomeOfAnswer<B>(answer: B): Outcome<B> {
 }
 
 const REQUEST_TIMEOUT = 408
+/** Answered by something in front of the service (a gateway, a proxy): the request may still be on its way. */
+const IN_FRONT = new Set([REQUEST_TIMEOUT, 502, 503, 504])
 
 /**
  * A failed call: no answer (the network, a time-out) and a 5xx are not known, since the service may
- * have done the work before the answer was lost; any other 4xx is the service saying no.
+ * have done the work before the answer was lost; any other 4xx is the service saying no. Without
+ * an answer from the service itself (no answer, a time-out, a gateway's 502, 503 or 504) the request
+ * may still land later: it `mayLand`. The service's own 500 means it handled the request.
  */
 export function outcomeOfFailure(failure: unknown): Outcome<never> {
   const status = failureStatus(failure)
-  if (status === undefined || status === REQUEST_TIMEOUT || status >= 500) return { kind: 'unknown', failure }
+  if (status === undefined || IN_FRONT.has(status)) return { kind: 'unknown', failure, mayLand: true }
+  if (status >= 500) return { kind: 'unknown', failure, mayLand: false }
   return { kind: 'refused', text: storeErrorText(failure), failure }
 }
 
 /**
  * What a read-back found: the service holds the change (with the record that shows it, when the
- * read-back has one), does not hold it, or could not be asked.
+ * read-back has one), does not hold it, or could not tell: it could not be asked, or it found
+ * `candidates`, records that may each be the change, which only the person can tell apart.
  */
-export type Holding<R = unknown> = { held: true; record?: R } | { held: false } | { held: null }
+export type Holding<R = unknown> = { held: true; record?: R } | { held: false } | { held: null; candidates?: R[] }
 
 export const HELD = { held: true } as const
 export const NOT_HELD = { held: false } as const
 export const NOT_KNOWN = { held: null } as const
 
 export const heldWith = <R>(record: R): Holding<R> => ({ held: true, record })
+
+/** Records that may each be the change: the person decides. None is plainly not held. */
+export const askPerson = <R>(candidates: R[]): Holding<R> => (candidates.length === 0 ? NOT_HELD : { held: null, candidates })

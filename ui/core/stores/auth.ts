@@ -5,7 +5,6 @@ import { failureStatus } from '@/core/api/client'
 import { SUPER_ADMIN_ID, userHasPermission } from '@/core/permissions'
 import { SIGN_IN_STORAGE_KEYS, USER_REREAD_STORAGE_KEY } from '@/core/storageKeys'
 import { storeErrorText } from '@/core/stores/storeAction'
-import { useChangesStore } from '@/core/stores/changes'
 import { useCounterStore } from '@/core/stores/counter'
 
 /** Set, readable as a date, and at or before now. */
@@ -80,10 +79,9 @@ export const useAuthStore = defineStore('auth', () => {
     user.value = null
     tokenExpiresAt.value = null
     for (const key of SIGN_IN_STORAGE_KEYS) localStorage.removeItem(key)
-    // The counter's held sale and unfinished cart, and the changes not known yet, belong to this
-    // sign-in; the next user starts afresh.
+    // The counter's held sale and unfinished cart belong to this sign-in; the next user starts
+    // afresh. The changes not known yet stay on the device for their user, to be read back.
     useCounterStore().endSignIn()
-    useChangesStore().endSignIn()
   }
 
   async function logout(): Promise<void> {

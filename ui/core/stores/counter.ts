@@ -57,18 +57,39 @@ function readKept(): Kept {
   }
 }
 
+/**
+ * How many of the newest sales made here are remembered: far more than a till makes while a create
+ * of it can still be not known, and the memory stays small.
+ */
+export const MADE_REMEMBERED = 500
+
+// Local storage, unlike the cart: the memory of what was cooked outlives the program.
 function readMade(): number[] {
-  const stored = readStored(KITCHEN_SENT_STORAGE_KEY)
+  let stored: unknown = null
+  try {
+    const text = localStorage.getItem(KITCHEN_SENT_STORAGE_KEY)
+    stored = text === null ? null : JSON.parse(text)
+  } catch {
+    stored = null
+  }
   return Array.isArray(stored) ? stored.filter((id): id is number => typeof id === 'number') : []
+}
+
+function writeMade(ids: number[]) {
+  try {
+    localStorage.setItem(KITCHEN_SENT_STORAGE_KEY, JSON.stringify(ids.slice(-MADE_REMEMBERED)))
+  } catch {
+    // A refusing storage remembers them for this load only.
+  }
 }
 
 export const hasGoods = (cart: Cart) => cart.lines.length > 0 || cart.extras.length > 0
 
 /**
  * What the counter keeps between visits, and across the language switch's reload: the unfinished
- * cart and the held sale (until a sale, an emptied cart or sign-out), and every sale this till
- * made, so that no kitchen ticket goes twice and a sale read back after a lost answer is never
- * taken for another one, while the program runs.
+ * cart and the held sale (until a sale, an emptied cart or sign-out); and the newest sales this
+ * till made, so that no kitchen ticket goes twice and a sale read back after a lost answer is never
+ * taken for another one, across restarts too.
  */
 export const useCounterStore = defineStore('counter', () => {
   const kept = readKept()
@@ -85,7 +106,7 @@ export const useCounterStore = defineStore('counter', () => {
     () => writeStored(COUNTER_STORAGE_KEY, hasGoods(draft) || held.value ? { owner: owner.value, draft, held: held.value } : null),
     { deep: true, flush: 'sync' },
   )
-  watch(made, (ids) => writeStored(KITCHEN_SENT_STORAGE_KEY, ids), { deep: true, flush: 'sync' })
+  watch(made, writeMade, { deep: true, flush: 'sync' })
 
   function setDraft(cart: Cart) {
     draft.form = { ...cart.form }
@@ -131,6 +152,7 @@ export const useCounterStore = defineStore('counter', () => {
   function claimSale(saleId: number): boolean {
     if (made.value.includes(saleId)) return false
     made.value.push(saleId)
+    if (made.value.length > MADE_REMEMBERED) made.value.splice(0, made.value.length - MADE_REMEMBERED)
     return true
   }
 

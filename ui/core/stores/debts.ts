@@ -45,6 +45,11 @@ export const useDebtsStore = defineStore('debts', {
         this.selectedDebt = recordOf(debt)
       })
     },
+    /** The debt as the service holds it now, for a check (null when its answer cannot be read); nothing shown changes. */
+    async readDebt(id: number): Promise<Debt | null> {
+      const body = await storeAction(this, () => debtsApi.getDebt(id), undefined, { trackLoading: false })
+      return body.success === true ? recordOf(body.debt) : null
+    },
     payDebt(id: number, body: DebtPayBody) {
       return storeAction(this, () => debtsApi.payDebt(id, body), ({ debt }) => {
         if (!isRecord(debt)) return

@@ -71,6 +71,12 @@ export const useRoomOrdersStore = defineStore('roomOrders', {
         if (sameId(fresh.id, roomId)) delete this.roomErrors[String(roomId)]
       })
     },
+    /** The room as the service holds it now, for a check (null when its answer cannot be read); the board is left as it is. */
+    async readRoom(roomId: number): Promise<Room | null> {
+      const body = await storeAction(this, () => roomOrdersApi.getRoom(roomId), undefined, { trackLoading: false })
+      const room = body.success === true ? recordOf(body.room) : null
+      return room && sameId(room.id, roomId) ? room : null
+    },
     openRoom(roomId: number, note?: string | null) {
       return this.roomChange(() => roomOrdersApi.openRoom(roomId, note), true)
     },

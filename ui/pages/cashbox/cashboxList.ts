@@ -6,7 +6,10 @@ import { readAmount, sumMoney } from '@/core/money'
 import { dayRange } from '@/core/dayRange'
 import { todayInTashkent } from '@/core/format'
 import { sortParam, type SortEntry } from '@/core/listQuery'
-import { NOT_HELD, NOT_KNOWN, heldWith, type Holding } from '@/core/changes/outcome'
+import { NOT_HELD, askPerson, heldWith, type Holding } from '@/core/changes/outcome'
+import type { PersonRef } from '@/core/types/common'
+import { beforeMark, makerOf, makerOfAll, markOf, type Mark } from '@/core/records/marks'
+import type { CandidateText } from '@/composables/useChanges'
 
 export type { SortEntry }
 
@@ -92,7 +95,7 @@ export function readBackQuery(type: 'expense' | 'encashment', sent: Pick<Movemen
     'filter[type]': type,
     'filter[date_from]': todayInTashkent(new Date(sent.at - CLOCK_ALLOWANCE_MS)),
     'filter[date_to]': todayInTashkent(now),
-    include: 'paymentType',
+    include: CASHBOX_INCLUDE,
   }
 }
 
@@ -108,16 +111,46 @@ export const movementTypeId = (movement: Pick<CashTransaction, 'payment_type'> &
   movement.payment_type?.id ?? movement.payment_type_id ?? null
 
 /**
- * Whether the movements read back hold the collection that was sent: "the same" is any collection
- * (encashment) made since the send that the screen did not know. The service chose its amounts
- * (all the box held then), so they are not compared; what it collected is their sum.
+ * Whether the movements read back hold the collection that was sent: the collections (encashment)
+ * above the newest movement the box had just before the send (`mark`), or without one made since
+ * the send that the screen did not know. The service chose their amounts (all the box held), so
+ * they are not compared; another user's are not ours. Made by us, they are the collection; whose
+ * they are cannot be told, or no mark was read: the person decides.
  */
-export function heldCollection(movements: CashTransaction[], sent: MovementSend): Holding<CashTransaction[]> {
-  const collections = movements.filter((movement) => movement.type === 'encashment')
-  const since = collections.map((movement) => madeSince(movement, sent))
-  if (since.includes(null)) return NOT_KNOWN
-  const ours = collections.filter((_, i) => since[i])
-  return ours.length > 0 ? heldWith(ours) : NOT_HELD
+export function heldCollection(
+  movements: CashTransaction[],
+  sent: MovementSend,
+  mark: Mark | undefined,
+  me: Partial<PersonRef> | null,
+): Holding<CashTransaction[]> {
+  const collections = movements
+    .filter((movement) => movement.type === 'encashment')
+    .filter((movement) => (mark ? !beforeMark(movement.id, mark) : madeSince(movement, sent) !== false))
+    .filter((movement) => makerOf(movement.user, me) !== 'other')
+  if (collections.length === 0) return NOT_HELD
+  const maker = makerOfAll(collections.map((movement) => makerOf(movement.user, me)))
+  return mark && maker === 'me' ? heldWith(collections) : askPerson([collections])
 }
 
+/** The newest movement of the box, as a mark (none yet: 0). */
+export const NEWEST_MOVEMENT_QUERY: ListQuery = { page: 1, per_page: 1, sort: '-id' }
+
 export const collectedTotal = (movements: Pick<CashTransaction, 'amount'>[]): number => sumMoney(movements.map((m) => readAmount(m.amount)))
+
+/** The mark of a list of movements read newest first: its newest one (0 when the box has none). */
+export function newestMovementMark(movements: CashTransaction[] | null): Mark {
+  if (!movements) throw new Error('The cash box could not be read')
+  return markOf(movements.map((movement) => movement.id))
+}
+
+/** How a candidate movement (or the movements made together) is shown to the person. */
+export function describeMovements(movements: CashTransaction[]): CandidateText {
+  const first = movements[0]
+  const ids = movements.map((movement) => `#${movement.id}`).join(', ')
+  return {
+    record: first?.comment ? `${ids} · ${first.comment}` : ids,
+    at: first?.created_at ?? null,
+    maker: first?.user?.name ?? null,
+    amount: sumMoney(movements.map((movement) => readAmount(movement.amount))),
+  }
+}

@@ -5,7 +5,9 @@ import type { PaymentType } from '@/core/types/catalogue'
 import type { PaymentEntry } from '@/core/types/sales'
 import type { EnteredAmount } from '@/core/types/money'
 import { balanceOfPaymentType, compareMoney, readAmount, readTypedAmount, sumMoney, toMills, typedAmountValue, typedProblem, type AmountProblem } from '@/core/money'
-import { NOT_HELD, NOT_KNOWN, heldWith, type Holding } from '@/core/changes/outcome'
+import type { Holding } from '@/core/changes/outcome'
+import type { PersonRef } from '@/core/types/common'
+import { beforeMark, judgeAgainstMark, makerOf, makerOfAll, type Maker, type Mark } from '@/core/records/marks'
 import { madeSince, movementTypeId, type MovementSend } from './cashboxList'
 
 export interface ExpenseRow {
@@ -71,21 +73,55 @@ export interface ExpenseSend extends MovementSend {
 
 const rowKey = (typeId: number | null, amount: unknown) => `${typeId}:${toMills(readAmount(amount))}`
 
+/** Who made an expense's movements, as far as they say (`include` carries the user). */
+export const movementsMaker = (movements: CashTransaction[], me: Partial<PersonRef> | null): Maker =>
+  makerOfAll(movements.map((movement) => makerOf(movement.user, me)))
+
 /**
- * Whether the movements read back hold the expense that was sent: one movement per row, each an
- * expense made since the send that the screen did not know, with the comment sent (the service
- * keeps it trimmed) and the row's payment type and amount. Two copies of it since the send are
- * held as well: the service has it at least once, and sending it again could only add another.
+ * The movements alike to the expense sent, put together as the service makes one: one movement per
+ * row, each an expense with the comment sent (the service keeps it trimmed) and the row's payment
+ * type and amount, the rows' movements in the order of the rows. Without a mark, only movements
+ * made since the send that the screen did not know count (a time that cannot be read may be).
  */
-export function heldExpense(movements: CashTransaction[], sent: ExpenseSend): Holding<CashTransaction[]> {
+export function expenseGroups(movements: CashTransaction[], sent: ExpenseSend, mark: Mark | undefined): CashTransaction[][] {
   const comment = sent.comment.trim()
-  // Rows never share a payment type: each is one key.
   const rows = sent.payments.map((row) => rowKey(row.payment_type_id, row.amount))
-  const alike = movements.filter((m) => m.type === 'expense' && (m.comment ?? '').trim() === comment && rows.includes(rowKey(movementTypeId(m), m.amount)))
-  const since = alike.map((m) => madeSince(m, sent))
-  // A movement like one of the rows whose time cannot be read may be ours: nothing can be told.
-  if (since.includes(null)) return NOT_KNOWN
-  const fresh = alike.filter((_, i) => since[i])
-  const held = rows.length > 0 && rows.every((key) => fresh.some((m) => rowKey(movementTypeId(m), m.amount) === key))
-  return held ? heldWith(fresh) : NOT_HELD
+  if (rows.length === 0) return []
+  const alike = movements
+    .filter((m) => m.type === 'expense' && (m.comment ?? '').trim() === comment && rows.includes(rowKey(movementTypeId(m), m.amount)))
+    .filter((m) => (mark ? !beforeMark(m.id, mark) : madeSince(m, sent) !== false))
+    .sort((a, b) => Number(a.id) - Number(b.id))
+  const used = new Set<CashTransaction>()
+  const groups: CashTransaction[][] = []
+  for (const first of alike) {
+    if (used.has(first) || rowKey(movementTypeId(first), first.amount) !== rows[0]) continue
+    const group = [first]
+    for (const key of rows.slice(1)) {
+      const next = alike.find((m) => !used.has(m) && !group.includes(m) && Number(m.id) > Number(first.id) && rowKey(movementTypeId(m), m.amount) === key)
+      if (!next) break
+      group.push(next)
+    }
+    if (group.length !== rows.length) continue
+    group.forEach((m) => used.add(m))
+    groups.push(group)
+  }
+  return groups
+}
+
+/**
+ * Whether the movements read back hold the expense that was sent: judged against the newest
+ * movement of the box just before the send (`mark`), and by who made them. One expense of ours
+ * above the mark is it; another user's is not; two, or one whose maker cannot be told, the
+ * person decides, as every alike one when the mark could not be read.
+ */
+export function heldExpense(
+  movements: CashTransaction[],
+  sent: ExpenseSend,
+  mark: Mark | undefined,
+  me: Partial<PersonRef> | null,
+): Holding<CashTransaction[]> {
+  return judgeAgainstMark(expenseGroups(movements, sent, mark), mark, {
+    id: (group) => group[0]!.id,
+    maker: (group) => movementsMaker(group, me),
+  })
 }

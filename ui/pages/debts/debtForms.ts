@@ -1,8 +1,11 @@
 // The repayment and client forms of the debt pages: what they start with, when they may be sent, what they send.
-import type { Client, ClientUpdateBody, Debt, DebtPayBody } from '@/core/types/debts'
+import type { Client, ClientUpdateBody, Debt, DebtPayBody, DebtPayment } from '@/core/types/debts'
+import type { PersonRef } from '@/core/types/common'
+import { NOT_KNOWN, type Holding } from '@/core/changes/outcome'
+import { judgeAgainstMark, makerOf, markOf, type Mark } from '@/core/records/marks'
 import { listOf } from '@/core/records/answers'
 import type { EnteredAmount } from '@/core/types/money'
-import { amountProblem, compareMoney, readAmount, readTypedAmount, subtractMoney, typedAmountValue, type FieldProblem } from '@/core/money'
+import { amountProblem, compareMoney, readAmount, readTypedAmount, typedAmountValue, type FieldProblem } from '@/core/money'
 import { formatMoney } from '@/core/format'
 import { t } from '@/core/i18n'
 import { optionalEdits } from '@/core/records/requestBodies'
@@ -65,22 +68,37 @@ export const repaymentBaseline = (debt: Pick<Debt, 'paid_amount' | 'payments'>):
   payment_ids: listOf(debt.payments)?.map((payment) => String(payment.id)) ?? null,
 })
 
+/** The repayments the debt held just before the send, as its read-back judges against them. */
+export const repaymentMark = (debt: Pick<Debt, 'payments'>): Mark | null => {
+  const payments = listOf(debt.payments)
+  return payments ? markOf(payments.map((payment) => payment.id)) : null
+}
+
+const paymentTypeOf = (payment: DebtPayment) => payment.payment_type?.id ?? (payment as { payment_type_id?: number }).payment_type_id
+
+/** A payment of the debt alike to the repayment sent: that amount, type and notes. */
+export const isAlikePayment = (payment: DebtPayment, sent: DebtPayBody): boolean =>
+  compareMoney(readAmount(payment.amount), sent.amount) === 0 &&
+  String(paymentTypeOf(payment)) === String(sent.payment_type_id) &&
+  (payment.notes ?? '').trim() === (sent.notes ?? '').trim()
+
 /**
- * Whether the debt read back after a lost answer holds the repayment that was sent: a payment it
- * did not have before, of that amount, type and notes; for a debt shown without its payments, a
- * paid sum grown by exactly that amount.
+ * Whether the debt read back after a lost answer holds the repayment that was sent, judged against
+ * the payments it had just before the send (`mark`); without one, against those the screen showed
+ * (`before`), and what is alike then goes to the person. A debt read without its payments cannot tell.
  */
-export function holdsRepayment(before: RepaymentBaseline, now: Debt, sent: DebtPayBody): boolean {
+export function repaymentHolding(
+  now: Pick<Debt, 'payments'>,
+  sent: DebtPayBody,
+  before: RepaymentBaseline,
+  mark: Mark | undefined,
+  me: Partial<PersonRef> | null,
+): Holding<DebtPayment> {
   const payments = listOf(now.payments)
-  if (!before.payment_ids || !payments) return compareMoney(subtractMoney(readAmount(now.paid_amount), readAmount(before.paid_amount)), sent.amount) === 0
-  const seen = new Set(before.payment_ids)
-  return payments.some(
-    (payment) =>
-      !seen.has(String(payment.id)) &&
-      compareMoney(readAmount(payment.amount), sent.amount) === 0 &&
-      String(payment.payment_type?.id ?? (payment as { payment_type_id?: number }).payment_type_id) === String(sent.payment_type_id) &&
-      (payment.notes ?? '').trim() === (sent.notes ?? '').trim(),
-  )
+  if (!payments) return NOT_KNOWN
+  const shown = new Set(before.payment_ids ?? [])
+  const alike = payments.filter((payment) => isAlikePayment(payment, sent) && (mark !== undefined || !shown.has(String(payment.id))))
+  return judgeAgainstMark(alike, mark, { id: (payment) => payment.id, maker: (payment) => makerOf(payment.user, me) })
 }
 
 export interface ClientForm {

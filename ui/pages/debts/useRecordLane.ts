@@ -5,7 +5,7 @@ import { useChanges, type ChangeKind, type ChangeLane } from '@/composables/useC
 
 // Kinds of any shape share one lane, as in useChanges.
 // eslint-disable-next-line @typescript-eslint/no-explicit-any
-type AnyKind = ChangeKind<any, any, any>
+type AnyKind = ChangeKind<any, any, any, any>
 
 /**
  * The lane of the record `key` names (none while it is null). A change of that record left not

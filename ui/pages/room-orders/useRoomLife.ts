@@ -6,6 +6,7 @@ import { recordOf } from '@/core/records/answers'
 import type { Room, RoomStatus } from '@/core/types/rooms'
 import { useRoomOrdersStore } from '@/core/stores/roomOrders'
 import type { ChangeKind, Done } from '@/composables/useChanges'
+import { NOT_HELD, heldWith } from '@/core/changes/outcome'
 import { holdsStatus } from './roomHolds'
 import type { RoomPage } from './useRoomPage'
 
@@ -27,7 +28,7 @@ export function useRoomLife(page: RoomPage) {
     send: (sent: Sent) => Promise<RoomAnswer>,
     done: (sent: Sent, result: Done<RoomAnswer, Room>) => void,
   ): ChangeKind<Sent, RoomAnswer, Room> {
-    return { name, label, send, readBack: (sent) => page.readRoom(sent.roomId, (room) => holdsStatus(status, room)), done }
+    return { name, label, send, readBack: (sent) => page.readRoom(sent.roomId, (room) => (holdsStatus(status, room) ? heldWith(room) : NOT_HELD)), done }
   }
 
   /** Opened: the room dialog opens on the board's copy of the room the service answered with. */

@@ -9,14 +9,19 @@ import { buildKitchenTicket, buildRoomReceipt } from '@/core/receipt'
 import { readAmount, readDiscount, type PaymentSplitResult } from '@/core/money'
 import type { EnteredAmount } from '@/core/types/money'
 import type { Room } from '@/core/types/rooms'
-import type { DebtInput, PaymentEntry } from '@/core/types/sales'
+import type { DebtInput, PaymentEntry, Sale } from '@/core/types/sales'
+import { logApiFailure } from '@/core/api/client'
+import { NOT_HELD } from '@/core/changes/outcome'
+import { listOf } from '@/core/records/answers'
+import { markOf, type Mark } from '@/core/records/marks'
+import { useSalesStore } from '@/core/stores/sales'
 import { useAppStore } from '@/core/stores/app'
 import { useAuthStore } from '@/core/stores/auth'
 import { useCashboxStore } from '@/core/stores/cashbox'
 import { useRoomOrdersStore } from '@/core/stores/roomOrders'
 import type { ChangeKind } from '@/composables/useChanges'
 import { kitchenLines, kitchenTicketData, preBillData } from './roomService'
-import { holdsCheckout } from './roomHolds'
+import { checkoutHolding, roomSalesQuery, sameParty, type CheckoutParty, type RoomMark } from './roomHolds'
 import type { RoomPage } from './useRoomPage'
 
 export interface RoomPrinter {
@@ -26,7 +31,7 @@ export interface RoomPrinter {
   isNativeShell?: { readonly value: boolean }
 }
 
-type CheckoutSent = {
+type CheckoutSent = CheckoutParty & {
   roomId: number
   payments: PaymentEntry[]
   discount?: number
@@ -43,6 +48,7 @@ export function useRoomMoney(page: RoomPage, printer: RoomPrinter) {
   const auth = useAuthStore()
   const cashbox = useCashboxStore()
   const roomOrders = useRoomOrdersStore()
+  const sales = useSalesStore()
   const { lane, current, dialogs, success } = page
 
   const kitchenSelection = ref<number[]>([])
@@ -50,11 +56,40 @@ export function useRoomMoney(page: RoomPage, printer: RoomPrinter) {
   // The checkout's discount is used as typed: a larger one than the room's subtotal leaves 0 to pay.
   const checkoutDiscount = computed(() => readDiscount(discount.value, readAmount(current.value?.subtotal), false))
 
-  const checkoutKind: ChangeKind<CheckoutSent, CheckoutAnswer, Room> = {
+  /** The room's sales, newest first, as the sale list has them; null when they cannot be read (a waiter may not see the list). */
+  async function roomSales(roomId: number): Promise<Sale[] | null> {
+    try {
+      const body = await sales.readSales(roomSalesQuery(roomId))
+      return body.success === true ? listOf<Sale>(body.sales) : null
+    } catch (failure) {
+      logApiFailure('Load sales error:', failure)
+      return null
+    }
+  }
+
+  async function salesMark(roomId: number): Promise<{ sales?: Mark }> {
+    const list = await roomSales(roomId)
+    return list ? { sales: markOf(list.map((sale) => sale.id)) } : {}
+  }
+
+  const checkoutKind: ChangeKind<CheckoutSent, CheckoutAnswer, Sale, RoomMark> = {
     name: 'checkout',
     label: 'Checkout error:',
     send: (sent) => roomOrders.checkout(sent.roomId, sent.payments, sent.discount, sent.notes, sent.debt),
-    readBack: (sent) => page.readRoom(sent.roomId, holdsCheckout),
+    mark: async (sent) => ({ ...(await page.markRoom(sent.roomId)), ...(await salesMark(sent.roomId)) }),
+    readBack: (sent, mark) =>
+      page.readRoom(sent.roomId, async (room) => {
+        if (sameParty(sent.occupiedAt ?? mark?.occupiedAt ?? null, room)) return NOT_HELD
+        // The party it was sent for is gone: nothing of its checkout is ever sent for the next one.
+        page.leaveParty(sent.roomId)
+        return checkoutHolding(sent, room, await roomSales(sent.roomId), mark, auth.user)
+      }),
+    describe: (sale) => ({
+      record: sale.receipt_number || `#${sale.id}`,
+      at: sale.created_at,
+      maker: sale.user?.name ?? null,
+      amount: sale.total,
+    }),
     done: (sent, result) => {
       const owed = result.via === 'answer' ? answeredDebt(result.answer) : sent.debt ? sent.debtAmount : 0
       if (owed > 0) success('roomOrders.messages.checkoutWithDebt', { amount: formatMoney(owed) })
@@ -131,6 +166,8 @@ export function useRoomMoney(page: RoomPage, printer: RoomPrinter) {
     if (!room || !page.allowed.value.checkout || reading.problem !== null) return Promise.resolve()
     return lane.run(checkoutKind, () => ({
       roomId: room.id,
+      occupiedAt: room.occupied_at ?? null,
+      at: Date.now(),
       payments: result.payments,
       discount: reading.used > 0 ? reading.used : undefined,
       notes: result.notes,

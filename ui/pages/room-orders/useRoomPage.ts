@@ -3,7 +3,7 @@
 import { computed, reactive, ref } from 'vue'
 import { t } from '@/core/i18n'
 import { logApiFailure } from '@/core/api/client'
-import { NOT_KNOWN, heldWith, NOT_HELD, type Holding } from '@/core/changes/outcome'
+import { NOT_KNOWN, type Holding } from '@/core/changes/outcome'
 import type { Room } from '@/core/types/rooms'
 import { useAppStore } from '@/core/stores/app'
 import { useCashboxStore } from '@/core/stores/cashbox'
@@ -13,6 +13,7 @@ import { useProductsStore } from '@/core/stores/products'
 import { useRoomOrdersStore } from '@/core/stores/roomOrders'
 import { useChanges } from '@/composables/useChanges'
 import { hasLines, orderLines, roomAfterChange } from './roomService'
+import { roomMark, type RoomMark } from './roomHolds'
 
 export type RoomDialog = 'action' | 'open' | 'book' | 'cancelBooking' | 'room' | 'kitchen' | 'closeRoom' | 'checkout'
 
@@ -99,11 +100,29 @@ export function useRoomPage() {
    * The read-back of every change of a room: the room reloaded and shown, and whether it holds
    * the change. A room that could not be read back is stale, and the change stays not known.
    */
-  async function readRoom(roomId: number, holds: (room: Room) => boolean): Promise<Holding<Room>> {
+  async function readRoom<R>(roomId: number, judge: (room: Room) => Holding<R> | Promise<Holding<R>>): Promise<Holding<R>> {
     await reloadAfter(roomId)
     const room = roomOrders.selectedRoom
     if (staleOf(roomId) !== null || !room || String(room.id) !== String(roomId)) return NOT_KNOWN
-    return holds(room) ? heldWith(room) : NOT_HELD
+    return judge(room)
+  }
+
+  /** Just before a change of a room is sent: what the room holds (its read failing, the change goes all the same). */
+  async function markRoom(roomId: number, productId?: number): Promise<RoomMark> {
+    const room = await roomOrders.readRoom(roomId)
+    if (!room) throw new Error('The room could not be read')
+    return roomMark(room, productId)
+  }
+
+  /**
+   * The party the dialogs were serving is gone (settled, or the room occupied again): whatever was
+   * open for it closes, so nothing of it is ever sent for the new party.
+   */
+  function leaveParty(roomId: number) {
+    const room = current.value
+    if (!room || String(room.id) !== String(roomId)) return
+    dialogs.checkout = dialogs.kitchen = dialogs.closeRoom = dialogs.room = false
+    forgetRoom()
   }
 
   function load(): Promise<unknown> {
@@ -120,8 +139,11 @@ export function useRoomPage() {
     return roomOrders.fetchRooms().catch(logged('Load rooms error:'))
   }
 
-  /** A change not known holds its dialog open and the board still: closed, it could be sent again. */
-  const held = computed(() => lane.unsettled.value)
+  /**
+   * A request on its way holds its dialog open and the board still. A change not known does not:
+   * the lane stays locked, so nothing sends it again, and the board shows it with "check again".
+   */
+  const held = computed(() => lane.sending.value)
 
   function clickCard(room: Room) {
     if (held.value) return
@@ -155,6 +177,8 @@ export function useRoomPage() {
     forgetRoom,
     reloadAfter,
     readRoom,
+    markRoom,
+    leaveParty,
     load,
     refresh,
     clickCard,

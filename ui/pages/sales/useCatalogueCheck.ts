@@ -20,7 +20,7 @@ export const COUNTER_EXTRAS = { per_page: 100, 'filter[is_active]': true } as co
 type Catalogue = { products: Product[] | null; extras: Extra[] | null }
 
 export type CatalogueCheckInputs = {
-  lane: ChangeLane
+  lane: Pick<ChangeLane, 'locked'>
   /** what the counter tells of the cart's changes */
   notice: Ref<string>
   /** set once the cart has been checked against everything it holds */

@@ -26,7 +26,7 @@ export type CounterControls = {
   leavePending: boolean
 }
 
-export function useCounterCart(lane: ChangeLane) {
+export function useCounterCart(lane: Pick<ChangeLane, 'locked'>) {
   const app = useAppStore()
   const counter = useCounterStore()
 

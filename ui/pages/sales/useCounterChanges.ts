@@ -1,13 +1,15 @@
 // The counter's changes on the change pipeline: the create of the cart (saved unpaid, or paid now
 // with its payments and debt), the completion a paid create may still need, and the completion of
 // the held sale, each with what is read back when its answer is lost and what follows once the
-// service holds it. The kitchen ticket goes once for every sale the service holds.
+// service holds it. The kitchen ticket goes once for every sale the service holds. A create still
+// being checked once the counter took the next customer is "away": what follows it then leaves the
+// cart, the panel and the page to the sale now being made.
 import type { Ref } from 'vue'
 import { t } from '@/core/i18n'
 import { logApiFailure } from '@/core/api/failureLog'
 import { listOf, recordOf } from '@/core/records/answers'
 import { useAppStore } from '@/core/stores/app'
-import { useCounterStore, type HeldSale } from '@/core/stores/counter'
+import { hasGoods, useCounterStore, type HeldSale } from '@/core/stores/counter'
 import { useSalesStore } from '@/core/stores/sales'
 import { NOT_HELD, NOT_KNOWN, heldWith, type Holding } from '@/core/changes/outcome'
 import type { CompletePendingBody, Sale } from '@/core/types/sales'
@@ -17,7 +19,7 @@ import { readAmount, type PaymentSplitResult } from '@/core/money'
 import { buildKitchenTicket } from '@/core/receipt'
 import type { Chain, ChangeKind } from '@/composables/useChanges'
 import { counterCompletionBody, kitchenTicketData, moneyText, sameTotal } from './counterSale'
-import { createdSalesQuery, findCreatedSale, reachesBack, type CreateSent } from './lostCreate'
+import { NEWEST_SALE_QUERY, createdSalesQuery, describeSale, findCreatedSale, reachesBack, saleMarkOf, type CreateSent, type SaleMark } from './lostCreate'
 
 /** What the panel confirmed; its payments and debt travel in the create's body. */
 export type Paid = { debtMode: boolean }
@@ -30,6 +32,13 @@ export type CompletionSnapshot = { saleId: number; receipt: string; body: Comple
 
 /** The completion of a sale created with its payments that the service left pending. */
 export type PaidCompletionSnapshot = { saleId: number; receipt: string; cart: Cart }
+
+/** The kinds one create's lane sends: the create, saved unpaid or paid now, and the completion it may need. */
+export type CreateKinds = {
+  save: ChangeKind<CreateSnapshot, SaleAnswer, Sale, SaleMark>
+  payCreate: ChangeKind<CreateSnapshot, SaleAnswer, Sale, SaleMark>
+  completePaid: ChangeKind<PaidCompletionSnapshot, SaleAnswer, Sale>
+}
 
 // Enough pages of today's sales, newest first, to reach back past the send in a busy hour.
 const READ_PAGES = 4
@@ -92,8 +101,16 @@ export function useCounterChanges({ printKitchen, goToSales, signedOut, errorTex
     if (data) void printKitchen(buildKitchenTicket(data))
   }
 
-  /** Today's sales, newest first, until they reach back past the send. */
-  async function readCreated(sent: CreateSnapshot): Promise<Holding<Sale>> {
+  /** The newest sale on the service, read just before a create is sent. */
+  async function readMark(): Promise<SaleMark> {
+    const answer = await sales.readSales(NEWEST_SALE_QUERY)
+    const rows = answer.success === true ? listOf(answer.sales) : null
+    if (!rows) throw new Error('The newest sale could not be read')
+    return saleMarkOf(rows)
+  }
+
+  /** Today's sales, newest first, until they reach back past the mark (or the send). */
+  async function readCreated(sent: CreateSnapshot, mark: SaleMark | undefined): Promise<Holding<Sale>> {
     const read: Sale[] = []
     for (let page = 1; page <= READ_PAGES; page++) {
       const answer = await sales.readSales(createdSalesQuery(sent, page))
@@ -102,9 +119,9 @@ export function useCounterChanges({ printKitchen, goToSales, signedOut, errorTex
       read.push(...rows)
       const last = Number(answer.meta?.pagination?.last_page)
       const lastPage = rows.length === 0 || !Number.isFinite(last) || page >= last
-      if (reachesBack(rows, sent, lastPage)) return findCreatedSale({ sales: read, reachesBack: true }, sent, counter.knowsSale)
+      if (reachesBack(rows, sent, lastPage, mark)) return findCreatedSale({ sales: read, reachesBack: true }, sent, counter.knowsSale, mark)
     }
-    return findCreatedSale({ sales: read, reachesBack: false }, sent, counter.knowsSale)
+    return findCreatedSale({ sales: read, reachesBack: false }, sent, counter.knowsSale, mark)
   }
 
   function completionOf(from: HeldSale, paid: Pick<PaymentSplitResult, 'payments' | 'debtMode' | 'debt'>): CompletionSnapshot {
@@ -117,9 +134,10 @@ export function useCounterChanges({ printKitchen, goToSales, signedOut, errorTex
   }
 
   /** The service holds the sale that was sent: what follows it, once. */
-  async function created(sent: CreateSnapshot, sale: Sale | null, chain: Chain) {
+  async function created(sent: CreateSnapshot, sale: Sale | null, chain: Chain, kinds: CreateKinds, away: boolean) {
     if (!sale) return
     if (signedOut()) return sendKitchenTicket(sale.id, sent.cart)
+    if (away) return createdAway(sent, sale, chain, kinds)
     // The sale is the service's now: its cart is never sent again.
     counter.clearDraft()
     const figures = { number: sale.receipt_number, service: moneyText(sale.total), confirmed: moneyText(sent.total) }
@@ -140,7 +158,7 @@ export function useCounterChanges({ printKitchen, goToSales, signedOut, errorTex
       return
     }
     if (sale.status !== 'completed' && !sent.paid.debtMode && readAmount(sale.total) > 0) {
-      await chain(completePaid, () => ({ saleId: sale.id, receipt: sale.receipt_number, cart: sent.cart }))
+      await chain(kinds.completePaid, () => ({ saleId: sale.id, receipt: sale.receipt_number, cart: sent.cart }))
       // Paid for, whatever became of its completion: the kitchen cooks it.
       sendKitchenTicket(sale.id, sent.cart)
       return
@@ -152,39 +170,88 @@ export function useCounterChanges({ printKitchen, goToSales, signedOut, errorTex
     await goToSales()
   }
 
+  /**
+   * A sale settled held while the counter was already at the next customer: it is cooked, completed
+   * where its payment asks for it, and told by its receipt number; the cart and the page stay as they are.
+   */
+  async function createdAway(sent: CreateSnapshot, sale: Sale, chain: Chain, kinds: CreateKinds) {
+    const figures = { number: sale.receipt_number, service: moneyText(sale.total), confirmed: moneyText(sent.total) }
+    sendKitchenTicket(sale.id, sent.cart)
+    if (!sameTotal(sale, sent.total)) {
+      app.showToast(t(sent.paid ? 'sales.totalChanged.paid' : 'sales.totalChanged.saved', figures), 'warning', 10000)
+      return
+    }
+    if (sent.paid && sale.status !== 'completed' && !sent.paid.debtMode && readAmount(sale.total) > 0) {
+      await chain(kinds.completePaid, () => ({ saleId: sale.id, receipt: sale.receipt_number, cart: sent.cart }))
+      return
+    }
+    app.showToast(t('sales.counter.settledHeld', { number: sale.receipt_number }), 'success', 6000)
+  }
+
   /** A paid sale the service did not complete stays pending with its payments; its view completes it. */
-  function leftPending(sent: PaidCompletionSnapshot, reason: string) {
-    panelOpen.value = false
-    notice.value = ''
+  function leftPending(sent: PaidCompletionSnapshot, reason: string, away: boolean) {
+    if (!away) {
+      panelOpen.value = false
+      notice.value = ''
+    }
     errorText.value = t('sales.counter.notCompleted', { number: sent.receipt, reason })
     sendKitchenTicket(sent.saleId, sent.cart)
   }
 
-  const completePaid: ChangeKind<PaidCompletionSnapshot, SaleAnswer, Sale> = {
-    name: 'completePaid',
-    label: 'Pay sale error:',
-    send: (sent) => sales.completeSale(sent.saleId),
-    async readBack(sent) {
-      const now = await readHeld(sent.saleId)
-      if (!now) return NOT_KNOWN
-      return now.status === 'completed' ? heldWith(now) : NOT_HELD
-    },
-    async done(sent) {
-      panelOpen.value = false
-      sendKitchenTicket(sent.saleId, sent.cart)
-      if (signedOut()) return
-      app.showToast(t('sales.messages.completed'), 'success')
-      await goToSales()
-    },
-    refused: (sent, refusal) => leftPending(sent, refusal.text),
-    notHeld: (sent) => leftPending(sent, t('errors.general')),
+  /** The completion a paid create may still need. */
+  function completePaidKind(away: () => boolean): ChangeKind<PaidCompletionSnapshot, SaleAnswer, Sale> {
+    return {
+      name: 'completePaid',
+      label: 'Pay sale error:',
+      send: (sent) => sales.completeSale(sent.saleId),
+      async readBack(sent) {
+        const now = await readHeld(sent.saleId)
+        if (!now) return NOT_KNOWN
+        return now.status === 'completed' ? heldWith(now) : NOT_HELD
+      },
+      async done(sent) {
+        sendKitchenTicket(sent.saleId, sent.cart)
+        if (signedOut()) return
+        if (away()) {
+          app.showToast(t('sales.counter.settledHeld', { number: sent.receipt }), 'success', 6000)
+          return
+        }
+        panelOpen.value = false
+        app.showToast(t('sales.messages.completed'), 'success')
+        await goToSales()
+      },
+      refused: (sent, refusal) => leftPending(sent, refusal.text, away()),
+      notHeld: (sent) => leftPending(sent, t('errors.general'), away()),
+    }
+  }
+
+  /**
+   * A create settled not held: its cart is the cashier's again. Away, it goes back into the cart
+   * only when the cart is empty and no held sale waits; otherwise the cashier is told to make it again.
+   */
+  function notMade(sent: CreateSnapshot, away: boolean) {
+    if (!away) {
+      errorText.value = t('errors.general')
+      return
+    }
+    if (signedOut()) return
+    const total = moneyText(sent.total)
+    if (counter.held || hasGoods(counter.draft)) {
+      errorText.value = t('sales.counter.notMade', { total })
+      return
+    }
+    counter.setDraft(sent.cart)
+    checked.value = false
+    checkDraft()
+    errorText.value = t('sales.counter.notMadeBack', { total })
   }
 
   /** A create of the cart: saved unpaid, or paid now with its payments (and debt). */
-  function createKind(name: string, label: string): ChangeKind<CreateSnapshot, SaleAnswer, Sale> {
+  function createKind(name: string, label: string, kinds: () => CreateKinds, away: () => boolean): ChangeKind<CreateSnapshot, SaleAnswer, Sale, SaleMark> {
     return {
       name,
       label,
+      mark: readMark,
       async send(sent) {
         const answer = await sales.createSale(sent.body)
         // Done, but without the sale it made: which sale that is, the list tells.
@@ -192,19 +259,28 @@ export function useCounterChanges({ printKitchen, goToSales, signedOut, errorTex
         return answer
       },
       readBack: readCreated,
-      done: (sent, result, chain) => created(sent, result.via === 'answer' ? recordOf(result.answer.sale) : (result.record ?? null), chain),
+      describe: describeSale,
+      done: (sent, result, chain) =>
+        created(sent, result.via === 'answer' ? recordOf(result.answer.sale) : (result.record ?? null), chain, kinds(), away()),
       refused: (_sent, refusal) => {
         errorText.value = refusal.text
       },
-      notHeld: () => {
-        errorText.value = t('errors.general')
-      },
+      notHeld: (sent) => notMade(sent, away()),
     }
   }
 
-  const save = createKind('save', 'Save sale error:')
-  const payCreate = createKind('pay', 'Pay sale error:')
-
+  /**
+   * The kinds of one create's lane. `away` tells whether the counter has moved on to the next
+   * customer while this create is checked.
+   */
+  function createKinds(away: () => boolean = () => false): CreateKinds {
+    const kinds: CreateKinds = {
+      save: createKind('save', 'Save sale error:', () => kinds, away),
+      payCreate: createKind('pay', 'Pay sale error:', () => kinds, away),
+      completePaid: completePaidKind(away),
+    }
+    return kinds
+  }
 
   const complete: ChangeKind<CompletionSnapshot, SaleAnswer, Sale> = {
     name: 'complete',
@@ -237,5 +313,5 @@ export function useCounterChanges({ printKitchen, goToSales, signedOut, errorTex
     },
   }
 
-  return { save, payCreate, completePaid, complete, completionOf, followHeld, readHeld }
+  return { createKinds, complete, completionOf, followHeld, readHeld }
 }
