@@ -6,8 +6,6 @@ import { createMemoryHistory, createRouter } from 'vue-router'
 import * as components from 'vuetify/components'
 import './kitShims'
 import App from '@/App.vue'
-// The root view fetches the layout's module on the way to a signed-in page; here it is at hand already.
-import '@/layouts/DefaultLayout.vue'
 import { i18n } from '@/core/i18n'
 import { signInGuard } from '@/core/router/guard'
 import { createKit } from '@/core/vuetify'
