@@ -14,7 +14,8 @@ const BREAD = 'Лепёшка'
 vi.setConfig({ testTimeout: 120_000 })
 
 // A fresh restaurant and a fresh browser for each test, the cashier signed in inside the program.
-const stand = useStand({ user: 'cashier', prints: true, reset: true })
+// The page's clock, so that the minute a request without an answer may still land is a jump.
+const stand = useStand({ user: 'cashier', prints: true, reset: true, clock: true })
 const p = stand.page
 
 const at = (p: Page, test: string) => p.locator(`[data-test="${test}"]`)
@@ -126,7 +127,7 @@ async function heldSale(p: Page) {
       notes: '',
     }
     sessionStorage.setItem('counter', JSON.stringify({ owner: kept.owner, draft: { form: cart.form, lines: [], extras: [] }, held: { sale: held, cart, panel } }))
-    sessionStorage.setItem('kitchen_sent', JSON.stringify([held.id]))
+    localStorage.setItem('kitchen_sent', JSON.stringify([held.id]))
   }, made)
   await p.reload()
   await at(p, 'held-sale').waitFor()
@@ -147,6 +148,10 @@ async function completionLost(p: Page, lost: 'before' | 'after') {
 /** As `completionLost` before the work: read back at once, not completed, the sale stays held for its retry. */
 async function heldAfterLostCompletion(p: Page) {
   const held = await completionLost(p, 'before')
+  // Not called not held while it may still land: twice the client's 30 s.
+  await eventually(() => at(p, 'change-unsettled').count()).toBe(1)
+  expect(await at(p, 'sale-error').count()).toBe(0)
+  await p.clock.fastForward(60_000)
   await eventually(() => at(p, 'sale-error').count()).toBe(1)
   return held
 }

@@ -77,25 +77,37 @@ async function pressEverything(p: Page) {
   }
 }
 
+/**
+ * The next read-back of today's sales (not the read of the newest sale just before a send) fails:
+ * with no answer, or with the gateway's `status`.
+ */
+async function readBackFails(p: Page, status?: number) {
+  await p.route(
+    /\/api\/v1\/sales\?.*filter(%5B|\[)date_from/,
+    (route) => (status ? route.fulfill({ status, body: '' }) : route.abort('connectionfailed')),
+    { times: 1 },
+  )
+}
+
 describe('a create whose answer is lost after the service made the sale', () => {
-  it('pay now, no answer and no read-back: "check again" finds the one sale, completed by its create; pressing confirm makes no second', async () => {
+  it('pay now, no answer and no read-back: it waits in the strip, the cart free; "check again" finds the one sale, completed by its create; nothing is sent twice', async () => {
     const p = await atCounter()
     await pick(p, SOMSA)
     await stand.failNext({ path: '/v1/sales', method: 'POST', afterWork: true, noAnswer: true })
-    await stand.failNext({ path: '/v1/sales', method: 'GET', noAnswer: true })
+    await readBackFails(p)
     await at(p, 'pay-now').click()
     await at(p, 'payment-confirm').click()
 
-    // Not known: it says so, the cart stays locked, and "check again" is offered.
-    await eventually(() => shown(at(p, 'change-unsettled-text'))).toBe('Не удалось узнать, записал ли сервис изменение')
-    expect(await at(p, 'line-plus').isEnabled()).toBe(false)
-    expect(await at(p, 'payment-confirm').isEnabled()).toBe(false)
+    // Not known: it waits in the strip with the time it may still land, and the cart is the next customer's.
+    const strip = at(p, 'counter-strip')
+    await eventually(() => shown(strip.locator('[data-test="change-unsettled-text"]'))).toMatch(/осталось \d+ с$/)
+    await at(p, 'cart-empty').waitFor()
     await pressEverything(p)
     expect(await stand.requestsTo('POST', /^\/v1\/sales$/)).toHaveLength(1)
 
-    await at(p, 'change-check-again').click()
-    await p.waitForURL(stand.url('/sales'))
-    await eventually(() => shown(at(p, 'toast'))).toBe('Продажа завершена')
+    await strip.locator('[data-test="change-check-again"]').click()
+    await eventually(() => shown(at(p, 'toast'))).toMatch(/^Продажа .+ записана$/)
+    await strip.waitFor({ state: 'detached' })
     const sales = await salesHeld()
     expect(sales.map((sale) => [sale.items, sale.status, Number(sale.total)])).toEqual([[[expect.objectContaining({ product_id: 4, quantity: 1 })], 'completed', 9000]])
     expect(sales[0].payments.map((payment) => Number(payment.amount))).toEqual([9000])
@@ -111,16 +123,15 @@ describe('a create whose answer is lost after the service made the sale', () => 
     const p = await atCounter()
     await pick(p, SOMSA)
     await stand.failNext({ path: '/v1/sales', method: 'POST', afterWork: true, status: 500 })
-    await stand.failNext({ path: '/v1/sales', method: 'GET', status: 503 })
+    await readBackFails(p, 503)
     await at(p, 'create-order').click()
-    await eventually(() => at(p, 'change-check-again').isEnabled()).toBe(true)
+    await eventually(() => at(p, 'counter-strip').locator('[data-test="change-check-again"]').isEnabled()).toBe(true)
     await pressEverything(p)
 
     // The language switch reloads the page: what is not known is read back before anything is offered.
     await at(p, 'language-switcher').click()
     await at(p, 'language-uz_latin').click()
-    await p.waitForURL(stand.url('/sales'))
-    await eventually(() => shown(at(p, 'toast'))).toBe("Buyurtma qo'shildi")
+    await eventually(() => shown(at(p, 'toast'))).toMatch(/^.+ sotuv yozildi$/)
     const sales = await salesHeld()
     expect(sales.map((sale) => [sale.status, Number(sale.total)])).toEqual([['pending', 9000]])
     expect(await stand.requestsTo('POST', /^\/v1\/sales$/)).toHaveLength(1)

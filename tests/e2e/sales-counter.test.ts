@@ -9,7 +9,8 @@ const NON = 'Лепёшка'
 // The machine is shared: give the page time to answer.
 const soon = { timeout: 10_000 }
 
-const stand = useStand({ page: 'file', user: 'cashier', prints: true })
+// The page's clock, so that the minute a request without an answer may still land is a jump.
+const stand = useStand({ page: 'file', user: 'cashier', prints: true, clock: true })
 const page = stand.page
 // Requests before this index belong to earlier tests.
 let mark = 0
@@ -315,6 +316,12 @@ describe('counter sale', () => {
     await stand.failNext({ path: `/v1/sales/${id}/complete`, method: 'POST', ...failure })
     await page.locator('[data-test="pay-now"]').click()
     await confirmButton().click()
+    if ('noAnswer' in failure) {
+      // It may still land: it waits in the strip, never called not done, until twice the client's 30 s have passed.
+      await expect.poll(() => page.locator('[data-test="counter-strip"]').count(), soon).toBe(1)
+      expect(await page.locator('[data-test="sale-error"]').count()).toBe(0)
+      await page.clock.fastForward(60_000)
+    }
     await expect
       .poll(() => page.locator('[data-test="sale-error"]').allInnerTexts().then((t) => t.join(' ')), soon)
       .toBe(`Продажа R-${String(id).padStart(6, '0')} создана с оплатой, но не завершена (${reason}). Завершите её в просмотре продажи.`)
