@@ -118,8 +118,8 @@ export type DialogPress = (typeof DIALOG_PRESSES)[number]
 /**
  * Presses through a dialog that sends one change, as the run says: its send and cancel buttons,
  * "check again", opening it again, away and back, a minute going by. After every press `holds`
- * is asserted, and the dialog, while open, always has a control to press; once closed, nothing is left not known (a
- * change left so reopens its dialog). Stops once `done` says the change was taken.
+ * is asserted, and the dialog, while open, always has a control to press; once closed, nothing is
+ * left not known (a change left so reopens its dialog). Stops once `done` says the change was taken.
  */
 export async function pressThroughDialog(run: {
   presses: readonly DialogPress[]
