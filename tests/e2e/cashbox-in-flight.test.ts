@@ -1,6 +1,7 @@
 import { beforeEach, describe, expect, it } from 'vitest'
 import { eventually, useStand } from './harness'
-import { failAfter } from './laterRequests'
+import { failAfter, passOnlyWhenChecked } from './laterRequests'
+import { MAY_LAND } from './settling'
 
 // An expense or a collection the service makes while its answer is lost. The seed: cash (Наличные)
 // and the card hold money; one expense of 30 000 for bread is recorded today.
@@ -8,6 +9,7 @@ import { failAfter } from './laterRequests'
 const stand = useStand({ reset: true })
 const page = stand.page
 
+/** What the page says once the service answered (a 500) and only the read-back failed: nothing more can land. */
 const NOT_KNOWN = 'Не удалось узнать, записал ли сервис изменение'
 const flat = (text: string) => text.replace(/\s+/g, ' ').trim()
 const money = (n: number) => new Intl.NumberFormat('ru-RU').format(n).replace(/\s/g, ' ')
@@ -30,7 +32,7 @@ beforeEach(async () => {
 })
 
 describe('an expense whose answer is lost', () => {
-  it('made by the service, its answer and the first read-back lost: the box pays it once', async () => {
+  it('made by the service, its answer and every read-back lost until checked: the box pays it once', async () => {
     const before = Number((await balance()).total.balance)
     await page.locator('[data-test="cashbox-expense"]').click()
     await expenseDialog().waitFor()
@@ -39,14 +41,16 @@ describe('an expense whose answer is lost', () => {
     await inExpense('expense-amount').locator('input').pressSequentially('15000')
     await inExpense('expense-comment').locator('textarea').pressSequentially('Салфетки')
     await stand.failNext({ path: '/v1/cashbox', method: 'POST', afterWork: true, noAnswer: true })
-    // The box's newest movement is read just before the send; the read-back after it fails.
-    await failAfter(page, stand, { path: '/v1/cashbox', method: 'GET', status: 502 })
+    // The box's newest movement is read just before the send; every read-back after it is lost but the one "check again" makes.
+    await passOnlyWhenChecked(page, 'GET', '/v1/cashbox')
     await inExpense('expense-save').click()
 
-    await eventually(() => inExpense('change-unsettled-text').innerText()).toBe(NOT_KNOWN)
+    // No answer: it may still land, and the dialog says so with the time left.
+    await eventually(() => inExpense('change-unsettled-text').innerText()).toMatch(MAY_LAND)
     expect(await inExpense('expense-save').isDisabled()).toBe(true)
-    // Nothing is on its way: cancel would close it, the page keeping the expense.
-    expect(await inExpense('expense-cancel').isDisabled()).toBe(false)
+    // Nothing is on its way: cancel would close it, the page keeping the expense (the lane's own
+    // re-reads meanwhile keep it a moment each).
+    await eventually(() => inExpense('expense-cancel').isDisabled()).toBe(false)
     expect(await inExpense('expense-comment').locator('textarea').isDisabled()).toBe(true)
     await page.keyboard.press('Escape')
     expect(await expenseDialog().isVisible()).toBe(true)
@@ -101,7 +105,7 @@ describe('a collection whose answer is lost', () => {
     await stand.failNext({ path: '/v1/cashbox/collect-all', method: 'POST', afterWork: true, noAnswer: true })
     await failAfter(page, stand, { path: '/v1/cashbox', method: 'GET', noAnswer: true })
     await page.locator('[data-test="confirm-ok"]').click()
-    await eventually(() => page.locator('[data-test="change-unsettled-text"]').innerText()).toBe(NOT_KNOWN)
+    await eventually(() => page.locator('[data-test="change-unsettled-text"]').innerText()).toMatch(MAY_LAND)
     await page.reload()
     await eventually(async () => flat(await toast().innerText())).toContain('Инкассация проведена на сумму')
     await eventually(async () => flat(await page.locator('[data-test="cashbox-total"]').innerText())).toBe('0 сум')

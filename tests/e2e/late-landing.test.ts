@@ -21,8 +21,12 @@ const RECHECK_MS = 5_000
 
 type Names = [ru: string, latin: string, cyrillic: string]
 
+/** Opens the create from the list, as a person does: what the list showed is what was there before the send. */
 async function typeExtra([ru, latin, cyrillic]: Names) {
-  await page.goto(stand.url('/extras/create'))
+  await page.goto(stand.url('/extras'))
+  await at('extras-table').locator('tbody tr').first().waitFor()
+  await at('extras-create').click()
+  await page.waitForURL(stand.url('/extras/create'))
   await retype(nameField('ru'), ru)
   await retype(nameField('uz_latin'), latin)
   await retype(nameField('uz_cyrillic'), cyrillic)
@@ -42,12 +46,11 @@ const madeElsewhere = ([ru, latin, cyrillic]: Names) =>
   stand.callService('POST', '/v1/extras', { name: { ru, uz_latin: latin, uz_cyrillic: cyrillic }, is_active: true })
 
 /**
- * Every read of the extras list but the first (the search before the send) fails until `open` is
- * called: the test makes records meanwhile and no read-back sees half of them.
+ * Every read of the extras list from now on fails until `open` is called: the test makes records
+ * meanwhile and no read-back sees half of them.
  */
-async function readsFailAfterFirst(): Promise<{ open: () => Promise<void> }> {
-  let reads = 0
-  const handler = (route: Route) => (reads++ === 0 ? route.fallback() : route.abort('connectionfailed'))
+async function readsFailUntilOpened(): Promise<{ open: () => Promise<void> }> {
+  const handler = (route: Route) => route.abort('connectionfailed')
   await page.route(/\/api\/v1\/extras\?/, handler)
   return { open: () => page.unroute(/\/api\/v1\/extras\?/, handler) }
 }
@@ -87,7 +90,7 @@ describe('a create that lands after the browser gave up', () => {
   it('that never lands, beside two the same made elsewhere: both shown; "It is not there" comes at the deadline, asks, and sends once', async () => {
     const names: Names = ['Кейтеринг', 'Keytering', 'Кейтеринг']
     await typeExtra(names)
-    const reads = await readsFailAfterFirst()
+    const reads = await readsFailUntilOpened()
     await stand.failNext({ path: '/v1/extras', method: 'POST', late: true })
     await at('form-save').click()
     await eventually(() => banner().innerText()).toContain('осталось')
@@ -118,7 +121,7 @@ describe('a create that lands after the browser gave up', () => {
   it('one of two candidates said to be it settles it held: nothing more is sent', async () => {
     const names: Names = ['Фокусник', 'Fokuschi', 'Фокусчи']
     await typeExtra(names)
-    const reads = await readsFailAfterFirst()
+    const reads = await readsFailUntilOpened()
     await stand.failNext({ path: '/v1/extras', method: 'POST', late: true })
     await at('form-save').click()
     await eventually(() => banner().innerText()).toContain('осталось')
@@ -138,7 +141,7 @@ describe('a create not known across a reload and a sign-out', () => {
   it('is told in the sign-out dialog, kept, and read back once when its user opens the form again', async () => {
     const names: Names = ['Аниматор', 'Animator', 'Аниматор']
     await typeExtra(names)
-    const reads = await readsFailAfterFirst()
+    const reads = await readsFailUntilOpened()
     await stand.failNext({ path: '/v1/extras', method: 'POST', late: true })
     await at('form-save').click()
     await eventually(() => banner().innerText()).toContain('осталось')

@@ -47,3 +47,47 @@ export async function holdAfter(page: Page, method: string, path: string, pass =
 export async function tokenOf(stand: Pick<StandFixture, 'callService'>, username: string, password: string): Promise<string> {
   return (await stand.callService('POST', '/v1/auth/login', { username, password })).token
 }
+
+type Pressed = { checkPresses?: number }
+
+/** Counts the presses of "check again" in the page, from now on and after every load. */
+function countCheckPresses() {
+  document.addEventListener(
+    'click',
+    (event) => {
+      if (!(event.target instanceof Element) || !event.target.closest('[data-test="change-check-again"]')) return
+      const page = window as unknown as Pressed
+      page.checkPresses = (page.checkPresses ?? 0) + 1
+    },
+    true,
+  )
+}
+
+/**
+ * Drops unanswered the page's requests of `method` to `path` after the next `pass` ones, until
+ * the first one after a press of "check again", which goes through, as all after it do: the
+ * lane's own re-reads never reach the service, so a test's press, not when the lane happens to
+ * read, is what settles a change. Gives the bodies of the requests it dropped or let through first.
+ */
+export async function passOnlyWhenChecked(page: Page, method: string, path: string, pass = 1): Promise<{ bodies: () => unknown[] }> {
+  await page.addInitScript(countCheckPresses)
+  await page.evaluate(countCheckPresses)
+  const bodies: unknown[] = []
+  let seen = 0
+  let open = false
+  await page.route(pathPattern(path), async (route) => {
+    if (route.request().method() !== method || open) return route.fallback()
+    seen += 1
+    if (seen <= pass) return route.fallback()
+    bodies.push(route.request().postDataJSON())
+    const pressed = await page.evaluate(() => {
+      const state = window as unknown as Pressed
+      const presses = state.checkPresses ?? 0
+      state.checkPresses = 0
+      return presses > 0
+    })
+    open = pressed
+    return pressed ? route.fallback() : route.abort('connectionfailed')
+  })
+  return { bodies: () => [...bodies] }
+}

@@ -1,20 +1,23 @@
 import { describe, expect, it, vi } from 'vitest'
 import type { Page } from 'playwright-core'
 import { eventually, retype, useStand } from './harness'
-import { failAfter, holdAfter, tokenOf } from './laterRequests'
+import { holdAfter, passOnlyWhenChecked, tokenOf } from './laterRequests'
 import { button, dialog as roomDialog, openRoom2 } from './roomDialog'
+import { MAY_LAND, SETTLING_MS } from './settling'
 
 // Money changes whose answers are lost, judged against what the service held just before they
 // were sent and by who made what is found: another account's record made in the window is never
 // taken for this one, and a room opened again for a new party is never settled by the old one.
 // The seed: Азиз owes 50 000 (debt 1); cash (Наличные) holds money; room 2 is occupied (347 000).
-// Each case from the seed, in a browser of its own, signed in as the administrator.
+// Each case from the seed, in a browser of its own, signed in as the administrator, on the page's
+// clock (the minute a request without an answer may still land is a jump).
 
 vi.setConfig({ testTimeout: 180_000 })
 
-const stand = useStand({ reset: true })
+const stand = useStand({ reset: true, clock: true })
 const page = stand.page
 
+/** What a screen says once nothing more can land and the read-back could not tell. */
 const NOT_KNOWN = 'Не удалось узнать, записал ли сервис изменение'
 const toast = () => page.locator('[data-test="toast"]')
 const flat = (text: string) => text.replace(/\s+/g, ' ').trim()
@@ -104,15 +107,16 @@ describe('a repayment whose answer is lost', () => {
   it('not known, the dialog closes while nothing is on its way; the page keeps it with "check again", which settles it once', async () => {
     await startRepayment()
     await stand.failNext({ path: '/v1/debts/1/pay', method: 'POST', afterWork: true, noAnswer: true })
-    await failAfter(page, stand, { path: '/v1/debts/1', method: 'GET', noAnswer: true })
+    // After the mark, every read of the debt is lost but the one "check again" makes.
+    await passOnlyWhenChecked(page, 'GET', '/v1/debts/1')
     await inDialog('repayment-pay').click()
-    await eventually(() => inDialog('change-unsettled-text').innerText()).toBe(NOT_KNOWN)
+    await eventually(() => inDialog('change-unsettled-text').innerText()).toMatch(MAY_LAND)
     expect(await inDialog('repayment-pay').isDisabled()).toBe(true)
     await inDialog('repayment-cancel').click()
     await page.locator('[data-test="repayment-dialog"]').waitFor({ state: 'hidden' })
 
     const onPage = page.locator('[data-test="change-unsettled"]')
-    await eventually(() => onPage.locator('[data-test="change-unsettled-text"]').innerText()).toBe(NOT_KNOWN)
+    await eventually(() => onPage.locator('[data-test="change-unsettled-text"]').innerText()).toMatch(MAY_LAND)
     // Other work goes on meanwhile: the client's card can be corrected.
     await page.locator('[data-test="client-edit"]').click()
     await page.locator('[data-test="client-dialog"]').waitFor()
@@ -193,7 +197,7 @@ describe('an expense whose answer is lost', () => {
     await stand.failNext({ path: '/v1/cashbox', method: 'POST', afterWork: true, noAnswer: true })
     await inExpense('expense-save').click()
 
-    await eventually(() => inExpense('change-unsettled-text').innerText()).toBe(NOT_KNOWN)
+    await eventually(() => inExpense('change-unsettled-text').innerText()).toMatch(MAY_LAND)
     expect(await inExpense('expense-save').isDisabled()).toBe(true)
     await inExpense('change-check-again').click()
     await eventually(() => inExpense('change-check-again').isEnabled()).toBe(true)
@@ -204,7 +208,7 @@ describe('an expense whose answer is lost', () => {
     // Closed, the expense stays on the page; the box's other work goes on.
     await inExpense('expense-cancel').click()
     await expenseDialog().waitFor({ state: 'hidden' })
-    await eventually(() => page.locator('[data-test="change-unsettled-text"]').innerText()).toBe(NOT_KNOWN)
+    await eventually(() => page.locator('[data-test="change-unsettled-text"]').innerText()).toMatch(MAY_LAND)
     await page.goto(stand.url('/debts/1'))
     await page.locator('[data-test="debt-pay"]').click()
     const repayment = page.locator('[data-test="repayment-dialog"]')
@@ -214,9 +218,13 @@ describe('an expense whose answer is lost', () => {
     await repayment.locator('[data-test="repayment-pay"]').click()
     await eventually(() => toast().innerText()).toBe('Платёж принят')
 
-    // Back at the box, the expense not known is read back before another can be made.
+    // Back at the box after the minute, the expense not known is read back before another can be
+    // made: still the person's to tell, now with sending again offered.
+    await page.clock.fastForward(SETTLING_MS)
     await page.goto(stand.url('/cashbox'))
     await eventually(() => inExpense('change-unsettled-text').innerText()).toBe(NOT_KNOWN)
+    await eventually(() => inExpense('change-candidate').count()).toBe(2)
+    expect(await inExpense('change-not-there').count()).toBe(1)
     expect(await inExpense('expense-save').isDisabled()).toBe(true)
     expect(await postsSent()).toBe(1)
   })
@@ -241,7 +249,7 @@ describe('a room line whose answer is lost', () => {
     await stand.failNext({ path: '/v1/room-orders', method: 'POST', afterWork: true, noAnswer: true })
     await addSamsa('2')
     const banner = roomDialog(page).locator('[data-test="change-unsettled"]')
-    await eventually(() => banner.locator('[data-test="change-unsettled-text"]').innerText()).toBe(NOT_KNOWN)
+    await eventually(() => banner.locator('[data-test="change-unsettled-text"]').innerText()).toMatch(MAY_LAND)
     await banner.locator('[data-test="change-check-again"]').click()
     await eventually(() => banner.locator('[data-test="change-check-again"]').isEnabled()).toBe(true)
     expect(await button(page, 'room-checkout').isDisabled()).toBe(true)

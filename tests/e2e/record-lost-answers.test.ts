@@ -210,15 +210,18 @@ describe('a create of each kind, its answer lost after the work, save pressed ag
       await kind.type(`bare${kind.kind}`)
       await stand.failNext({ path: kind.path, method: 'POST', afterWork: true, status: 503, body: { message: 'Сбой' } })
       await page.locator('[data-test$="-save"]').first().click()
-      // It may be an older record of the same name: the program cannot tell, and says so.
-      await eventually(() => banner().innerText()).toContain('Не удалось узнать, записал ли сервис')
+      // A gateway's 503 may stand in front of a request still on its way; and what it finds may be an
+      // older record of the same name: the program cannot tell, waits, and says so.
+      await eventually(() => banner().innerText()).toMatch(MAY_LAND)
       expect(page.url()).toBe(stand.url(kind.form))
+      // The countdown shows from the moment the answer is missed; the read-back follows it.
+      await eventually(async () => (await readsSince(kind.path, reads)).length).toBeGreaterThan(0)
+      await eventually(() => page.locator('[data-test="change-check-again"]').isEnabled()).toBe(true)
       const read = await readsSince(kind.path, reads)
-      expect(read.length).toBeGreaterThan(0)
       for (const keys of read) expect(keys).toEqual(['page', 'per_page', 'sort'])
       expect(await kind.count(`bare${kind.kind}`)).toBe(1)
-      // What is left not known would be read back on the next visit of the form.
-      await page.evaluate(() => sessionStorage.clear())
+      // What is left not known (kept on the device) would be read back on the next visit of the form.
+      await page.evaluate(() => localStorage.removeItem('unsettled_changes'))
     },
   )
 })

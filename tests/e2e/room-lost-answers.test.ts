@@ -3,6 +3,7 @@ import type { Locator, Page } from 'playwright-core'
 import { eventually, failPrints, retype, useStand } from './harness'
 import { failAfter } from './laterRequests'
 import { ALL, button, dialog, kitchenJobs, line, moneyActions, openRoom2, text } from './roomDialog'
+import { MAY_LAND } from './settling'
 
 // Seed: room 2 "Зал 2" occupied with Плов ×3, Шашлык из баранины 750 g and an extra. The
 // stand-in does the work and then loses its answer; the room is read back, never sent again.
@@ -114,7 +115,8 @@ describe('other changes of the room whose answers are lost', () => {
     await quantity.press('Enter')
     await page.locator('[data-test="quantity-dialog"]').waitFor({ state: 'detached' })
     await eventually(() => dialog(page).locator('[data-test="room-line"]').count()).toBe(3)
-    await eventually(() => text(dialog(page).locator('[data-test="change-unsettled-text"]'))).toContain('Не удалось узнать, записал ли сервис')
+    // No answer: it may still land, and the room says so with the time left.
+    await eventually(() => text(dialog(page).locator('[data-test="change-unsettled-text"]'))).toMatch(MAY_LAND)
     expect(await moneyActions(page)).toEqual(ALL(false))
     expect((await toasts(page)).filter((toast) => toast === 'Самса (2 шт)')).toHaveLength(0)
     expect(await bodies('POST', '/v1/room-orders')).toEqual([{ room_id: 2, product_id: 4, quantity: 2 }])

@@ -151,8 +151,14 @@ describe('a waiter serves a room', () => {
       notes: 'день рождения',
       debt: { client_name: 'Otabek', client_phone: '+998 97 111 22 33' },
     })
-    // The new client is made by the checkout alone: nothing is asked before it.
-    expect((await stand.requests()).slice(asked)[0]).toMatchObject({ method: 'POST', path: '/api/v1/room-orders/2/checkout' })
+    // The new client is made by the checkout alone: before it, only the room and its sales are read
+    // (what its read-back would judge against), nothing of the clients.
+    const since = (await stand.requests()).slice(asked).map((r) => [r.method, r.path])
+    expect(since.slice(0, since.findIndex(([method]) => method !== 'GET') + 1)).toEqual([
+      ['GET', '/api/v1/room-orders/2'],
+      ['GET', '/api/v1/sales'],
+      ['POST', '/api/v1/room-orders/2/checkout'],
+    ])
     expect(await stand.callService('GET', `/v1/clients/search?phone=${encodeURIComponent('+998971112233')}`)).toMatchObject({ found: true, client: { name: 'Otabek' } })
     // The whole board again, and the shared cash-box balance.
     await eventually(async () => (await stand.requestsTo('GET', '/v1/room-orders')).length).toBe(2)

@@ -24,8 +24,8 @@ export const USER_REREAD_STORAGE_KEY = 'user_reread'
 export const KITCHEN_SENT_STORAGE_KEY = 'kitchen_sent'
 
 /**
- * Session storage: the changes whose outcome is not known yet, by the screen that sent them, so
- * that a screen left and entered again (or reloaded) reads them back before anything is sent again;
- * removed at sign-out.
+ * Local storage: the changes whose outcome is not known yet, by their user and the screen that
+ * sent them, so that a screen left and entered again (or reloaded, or after a restart or the next
+ * sign-in of that user) reads them back before anything is sent again; kept until settled.
  */
 export const UNSETTLED_CHANGES_STORAGE_KEY = 'unsettled_changes'

@@ -18,7 +18,7 @@ import ExpenseDialog from '@/pages/cashbox/ExpenseDialog.vue'
 import { useExpense } from '@/pages/cashbox/useExpense'
 import ChangeCheck from '@/components/ChangeCheck.vue'
 import CashboxPage from '@/pages/cashbox/CashboxPage.vue'
-import { ANSWERS, ANSWER_NAMES, DIALOG_PRESSES, failed, kept, mountScreen, press, pressable, pressThroughDialog, script, settle, typeInto, type AnswerName, type Screen, WHOLE_RUN } from '../debts/lostAnswers'
+import { ANSWERS, ANSWER_NAMES, DIALOG_PRESSES, failed, holdClock, kept, mountScreen, press, pressable, pressThroughDialog, script, settle, typeInto, type AnswerName, type Screen, waitOutLanding, WHOLE_RUN } from '../debts/lostAnswers'
 import { balance, CASH } from '../records/builders'
 
 // Sales keep coming in: the box always holds money, so only the lock stops a second send.
@@ -31,9 +31,11 @@ const BALANCE = balance([{ payment_type_id: 1, name: 'Наличные', balance
 
 beforeEach(() => {
   sessionStorage.clear()
+  holdClock()
   vi.spyOn(console, 'error').mockImplementation(() => undefined)
 })
 afterEach(() => {
+  vi.useRealTimers()
   vi.restoreAllMocks()
   document.body.innerHTML = ''
 })
@@ -111,6 +113,8 @@ describe('an expense whose answer may be lost', () => {
   test.prop([runs.answers, runs.readBacks, fc.array(fc.constantFrom(...DIALOG_PRESSES), { minLength: 1, maxLength: 14 })], {
     numRuns: 25,
   })('is paid out once at most, told once when paid, and never leaves the cashier without a control', async (answers, readBacks, presses) => {
+    // Each run on a clean device: a change an earlier run left kept is not this run's.
+    localStorage.clear()
     const service = boxService(answers, readBacks)
     let { pinia, successes } = freshStores()
     let saved = 0
@@ -160,9 +164,11 @@ describe('an expense whose answer may be lost', () => {
 })
 
 describe('a collection whose answer may be lost', () => {
-  test.prop([runs.answers, runs.readBacks, fc.array(fc.constantFrom('collect', 'confirm', 'cancel', 'check', 'revisit'), { minLength: 1, maxLength: 14 })], {
+  test.prop([runs.answers, runs.readBacks, fc.array(fc.constantFrom('collect', 'confirm', 'cancel', 'check', 'revisit', 'wait'), { minLength: 1, maxLength: 14 })], {
     numRuns: 25,
   })('empties the box once at most, told once when it did, and never leaves the cashier without a control', async (answers, readBacks, presses) => {
+    // Each run on a clean device: a change an earlier run left kept is not this run's.
+    localStorage.clear()
     const service = boxService(answers, readBacks)
     let { pinia, successes } = freshStores()
     let told = 0
@@ -175,6 +181,7 @@ describe('a collection whose answer may be lost', () => {
       if (step === 'confirm') await press('confirm-ok')
       if (step === 'cancel') await press('confirm-cancel')
       if (step === 'check') await press('change-check-again')
+      if (step === 'wait') await waitOutLanding()
       if (step === 'revisit') {
         told += successes()
         page.unmount()

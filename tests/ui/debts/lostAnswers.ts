@@ -1,6 +1,6 @@
 // For the properties over the screens that take money: a service whose answers may be lost
 // before or after it did the work, and a screen mounted whole, pressed as a person presses it.
-import { expect } from 'vitest'
+import { expect, vi } from 'vitest'
 import { nextTick, type Component, type Directive } from 'vue'
 import { mount, type VueWrapper } from '@vue/test-utils'
 import type { Pinia } from 'pinia'
@@ -10,6 +10,7 @@ import { i18n } from '@/core/i18n'
 import { createKit } from '@/core/vuetify'
 import '../kitShims'
 import { failed } from '../records/failed'
+import { SETTLING_MS } from '@/composables/useChanges'
 
 export { failed }
 
@@ -91,18 +92,34 @@ export async function typeInto(selector: string, text: string) {
   await settle()
 }
 
+/**
+ * The screens' clocks held still: a lane's countdown and its own re-reads move only when a run
+ * says so, never because a run happened to take a few seconds.
+ */
+export function holdClock() {
+  vi.useFakeTimers({ toFake: ['Date', 'setInterval', 'clearInterval'] })
+  vi.setSystemTime(new Date(2025, 11, 14, 12, 0))
+}
+
+/** A minute and more goes by: a request without an answer can no longer land, and the lane's next tick reads it back. */
+export async function waitOutLanding() {
+  vi.setSystemTime(Date.now() + SETTLING_MS)
+  vi.advanceTimersByTime(1000)
+  await settle()
+}
+
 /** A change left not known is kept for the next visit. */
 export const kept = () => localStorage.getItem('unsettled_changes') !== null
 
 /** What a person may do with a dialog that sends one change. */
-export const DIALOG_PRESSES = ['send', 'check', 'cancel', 'open', 'revisit'] as const
+export const DIALOG_PRESSES = ['send', 'check', 'cancel', 'open', 'revisit', 'wait'] as const
 export type DialogPress = (typeof DIALOG_PRESSES)[number]
 
 /**
  * Presses through a dialog that sends one change, as the run says: its send and cancel buttons,
- * "check again", opening it again, away and back. After every press `holds` is asserted, and the
- * dialog, while open, always has a control to press; once closed, nothing is left not known (a
- * change left so reopens its dialog). Stops once `done` says the change was taken.
+ * "check again", opening it again, away and back, a minute going by. After every press `holds`
+ * is asserted, and the dialog, while open, always has a control to press; once closed, nothing is
+ * left not known (a change left so reopens its dialog). Stops once `done` says the change was taken.
  */
 export async function pressThroughDialog(run: {
   presses: readonly DialogPress[]
@@ -120,6 +137,7 @@ export async function pressThroughDialog(run: {
     if (step === 'cancel') await press(cancel)
     if (step === 'open' && !run.dialog().props('modelValue')) await run.open()
     if (step === 'revisit') await run.revisit()
+    if (step === 'wait') await waitOutLanding()
     run.holds()
     if (run.dialog().props('modelValue')) {
       expect(pressable(send) || pressable('change-check-again') || pressable(cancel), `something to press after ${step}`).toBe(true)

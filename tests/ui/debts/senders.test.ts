@@ -16,16 +16,18 @@ import { useRepayment } from '@/pages/debts/useRepayment'
 import ChangeCheck from '@/components/ChangeCheck.vue'
 import { useAuthStore } from '@/core/stores/auth'
 import ClientEditDialog from '@/pages/debts/ClientEditDialog.vue'
-import { ANSWERS, ANSWER_NAMES, DIALOG_PRESSES, failed, kept, mountScreen, pressThroughDialog, script, settle, typeInto, type AnswerName, type Screen, WHOLE_RUN } from './lostAnswers'
+import { ANSWERS, ANSWER_NAMES, DIALOG_PRESSES, failed, holdClock, kept, mountScreen, pressThroughDialog, script, settle, typeInto, type AnswerName, type Screen, WHOLE_RUN } from './lostAnswers'
 import { CASH } from '../records/builders'
 
 const CLIENT: Client = { id: 2, name: 'Дилноза', phone: '+998935557788', phone2: '', notes: '', total_debt: '160000.00', debts_count: 1 }
 
 beforeEach(() => {
   sessionStorage.clear()
+  holdClock()
   vi.spyOn(console, 'error').mockImplementation(() => undefined)
 })
 afterEach(() => {
+  vi.useRealTimers()
   vi.restoreAllMocks()
   document.body.innerHTML = ''
 })
@@ -92,6 +94,8 @@ describe('a repayment whose answer may be lost', () => {
     fc.array(fc.boolean(), { minLength: 1, maxLength: 8 }),
     fc.array(fc.constantFrom(...DIALOG_PRESSES), { minLength: 1, maxLength: 14 }),
   ], { numRuns: 25 })('is taken once at most, accepted once when taken, and never leaves the cashier without a control', async (answers, readBacks, presses) => {
+    // Each run on a clean device: a change an earlier run left kept is not this run's.
+    localStorage.clear()
     const service = debtService(answers, readBacks)
     let { pinia, successes } = freshStores()
     let paid = 0
@@ -148,6 +152,7 @@ describe('a client correction whose answer may be lost', () => {
     fc.array(fc.constantFrom(...ANSWER_NAMES), { minLength: 1, maxLength: 8 }),
     fc.array(fc.constantFrom(...DIALOG_PRESSES), { minLength: 1, maxLength: 14 }),
   ], { numRuns: 25 })('is told saved once, only once the service holds it, and something can always be pressed', async (answers, presses) => {
+    localStorage.clear()
     let held: Client = { ...CLIENT }
     const answer = script(answers)
     const put = vi.spyOn(clientsApi, 'updateClient').mockImplementation((_id, body) => {
