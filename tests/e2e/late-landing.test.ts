@@ -75,7 +75,8 @@ describe('a create that lands after the browser gave up', () => {
     expect(await at('change-not-there').count()).toBe(0)
     const reads = (await stand.requestsTo('GET', '/v1/extras')).length
     await at('change-check-again').click()
-    await eventually(async () => (await stand.requestsTo('GET', '/v1/extras')).length).toBe(reads + 1)
+    // The lane's own re-read may come in the same moment: at least the one read, and no send (below).
+    await eventually(async () => (await stand.requestsTo('GET', '/v1/extras')).length).toBeGreaterThan(reads)
     await eventually(() => banner().innerText()).toContain('осталось')
     await page.clock.fastForward(RECHECK_MS)
     await eventually(secondsLeft).toBeLessThan(left)
