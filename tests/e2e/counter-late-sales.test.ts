@@ -181,12 +181,13 @@ describe('a sale not known across a reload and a sign-out', () => {
   it('is told, kept, read back once on the next sign-in of its user, and cooked once', async () => {
     const { p, jobs } = await atCounter()
     await payNowLate(p)
-    await p.reload()
-    await eventually(() => shown(at(strip(p), 'change-unsettled-text'))).toMatch(/осталось \d+ с$/)
-    // It lands (before the sign-out, whose token it carries), but the page cannot see it yet.
+    // It lands (before the sign-out, whose token it carries), but the page cannot see it yet: blind
+    // before the reload, so that no read-back already on its way can see it land.
     const readBacks = /\/api\/v1\/sales\?.*filter(%5B|\[)date_from/
     const blind = (route: Route) => route.abort('connectionfailed')
     await p.route(readBacks, blind)
+    await p.reload()
+    await eventually(() => shown(at(strip(p), 'change-unsettled-text'))).toMatch(/осталось \d+ с$/)
     await stand.land()
 
     await at(p, 'account-menu').click()
