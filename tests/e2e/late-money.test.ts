@@ -40,6 +40,7 @@ interface MoneyCase {
   confirm: () => Promise<void>
   /** The confirmation pressed again, as an impatient person does, though it is locked. */
   pressAgain: () => Promise<void>
+  /** One try at closing the dialog as a person does, Escape first. */
   close: () => Promise<void>
   reopen: () => Promise<void>
   /** The POST it is sent with. */
@@ -74,8 +75,10 @@ const repayment: MoneyCase = {
   pressAgain() {
     return at(this.dialog(), 'repayment-pay').click({ force: true })
   },
-  close() {
-    return at(this.dialog(), 'repayment-cancel').click()
+  async close() {
+    // The dialog keeps itself on Escape: it is closed with its cancel button.
+    await page.keyboard.press('Escape')
+    await at(this.dialog(), 'repayment-cancel').click({ timeout: 2_000 })
   },
   async reopen() {
     await page.locator('[data-test="debt-pay"]').click()
@@ -113,8 +116,9 @@ const expense: MoneyCase = {
   pressAgain() {
     return at(this.dialog(), 'expense-save').click({ force: true })
   },
-  close() {
-    return at(this.dialog(), 'expense-cancel').click()
+  async close() {
+    await page.keyboard.press('Escape')
+    await at(this.dialog(), 'expense-cancel').click({ timeout: 2_000 })
   },
   async reopen() {
     await page.locator('[data-test="cashbox-expense"]').click()
@@ -154,9 +158,7 @@ const roomLine: MoneyCase = {
     await samsa().click({ force: true })
     expect(await page.locator('[data-test="quantity-dialog"]').count()).toBe(0)
   },
-  close() {
-    return at(this.dialog(), 'room-dialog-close').click()
-  },
+  close: () => page.keyboard.press('Escape'),
   async reopen() {
     await page.locator('[data-test="room-card"][data-room="2"]').click()
     await at(this.dialog(), 'room-line').first().waitFor()
@@ -182,6 +184,22 @@ const roomLine: MoneyCase = {
   },
 }
 
+/**
+ * Closes the dialog, trying again while it stays: a dialog closes only while nothing is on its
+ * way, and the lane may be reading back on its own at the moment of a press.
+ */
+async function closeDialog(money: MoneyCase) {
+  await expect
+    .poll(
+      async () => {
+        if (await money.dialog().isVisible()) await money.close().catch(() => undefined)
+        return money.dialog().isHidden()
+      },
+      { timeout: 15_000, intervals: [500] },
+    )
+    .toBe(true)
+}
+
 /** Confirms the case's change with its request held on its way; the dialog says it may still land. */
 async function sendLate(money: MoneyCase) {
   await money.start()
@@ -203,11 +221,9 @@ describe.each([repayment, expense, roomLine])('$name whose request lands after t
     await money.pressAgain()
     await page.keyboard.press('Enter')
     await at(money.dialog(), 'change-check-again').click()
-    await page.keyboard.press('Escape')
-    // Closed (Escape may have closed it already), the page keeps it; opened again, it still says so.
-    if (await money.dialog().isVisible()) await money.close()
-    await money.dialog().waitFor({ state: 'hidden' })
-    await eventually(() => page.locator('[data-test="change-unsettled-text"]').first().innerText()).toMatch(MAY_LAND)
+    // Closed, the page keeps it; opened again, the dialog still says so.
+    await closeDialog(money)
+    await eventually(() => page.locator('[data-test="change-unsettled-text"]:visible').innerText()).toMatch(MAY_LAND)
     await money.reopen()
     await eventually(() => at(money.dialog(), 'change-unsettled-text').innerText()).toMatch(MAY_LAND)
     await money.pressAgain()
