@@ -195,7 +195,7 @@ async function closeDialog(money: MoneyCase) {
         if (await money.dialog().isVisible()) await money.close().catch(() => undefined)
         return money.dialog().isHidden()
       },
-      { timeout: 15_000, intervals: [500] },
+      { timeout: 15_000, interval: 500 },
     )
     .toBe(true)
 }
