@@ -408,6 +408,30 @@ describe('stand-in service: changes as the real service takes them', () => {
       expect([answer.status, answer.body.sale.status]).toEqual([200, 'completed'])
     })
 
+    it('leaves the next create pending though paid in full, however it reaches the service; the one after is completed', async () => {
+      await fresh()
+      const control = (path: string, body?: unknown) =>
+        fetch(`${service.url}/__control/${path}`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body ?? {}) })
+      const paid = async () => ({ ...sale, items: await example(), payments: cash(6876.842) })
+      expect((await control('leave-pending', { count: 0 })).status).toBe(400)
+
+      expect((await control('leave-pending')).status).toBe(200)
+      const answered = (await call('POST', '/v1/sales', await paid())).body.sale
+      const after = (await call('POST', '/v1/sales', await paid())).body.sale
+      expect([answered.status, (await call('GET', `/v1/sales/${answered.id}`)).body.sale.status, after.status]).toEqual(['pending', 'pending', 'completed'])
+
+      // Held on its way and landed later: left pending all the same.
+      await control('leave-pending')
+      await control('fail', { path: '/v1/sales', method: 'POST', late: true })
+      await call('POST', '/v1/sales', await paid()).catch(() => undefined)
+      await control('land')
+      const landed = (await call('GET', '/v1/sales?per_page=1&sort=-id')).body.sales[0]
+      expect([landed.id, landed.status]).toEqual([after.id + 1, 'pending'])
+      // Its completion is the service's usual one.
+      expect((await call('POST', `/v1/sales/${landed.id}/complete`)).body.sale.status).toBe('completed')
+      expect((await call('POST', `/v1/sales/${landed.id}/complete`)).status).toBe(422)
+    })
+
     // Sale 3 is pending with 64 000 due; room 2 is occupied with 347 000 due.
     it.each([
       { what: 'a completion of a sale with nothing paid', make: async () => ({ path: '/v1/sales/3/complete' }) },

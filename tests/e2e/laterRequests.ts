@@ -91,3 +91,22 @@ export async function passOnlyWhenChecked(page: Page, method: string, path: stri
   })
   return { bodies: () => [...bodies] }
 }
+
+/** Every toast the page shows, from its next load on, in the order shown. */
+export async function keepToasts(page: Page): Promise<() => Promise<string[]>> {
+  await page.addInitScript(() => {
+    const shown: string[] = []
+    ;(window as unknown as { __toasts: string[] }).__toasts = shown
+    new MutationObserver(() => {
+      const text = document.querySelector('[data-test="toast"]')?.textContent?.trim()
+      if (text && shown[shown.length - 1] !== text) shown.push(text)
+    }).observe(document, { subtree: true, childList: true, characterData: true })
+  })
+  return () => page.evaluate(() => (window as unknown as { __toasts?: string[] }).__toasts ?? [])
+}
+
+/** The stand-in leaves the next create of a sale pending though it is paid, as a service that completes later may. */
+export async function nextSaleLeftPending(stand: Pick<StandFixture, 'serviceUrl'>): Promise<void> {
+  const answer = await fetch(`${stand.serviceUrl}/__control/leave-pending`, { method: 'POST', headers: { 'Content-Type': 'application/json' }, body: '{}' })
+  if (!answer.ok) throw new Error(`leave-pending: ${answer.status}`)
+}

@@ -28,7 +28,9 @@
  * the request log and reseeds; GET /__control/requests lists the requests received;
  * POST /__control/products {sellable, unsellable?} adds a full-size catalogue (catalogueFill.js);
  * POST /__control/pending-sale {a sale's create body}, with a user's token, makes the sale with its
- * payments and leaves it pending, as the restaurant's service may (its completion then takes it).
+ * payments and leaves it pending, as the restaurant's service may (its completion then takes it);
+ * POST /__control/leave-pending {count?} leaves the next creates of a sale (1 by default) that
+ * reach /api/v1/sales pending, paid or not, whether answered, lost after the work or landed late.
  */
 import http from 'node:http'
 import { readdir } from 'node:fs/promises'
@@ -46,6 +48,13 @@ async function loadResources() {
   const dir = path.join(here, 'resources')
   const files = (await readdir(dir)).filter((name) => name.endsWith('.js')).sort()
   return Promise.all(files.map((name) => import(pathToFileURL(path.join(dir, name)).href)))
+}
+
+/** A sale just made, and its answer, as the service leaves it: pending, not completed. */
+function leftPending(db, answer) {
+  const sale = db.sales.find((row) => row.id === answer.sale.id)
+  Object.assign(sale, { status: 'pending', completed_at: null })
+  Object.assign(answer.sale, { status: 'pending', completed_at: null })
 }
 
 function seedAll(resources) {
@@ -71,7 +80,17 @@ export async function startFakeService({ port = 0, host = '127.0.0.1', log = fal
   const resources = await loadResources()
   const router = createRouter()
   for (const resource of resources) resource.routes?.(router.route)
-  const state = { db: seedAll(resources), requests: [], failures: new FailureInjector(), late: [] }
+  const state = { db: seedAll(resources), requests: [], failures: new FailureInjector(), late: [], leavePending: 0 }
+
+  /** A request carried out as the service does it: a create of a sale asked to stay pending stays so. */
+  async function carryOut(request) {
+    const answer = await router.handle({ ...request, db: state.db })
+    if (state.leavePending > 0 && request.method === 'POST' && request.url.pathname === '/api/v1/sales') {
+      state.leavePending -= 1
+      leftPending(state.db, answer)
+    }
+    return answer
+  }
 
   const server = http.createServer(async (req, res) => {
     const url = new URL(req.url ?? '/', 'http://127.0.0.1')
@@ -114,7 +133,7 @@ export async function startFakeService({ port = 0, host = '127.0.0.1', log = fal
         return
       }
       // A refusal did no work: its answer goes out as it is, and the failure is used up.
-      const answer = await router.handle({ method: req.method, url, body, headers: req.headers, db: state.db })
+      const answer = await carryOut({ method: req.method, url, body, headers: req.headers })
       if (failure) lose()
       else sendJson(res, 200, answer, cors)
     } catch (error) {
@@ -139,7 +158,7 @@ export async function startFakeService({ port = 0, host = '127.0.0.1', log = fal
       const landed = []
       for (const held of state.late.splice(0)) {
         try {
-          await router.handle({ ...held, db: state.db })
+          await carryOut(held)
           landed.push({ method: held.method, path: held.url.pathname, done: true })
         } catch (error) {
           if (!(error instanceof HttpError)) throw error
@@ -149,6 +168,7 @@ export async function startFakeService({ port = 0, host = '127.0.0.1', log = fal
       sendJson(res, 200, { success: true, landed }, cors)
     } else if (req.method === 'POST' && url.pathname === '/__control/reset') {
       state.late.length = 0
+      state.leavePending = 0
       state.failures.clear()
       state.requests.length = 0
       state.db = seedAll(resources)
@@ -166,10 +186,13 @@ export async function startFakeService({ port = 0, host = '127.0.0.1', log = fal
       const answer = await router.handle({
         method: 'POST', url: new URL('/api/v1/sales', url), body: await readBody(req), headers: req.headers, db: state.db,
       })
-      const sale = state.db.sales.find((row) => row.id === answer.sale.id)
-      Object.assign(sale, { status: 'pending', completed_at: null })
-      Object.assign(answer.sale, { status: 'pending', completed_at: null })
+      leftPending(state.db, answer)
       sendJson(res, 200, answer, cors)
+    } else if (req.method === 'POST' && url.pathname === '/__control/leave-pending') {
+      const count = (await readBody(req))?.count ?? 1
+      if (!Number.isInteger(count) || count < 1) throw new HttpError(400, { success: false, message: 'count must be a whole number of at least 1' })
+      state.leavePending = count
+      sendJson(res, 200, { success: true }, cors)
     } else if (req.method === 'GET' && url.pathname === '/__control/requests') {
       sendJson(res, 200, { success: true, requests: state.requests }, cors)
     } else {
