@@ -28,7 +28,7 @@ const cashier = SEEDED_USERS.find((user) => user.username === 'cashier')!
 
 type Timed = { layout: number; painted: number }
 type CounterRound = {
-  open: number; openPainted: number; allBuilt: number; keys: number[]; keysPainted: number[]; shown: number[]
+  open: number; openPainted: number; allBuilt: number; firstCards: number; asked: number; answered: number; keys: number[]; keysPainted: number[]; shown: number[]
   quantity?: Timed; payment?: Timed; error?: string
 }
 type PlainRound = { open: number; openPainted: number; fetched: number; keys: number[]; keysPainted: number[]; shown: number[]; error?: string }
@@ -228,7 +228,10 @@ for (const { size, window, full, figures } of results) {
   row('counter opened until its grid is painted', (f) => median(f.counter.map((r) => r.openPainted)),
     `plain grid painted ${plainOpen.toFixed(1)} ms (its fetch ${median(first.plain.map((r) => r.fetched)).toFixed(1)} ms); goal ≤ ${GOALS.openRatio} × it`)
   row('  … until laid out', (f) => median(f.counter.map((r) => r.open)), `plain grid laid out ${median(first.plain.map((r) => r.open)).toFixed(1)} ms`)
-  row('  … until every card is built and laid out', (f) => median(f.counter.map((r) => r.allBuilt ?? r.open)), 'the same as the above where all are built at once')
+  row('  … until every card is built and laid out', (f) => median(f.counter.map((r) => r.allBuilt)), 'the same as the above where all are built at once')
+  row('  … its first card shown (the stored catalogue)', (f) => median(f.counter.map((r) => r.firstCards)), '')
+  row('  … the catalogue asked for', (f) => median(f.counter.map((r) => r.asked)), '')
+  row('  … the catalogue answered', (f) => median(f.counter.map((r) => r.answered)), '')
   row(`a key of "${TEXT}" until painted, median`, (f) => median(f.counter.flatMap((r) => r.keysPainted)),
     `plain toggle ${median(first.plain.flatMap((r) => r.keysPainted)).toFixed(1)} ms; goal ≤ ${GOALS.keyMedian} ms`)
   row('  … the slowest of the seven', (f) => median(f.counter.map((r) => Math.max(...r.keysPainted))),

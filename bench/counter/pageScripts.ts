@@ -11,7 +11,7 @@
 // in the store, and a round starts once the page has nothing more to load.
 export const WATCH_REQUESTS = `
   if (!window.__requests) {
-    window.__requests = { open: 0, catalogue: 0, catalogueEnded: 0 }
+    window.__requests = { open: 0, catalogue: 0, catalogueSent: 0, catalogueEnded: 0 }
     const state = window.__requests
     const open = XMLHttpRequest.prototype.open
     XMLHttpRequest.prototype.open = function (method, url, ...rest) {
@@ -22,7 +22,10 @@ export const WATCH_REQUESTS = `
     XMLHttpRequest.prototype.send = function (...args) {
       const catalogue = this.__catalogue
       state.open++
-      if (catalogue) state.catalogue++
+      if (catalogue) {
+        state.catalogue++
+        state.catalogueSent = performance.now()
+      }
       this.addEventListener('loadend', () => {
         state.open--
         if (catalogue) {
@@ -79,8 +82,10 @@ const COMMON = `
 
 /**
  * Opens the counter from the sale list (arguments: products expected), types the search text key
- * by key (argument 2) and clears it. Answers { open, openPainted, allBuilt, keys, keysPainted, shown }:
- * open is until the grid's view is filled, allBuilt until every card is built and laid out.
+ * by key (argument 2) and clears it. Answers { open, openPainted, allBuilt, firstCards, asked, answered,
+ * keys, keysPainted, shown }: open is until the grid's view is filled with the fetched catalogue,
+ * allBuilt until every card is built and laid out, firstCards until the first card is shown (the
+ * catalogue the store held), asked and answered when the catalogue's request went out and came back.
  */
 export const COUNTER_ROUND = `
   const [count, text, done] = arguments
@@ -97,8 +102,10 @@ export const COUNTER_ROUND = `
   ;(async () => {
     const started = performance.now()
     document.querySelector('[data-test="sales-create"]').click()
+    let firstCards = NaN
     for (;;) {
       await new Promise((r) => setTimeout(r, 1))
+      if (Number.isNaN(firstCards) && shownCards() > 0) firstCards = performance.now() - started
       const answered = window.__requests.catalogue === 0 && window.__requests.catalogueEnded > started
       if (answered && inView()) break
       if (performance.now() - started > 30000) throw new Error('the counter did not show ' + count + ' cards')
@@ -134,7 +141,8 @@ export const COUNTER_ROUND = `
     }
     await type('')
     await painted()
-    done({ open, openPainted, keys: times, keysPainted: timesPainted, shown })
+    const asked = window.__requests.catalogueSent - started, answered = window.__requests.catalogueEnded - started
+    done({ open, openPainted, allBuilt, firstCards, asked, answered, keys: times, keysPainted: timesPainted, shown })
   })().catch((error) => done({ error: String(error) }))
 `
 

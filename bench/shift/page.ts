@@ -28,12 +28,24 @@ export class Page {
     await this.program.execute(CLICK, selector)
   }
 
-  /** Every overlay closed and its leave transition over; the toast, which closes on its own time, aside. */
-  private settled() {
-    return this.program.waitFor(
-      `return !document.querySelector('.v-overlay--active:not(.v-snackbar), .v-overlay:not(.v-snackbar) .v-overlay__content')`,
-      30_000,
-    )
+  /**
+   * Every overlay closed and its leave transition over; the toast, which closes on its own time, and
+   * the tooltips aside (a tooltip a press brought up stays until the pointer leaves, and its content
+   * stays in the page, hidden, once it has been shown).
+   */
+  private async settled() {
+    const open = `.v-overlay:not(.v-snackbar):not(.v-tooltip):is(.v-overlay--active, :has(> .v-overlay__content))`
+    try {
+      await this.program.waitFor(
+        `return ![...document.querySelectorAll('${open}')].some((o) => o.matches('.v-overlay--active') || o.querySelector(':scope > .v-overlay__content').getClientRects().length > 0)`,
+        30_000,
+      )
+    } catch (error) {
+      const left = await this.program.execute<string[]>(
+        `return [...document.querySelectorAll('${open}')].map((e) => e.className + ' ' + (e.textContent ?? '').slice(0, 80))`,
+      )
+      throw new Error(`${String(error)}; still open: ${JSON.stringify(left)}`)
+    }
   }
 
   async signIn() {

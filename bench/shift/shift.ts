@@ -302,6 +302,11 @@ function report(runs: Run[]) {
     }
     console.log(`    retained per page visit ${perStep(run, 'visits before', 'visits after', VISITS).text}`)
     console.log(`    reference: retained per plain overlay ${perStep(run, 'visits after', 'overlays after', OVERLAYS).text}`)
+    const atSignIn = run.categories.get('signIn')
+    if (atSignIn) {
+      const parts = Object.entries(atSignIn).map(([type, value]) => `${type} ${value.toFixed(1)}`)
+      console.log(`    the engine's account at sign-in (its memory timeline, MB): ${parts.join(', ')}`)
+    }
     const [early, late] = [run.categories.get(`sale ${WARMUP}`), run.categories.get(`sale ${SALES}`)]
     if (early && late && SALES > WARMUP) {
       const each = Object.keys(late).map((type) => `${type} ${signed((late[type] - (early[type] ?? 0)) / (SALES - WARMUP))}`)

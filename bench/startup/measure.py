@@ -9,7 +9,9 @@ form is usable. STARTUP_TIMELINE=1 also has the program report the steps of its 
 from the UI process, "web:…" from the page) and prints each step's median; the page's own
 phases (PHASES below, from its navigation entries and performance marks) are printed every run.
 STARTUP_COMPARE="label=path;…" runs other builds of the program alongside, and
-STARTUP_RENDERINGS="composited-gpu" this build again on those rendering paths, and
+STARTUP_RENDERINGS="composited-gpu" this build again on those rendering paths,
+STARTUP_ENVS="label=NAME=value,NAME=value;…" this build again with those variables set (the
+engine's JSC_… options), and
 STARTUP_WINDOWS ("1280x800,1024x600") the window sizes, each a run of its own.
 """
 import os, select, shutil, signal, statistics, subprocess, sys, tempfile, time
@@ -92,8 +94,9 @@ def pss_parts(pids):
 
 
 class Variant:
-    def __init__(self, name, binary, events, window, rendering=None):
+    def __init__(self, name, binary, events, window, rendering=None, extra_env=None):
         self.name, self.binary, self.events, self.rendering = name, binary, events, rendering
+        self.extra_env = extra_env or {}
         self.window = window
         # The CPU time of all its processes is read when this one arrives.
         self.ready = "sign-in-ready" if "sign-in-ready" in events else "dom-content-loaded"
@@ -110,6 +113,7 @@ class Variant:
             env["VELMORA_BENCH_TIMELINE"] = "1"
         if self.rendering is not None:
             env["VELMORA_BENCH_RENDERING"] = self.rendering
+        env.update(self.extra_env)
         started = time.time_ns()
         proc = subprocess.Popen([self.binary], env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                 start_new_session=True)
@@ -171,6 +175,10 @@ def variants_at(window):
              Variant("velmora", program, PROGRAM_EVENTS, window)]
     for rendering in filter(None, os.environ.get("STARTUP_RENDERINGS", "").split(";")):
         found.append(Variant(f"velmora, {rendering}", program, PROGRAM_EVENTS, window, rendering))
+    for entry in filter(None, os.environ.get("STARTUP_ENVS", "").split(";")):
+        label, settings = entry.split("=", 1)
+        extra = dict(setting.split("=", 1) for setting in settings.split(","))
+        found.append(Variant(label, program, PROGRAM_EVENTS, window, extra_env=extra))
     for other in filter(None, os.environ.get("STARTUP_COMPARE", "").split(";")):
         label, path = other.split("=", 1)
         found.append(Variant(label, path, PROGRAM_EVENTS, window))

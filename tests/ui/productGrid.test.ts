@@ -113,6 +113,42 @@ describe('the product grid', () => {
     expect(cards(wrapper).every((c) => c.disabled)).toBe(true)
   })
 
+  describe('a catalogue longer than the grid\'s view', () => {
+    const many = Array.from({ length: 150 }, (_, i) => product(i + 1, { name: `Блюдо ${i + 1}` }))
+    const allNames = many.map((p) => p.name)
+    const afterNextFrame = () => new Promise<void>((done) => requestAnimationFrame(() => setTimeout(done, 0)))
+
+    it('draws the cards in view first and the rest in order over the next frames, keeping those drawn', async () => {
+      const wrapper = mountGrid(many)
+      let drawn = cards(wrapper)
+      expect(drawn.length).toBeGreaterThan(0)
+      expect(drawn.length).toBeLessThan(many.length)
+      for (let frames = 0; drawn.length < many.length; frames++) {
+        expect(frames, 'frames until every card is drawn').toBeLessThan(many.length)
+        await afterNextFrame()
+        await wrapper.vm.$nextTick()
+        const now = cards(wrapper)
+        expect(now.length).toBeGreaterThan(drawn.length)
+        expect(now.slice(0, drawn.length)).toEqual(drawn)
+        drawn = now
+      }
+      expect(shownNames(wrapper)).toEqual(allNames)
+      cards(wrapper)[149].click()
+      expect(wrapper.emitted('pick')).toEqual([[many[149]]])
+    })
+
+    it.each([
+      ['typed after it opened', ''],
+      ['given as it opens', 'блюдо 14'],
+    ])('shows a card far down at once for a search %s, and all again once it is cleared', async (_, opening) => {
+      const wrapper = mountGrid(many, { search: opening })
+      await wrapper.setProps({ search: 'блюдо 14' })
+      expect(shownNames(wrapper)).toEqual(['Блюдо 14', ...allNames.filter((n) => /^Блюдо 14\d$/.test(n))])
+      await wrapper.setProps({ search: '' })
+      expect(shownNames(wrapper)).toEqual(allNames)
+    })
+  })
+
   it('keeps its cards for a catalogue fetched again, shows what changed, and picks the product as fetched', async () => {
     const stored = [product(1, { name: 'Плов', price: '45000.00' }), product(2, { name: 'Самса', price: '8000.00' })]
     const wrapper = mountGrid(stored)
