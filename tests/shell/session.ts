@@ -49,6 +49,11 @@ const SETTLED = `
     document.querySelectorAll('.v-overlay__scrim').length === arguments[0]
 `
 
+// No CSS transition is under way (an endless animation, such as a spinner's, is no transition).
+const TRANSITIONS_DONE = `
+  return document.getAnimations().every((a) => !(a instanceof CSSTransition) || a.playState !== 'running')
+`
+
 // The sidebar and the main area have finished moving: the drawer is open (or a rail) as asked and
 // the main area starts where it ends.
 const sidebarAt = (open: boolean) => `
@@ -115,6 +120,8 @@ export function session(program: Program, service: Service) {
   async function resize(size: Size) {
     await program.setWindowRect({ width: size.width, height: size.height })
     await program.waitFor(`return innerWidth === ${size.width} && innerHeight === ${size.height}`)
+    // The kit's main area moves its size with a transition: measured mid-way, it still has the old height.
+    await program.waitFor(TRANSITIONS_DONE)
   }
 
   /** The sidebar open or folded through the header's toggle, as a person does; only with no dialog open. */
