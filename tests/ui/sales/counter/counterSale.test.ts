@@ -12,10 +12,10 @@ import {
   kitchenTicketData,
   provisionalReceiptNumber,
   sameTotal,
-} from '@/pages/sales/counterSale'
-import { CLOCK_SLACK_MS, findCreatedSale, reachesBack, saleMarkOf, type CreateSent, type SaleMark } from '@/pages/sales/lostCreate'
+} from '@/pages/sales/counter/counterSale'
+import { CLOCK_SLACK_MS, findCreatedSale, reachesBack, saleMarkOf, type CreateSent, type SaleMark } from '@/pages/sales/counter/lostCreate'
 import { choosableExtras, pickedText } from '@/core/cartPieces'
-import { cart, extra, product, sale } from '../records/builders'
+import { cart, extra, product, sale } from '../../records/builders'
 
 const kabob = product(2, { name: 'Kabob', price: '45000.00', is_weighed: true, is_kitchen: true })
 const cola = product(3, { name: 'Cola', price: 8000 })

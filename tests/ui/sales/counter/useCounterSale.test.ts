@@ -7,7 +7,7 @@ import { useAppStore } from '@/core/stores/app'
 import { emptyDebtForm, emptySearchState, splitResult, startingRows } from '@/core/money'
 import type { Sale, SaleCreateBody } from '@/core/types/sales'
 import type { PaymentSplitConfirmation } from '@/core/money'
-import { dish, extra, names } from '../records/builders'
+import { dish, extra, names } from '../../records/builders'
 
 // The service as the counter meets it, in memory: each answer can be given, refused, or lost on
 // its way before or after the service did the work (no answer, a 5xx, an answer that cannot be read).
@@ -185,9 +185,9 @@ vi.mock('@/core/api/sales', () => ({ salesApi: service.salesApi }))
 vi.mock('@/core/api/products', () => ({ productsApi: service.productsApi }))
 vi.mock('@/core/api/extras', () => ({ extrasApi: service.extrasApi }))
 
-const { useCounterSale } = await import('@/pages/sales/useCounterSale')
+const { useCounterSale } = await import('@/pages/sales/counter/useCounterSale')
 const { SETTLING_MS } = await import('@/composables/useChanges')
-const { createBody } = await import('@/pages/sales/counterSale')
+const { createBody } = await import('@/pages/sales/counter/counterSale')
 
 const plov = dish(1, 'Плов', 45000, { name_translations: names('Плов', 'Palov', 'Палов') })
 const somsa = dish(4, 'Самса', 9000)

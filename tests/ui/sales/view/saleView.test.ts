@@ -12,9 +12,9 @@ import {
   paymentsTotal,
   saleReceipt,
   updateBody,
-} from '@/pages/sales/saleView'
+} from '@/pages/sales/view/saleView'
 import { readAmount, readDiscount, saleDue } from '@/core/money'
-import { extra, names, product, sale as saleRecord, saleItem } from '../records/builders'
+import { extra, names, product, sale as saleRecord, saleItem } from '../../records/builders'
 
 const plov = product(1, { name: 'Плов', price: '45000.00', is_kitchen: true, netto_short: 'порц.' })
 const kabob = product(2, { name: 'Kabob', price: 180000, is_weighed: true, is_kitchen: true, netto_short: 'г' })

@@ -6,7 +6,7 @@ import { fc, test } from '@fast-check/vitest'
 import { createPinia, setActivePinia } from 'pinia'
 import { useSalesStore } from '@/core/stores/sales'
 import type { Sale, SaleUpdateBody } from '@/core/types/sales'
-import { dish, extra, names } from '../records/builders'
+import { dish, extra, names } from '../../records/builders'
 import { SETTLING_MS } from '@/composables/useChanges'
 
 type Fate = 'given' | 'refused' | 'invalid' | 'lostBefore' | 'lostAfter' | 'brokeBefore' | 'brokeAfter' | 'unreadable'
@@ -79,8 +79,8 @@ const service = vi.hoisted(() => {
 
 vi.mock('@/core/api/sales', () => ({ salesApi: service.salesApi }))
 
-const { useSaleEdit } = await import('@/pages/sales/useSaleEdit')
-const { useSaleChanges } = await import('@/pages/sales/useSaleChanges')
+const { useSaleEdit } = await import('@/pages/sales/view/useSaleEdit')
+const { useSaleChanges } = await import('@/pages/sales/view/useSaleChanges')
 
 const CATALOGUE = [dish(1, 'Плов', 45000), dish(2, 'Manti', 30000), dish(6, 'Лепёшка', 5000, { is_kitchen: false })]
 const EXTRAS = [1, 2].map((id) => extra(id, { name: `Extra ${id}`, name_translations: names(`Extra ${id}`, '', '') }))

@@ -8,7 +8,7 @@ import { readDeliveryNotes, readReceiptDeliveryNotes } from '@/core/records/deli
 import { listOf } from '@/core/records/answers'
 import type { Cart, CartExtra, CartForm, CartLine } from '@/core/types/cart'
 import type { KitchenTicketData, ReceiptData } from '@/core/receipt'
-import { holdsLines, saleNotes } from './counterSale'
+import { holdsLines, saleNotes } from '../counter/counterSale'
 
 type Translate = (key: string) => string
 

@@ -12,7 +12,7 @@ import type { ApiResponse } from '@/core/api/client'
 import type { SaleAnswer } from '@/core/api/sales'
 import { buildKitchenTicket } from '@/core/receipt'
 import { useChanges, type ChangeKind, type ChangeLane, type ChangeResult } from '@/composables/useChanges'
-import { moneyText, sameTotal } from './counterSale'
+import { moneyText, sameTotal } from '../counter/counterSale'
 import { editKitchenTicket, holdsUpdate, isPending, type EditLine } from './saleView'
 
 /** What one save of the edit sent: the body, the lines it was built from (to know which were added now), its total. */

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest'
-import { activeFilterCount, salesListQuery, type SalesListFilters } from '@/pages/sales/salesListQuery'
+import { activeFilterCount, salesListQuery, type SalesListFilters } from '@/pages/sales/list/salesListQuery'
 
 const start: SalesListFilters = {
   page: 1,

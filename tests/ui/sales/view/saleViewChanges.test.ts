@@ -53,7 +53,7 @@ const service = vi.hoisted(() => {
 
 vi.mock('@/core/api/sales', () => ({ salesApi: service.salesApi }))
 
-const { useSaleChanges } = await import('@/pages/sales/useSaleChanges')
+const { useSaleChanges } = await import('@/pages/sales/view/useSaleChanges')
 
 let toasts: string[]
 let consoleError: ReturnType<typeof vi.spyOn>
