@@ -1,6 +1,6 @@
 // The sale view's changes: the edit, the completion and the cancellation, one at a time on the
 // lane of the sale shown, each read back by the sale itself when its answer is lost.
-import { effectScope, getCurrentScope, onScopeDispose, shallowRef, type EffectScope } from 'vue'
+import { shallowRef } from 'vue'
 import { t } from '@/core/i18n'
 import { logApiFailure } from '@/core/api/failureLog'
 import { recordOf } from '@/core/records/answers'
@@ -11,7 +11,8 @@ import { SALE_VIEW_INCLUDE, type CompletePendingBody, type Sale, type SaleUpdate
 import type { ApiResponse } from '@/core/api/client'
 import type { SaleAnswer } from '@/core/api/sales'
 import { buildKitchenTicket } from '@/core/receipt'
-import { useChanges, type ChangeKind, type ChangeLane, type ChangeResult } from '@/composables/useChanges'
+import type { ChangeKind, ChangeResult } from '@/composables/useChanges'
+import { useRecordLane } from '@/composables/useRecordLane'
 import { moneyText, sameTotal } from '../counter/counterSale'
 import { editKitchenTicket, holdsUpdate, isPending, type EditLine } from './saleView'
 
@@ -153,18 +154,14 @@ export function useSaleChanges(host: SaleChangesHost) {
   const kinds = [edit, complete, cancel]
 
   // One lane per sale: a change not known is kept under its sale and read back on its next visit.
-  let scope: EffectScope = effectScope(true)
-  // Until a sale is entered: a lane that keeps nothing.
-  const lane = shallowRef<ChangeLane>(scope.run(() => useChanges()) as ChangeLane)
-
-  if (getCurrentScope()) onScopeDispose(() => scope.stop())
+  // Until a sale is entered, a lane that keeps nothing.
+  const entered = shallowRef<string | null>(null)
+  // The lane follows at once: the page sends as soon as it has entered the sale.
+  const lane = useRecordLane(() => entered.value, kinds, undefined, 'sync')
 
   /** The view now shows sale `id`: its lane, with a change left not known read back first. */
   function enter(id: number) {
-    scope.stop()
-    scope = effectScope(true)
-    lane.value = scope.run(() => useChanges(`sale:${id}`)) as ChangeLane
-    if (Number.isFinite(id)) void lane.value.resume(kinds)
+    entered.value = Number.isFinite(id) ? `sale:${id}` : null
   }
 
   async function saveEdit(sent: SentEdit): Promise<SaveOutcome | undefined> {
