@@ -252,12 +252,9 @@ export function useCounterChanges({ printKitchen, goToSales, signedOut, errorTex
       name,
       label,
       mark: readMark,
-      async send(sent) {
-        const answer = await sales.createSale(sent.body)
-        // Done, but without the sale it made: which sale that is, the list tells.
-        if (answer.success === true && !recordOf(answer.sale)) return { ...answer, success: undefined } as unknown as SaleAnswer
-        return answer
-      },
+      send: (sent) => sales.createSale(sent.body),
+      // Done, but without the sale it made: which sale that is, the list tells.
+      whole: (answer) => recordOf(answer.sale) !== null,
       readBack: readCreated,
       describe: describeSale,
       done: (sent, result, chain) =>
