@@ -6,7 +6,6 @@ import {
   cartChanged,
   checkCart,
   cartTotals,
-  counterCompletionBody,
   createBody,
   isCartValid,
   kitchenTicketData,
@@ -130,23 +129,6 @@ describe('picked products and typed weights', () => {
     ['weighed without one: grams', product(2, { name: 'Шашлык', is_weighed: true }), 350, 'Шашлык (350 г)'],
   ])('%s', (_, picked, quantity, text) => {
     expect(pickedText(picked, quantity, t)).toBe(text)
-  })
-})
-
-describe('completing a sale paid at the counter', () => {
-  const payments = [{ payment_type_id: 1, amount: 20000 }]
-  it.each([
-    ['paid in full: the payments and the sale\'s discount', { payments, debtMode: false }, 5000, { payments, discount: 5000 }],
-    [
-      'a new client\'s debt goes flat, its notes as the debt\'s',
-      { payments, debtMode: true, debt: { client_name: 'Otabek', client_phone: '+998 97 000 11 22', client_notes: 'сосед', notes: 'до пятницы' } },
-      0,
-      { payments, discount: 0, client_name: 'Otabek', client_phone: '+998 97 000 11 22', client_notes: 'сосед', debt_notes: 'до пятницы' },
-    ],
-    ['a found client', { payments, debtMode: true, debt: { client_id: 4 } }, 0, { payments, discount: 0, client_id: 4 }],
-    ['a debtor typed, then paid in full: no debt', { payments, debtMode: false, debt: { client_id: 4 } }, 0, { payments, discount: 0 }],
-  ] as const)('%s', (_, result, discount, body) => {
-    expect(counterCompletionBody(result, discount)).toEqual(body)
   })
 })
 

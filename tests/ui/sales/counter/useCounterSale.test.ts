@@ -5,7 +5,7 @@ import { useCounterStore } from '@/core/stores/counter'
 import { useAuthStore } from '@/core/stores/auth'
 import { useAppStore } from '@/core/stores/app'
 import { emptyDebtForm, emptySearchState, splitResult, startingRows } from '@/core/money'
-import type { Sale, SaleCreateBody } from '@/core/types/sales'
+import type { SaleCreateBody } from '@/core/types/sales'
 import type { PaymentSplitConfirmation } from '@/core/money'
 import { dish, extra, names } from '../../records/builders'
 
@@ -187,7 +187,6 @@ vi.mock('@/core/api/extras', () => ({ extrasApi: service.extrasApi }))
 
 const { useCounterSale } = await import('@/pages/sales/counter/useCounterSale')
 const { SETTLING_MS } = await import('@/composables/useChanges')
-const { createBody } = await import('@/pages/sales/counter/counterSale')
 
 const plov = dish(1, 'Плов', 45000, { name_translations: names('Плов', 'Palov', 'Палов') })
 const somsa = dish(4, 'Самса', 9000)
@@ -282,60 +281,6 @@ async function settled(page: ReturnType<typeof visit>) {
 
 const kitchenIds = () => kitchen.map((text) => /ID: (\d+)/.exec(text)?.[1])
 
-/**
- * A sale saved unpaid that the counter holds for its payment: the cart it was made from, frozen,
- * as the counter keeps it; its kitchen ticket went when it was made.
- */
-function heldSale(quantity: number) {
-  visit().pick({ product: plov, quantity })
-  const store = useCounterStore()
-  const cart = JSON.parse(JSON.stringify(store.draft))
-  const id = service.state.nextId++
-  const body = createBody(cart)
-  service.state.sales.set(id, { id, status: 'pending', body, user: 2, created_at: new Date().toISOString(), payments: [], prices: new Map(service.state.prices) })
-  service.state.bodies.set(id, body)
-  store.claimSale(id)
-  store.clearDraft()
-  store.hold({ sale: service.salesApi.recordOf(id) as unknown as Sale, cart, panel: null })
-  return id
-}
-
-describe('the counter holds a sale saved unpaid, to be paid there', () => {
-  it('comes back to the held sale after leaving, frozen, and completes that one with the payment confirmed', async () => {
-    heldSale(2)
-    const again = visit()
-    expect(again.locked.value).toBe(true)
-    expect(again.panelOpen.value).toBe(true)
-    expect(again.cart.value.lines.map((line) => [line.product.id, line.quantity])).toEqual([[1, 2]])
-    await settled(again)
-    expect(again.controls.value).toMatchObject({ edit: false, save: false, confirm: true, leavePending: true })
-
-    // Its completion refused once: still held, confirmed again.
-    service.state.fates = ['invalid']
-    await again.pay(paidInFull(again.totals.value.total))
-    expect(again.errorText.value).toBe('Invalid')
-    expect(useCounterStore().held?.sale.id).toBe(1)
-    await again.pay(paidInFull(again.totals.value.total))
-    expect(service.state.creates).toHaveLength(0)
-    expect(service.state.completesSent).toEqual([])
-    expect(service.state.completions).toEqual([{ id: 1, body: { payments: [{ payment_type_id: 1, amount: 90000 }], discount: 0 } }])
-    expect(service.state.sales.get(1)?.status).toBe('completed')
-    expect(useCounterStore().held).toBeNull()
-    expect([left, kitchenIds()]).toEqual([1, []])
-  })
-
-  it('a sale cancelled from its view is let go on entering: its cart is the cashier\'s again, free to change', async () => {
-    heldSale(1)
-    service.state.sales.get(1)!.status = 'cancelled'
-    const again = visit()
-    await settled(again)
-    expect(again.locked.value).toBe(false)
-    expect(useCounterStore().held).toBeNull()
-    expect(again.cart.value.lines.map((line) => [line.product.id, line.quantity])).toEqual([[1, 1]])
-    expect(service.state.completions).toEqual([])
-  })
-})
-
 describe('a sale paid now is one create with its payments', () => {
   it('paid in full: the service completes it from the create, so no completion is sent', async () => {
     const page = visit()
@@ -375,7 +320,7 @@ describe('a sale paid now is one create with its payments', () => {
       expect([service.state.sales.get(1)?.status, left, kitchenIds()]).toEqual([status, gone, ['1']])
       if (toast) expect(useAppStore().toast.message).toBe(toast)
       else expect(page.errorText.value).toMatch(/^Продажа R-1 создана с оплатой, но не завершена \(.+\)\. Завершите её в просмотре продажи\.$/)
-      expect([page.cart.value.lines, page.held.value, page.lane.locked.value, page.panelOpen.value]).toEqual([[], null, false, false])
+      expect([page.cart.value.lines, page.lane.locked.value, page.panelOpen.value]).toEqual([[], false, false])
       await page.pay(paidInFull(page.totals.value.total))
       expect(service.state.creates).toHaveLength(1)
     } finally {
@@ -574,7 +519,7 @@ describe('what the service records is what the cashier confirmed', () => {
       type: 'warning',
       message: 'Продажа R-1 создана с оплатой, но сервис записал 100\u00a0000 сум, а в корзине было 90\u00a0000 сум: цена изменилась. Больше ничего не отправлено: проверьте продажу в её просмотре.',
     })
-    expect([left, kitchenIds(), page.held.value, useCounterStore().draft.lines]).toEqual([1, ['1'], null, []])
+    expect([left, kitchenIds(), useCounterStore().draft.lines]).toEqual([1, ['1'], []])
 
     // The price fell instead: a service that takes no more than is due refuses, and nothing is made.
     service.state.prices.set(plov.id, 40000)
@@ -599,10 +544,10 @@ describe('what the service records is what the cashier confirmed', () => {
 const FATES: Fate[] = ['given', 'refused', 'invalid', 'lostBefore', 'lostAfter', 'brokeBefore', 'brokeAfter', 'unreadable']
 
 describe('a cashier who wants one cart sold, whatever the service does', () => {
-  type Press = 'pay' | 'save' | 'check' | 'leave' | 'reload' | 'leavePending' | 'reprice' | 'repriceUnlisted'
+  type Press = 'pay' | 'save' | 'check' | 'leave' | 'reload' | 'reprice' | 'repriceUnlisted'
   test.prop([
     fc.array(fc.constantFrom(...FATES), { maxLength: 24 }),
-    fc.array(fc.constantFrom<Press>('pay', 'pay', 'save', 'check', 'check', 'leave', 'reload', 'leavePending', 'reprice', 'repriceUnlisted'), { minLength: 1, maxLength: 14 }),
+    fc.array(fc.constantFrom<Press>('pay', 'pay', 'save', 'check', 'check', 'leave', 'reload', 'reprice', 'repriceUnlisted'), { minLength: 1, maxLength: 14 }),
   ])('the service never holds it twice; its kitchen ticket and completion follow once, only for a sale it holds; something can always be pressed', async (fates, presses) => {
     sessionStorage.clear()
     localStorage.clear()
@@ -614,15 +559,14 @@ describe('a cashier who wants one cart sold, whatever the service does', () => {
     page.pick({ product: plov, quantity: 1 })
     for (const press of presses) {
       await settled(page)
-      if (left > 0 || (service.state.sales.size > 0 && !notKnown(page) && !page.held.value)) break
+      if (left > 0 || (service.state.sales.size > 0 && !notKnown(page))) break
       // What the screen offers at rest: a control to use, or "check again".
       expect(Object.values(page.controls.value).includes(true) || canCheck(page)).toBe(true)
       if (press === 'pay') {
-        if (!page.held.value) page.panelOpen.value = page.controls.value.payNow
-        if (page.held.value || page.panelOpen.value) await page.pay(paidInFull(page.totals.value.total))
+        page.panelOpen.value = page.controls.value.payNow
+        if (page.panelOpen.value) await page.pay(paidInFull(page.totals.value.total))
       } else if (press === 'save') await page.saveUnpaid()
       else if (press === 'check') await checkAll(page)
-      else if (press === 'leavePending') page.leavePending()
       else if (press === 'reprice' || press === 'repriceUnlisted') {
         // Unlisted: the service charges the new price while its catalogue still lists the old one.
         if (press === 'repriceUnlisted') service.state.listed ??= new Map(service.state.prices)
@@ -663,7 +607,7 @@ describe('what was sent is what is held and cooked', () => {
     | { kind: 'extra'; extra: number; price: number }
     | { kind: 'discount'; amount: number }
     | { kind: 'notes'; text: string }
-  type Step = { action: 'pay' | 'save' | 'check' | 'leave' | 'leavePending' | 'cancelElsewhere' | 'completeElsewhere' | 'edit'; edits: Edit[]; pressAgain: boolean }
+  type Step = { action: 'pay' | 'save' | 'check' | 'leave' | 'cancelElsewhere' | 'completeElsewhere' | 'edit'; edits: Edit[]; pressAgain: boolean }
 
   const edit = fc.oneof(
     fc.record({ kind: fc.constant('pick' as const), product: fc.nat({ max: CATALOGUE.length - 1 }), quantity: fc.integer({ min: 1, max: 900 }) }),
@@ -673,7 +617,7 @@ describe('what was sent is what is held and cooked', () => {
     fc.record({ kind: fc.constant('notes' as const), text: fc.constantFrom('', 'Без лука', 'острый', '  ') }),
   )
   const step = fc.record({
-    action: fc.constantFrom<Step['action']>('pay', 'pay', 'save', 'check', 'leave', 'leavePending', 'cancelElsewhere', 'completeElsewhere', 'edit'),
+    action: fc.constantFrom<Step['action']>('pay', 'pay', 'save', 'check', 'leave', 'cancelElsewhere', 'completeElsewhere', 'edit'),
     edits: fc.array(edit, { maxLength: 4 }),
     pressAgain: fc.boolean(),
   })
@@ -706,7 +650,7 @@ describe('what was sent is what is held and cooked', () => {
     let idle = 0
     while (idle < 3) {
       await new Promise((resolve) => setTimeout(resolve, 0))
-      if (page.sending.value) expect(page.controls.value).toMatchObject({ edit: false, save: false, payNow: false, panel: false, confirm: false, leavePending: false })
+      if (page.sending.value) expect(page.controls.value).toMatchObject({ edit: false, save: false, payNow: false, panel: false, confirm: false })
       const change = edits.shift()
       if (change) apply(page, change)
       if (step.pressAgain && page.sending.value) {
@@ -731,7 +675,7 @@ describe('what was sent is what is held and cooked', () => {
       .map(({ item, product }) => (product.is_weighed ? `#B#${product.name} - ${item.quantity} g` : `#B#${product.name} x ${item.quantity}`))
 
   test.prop([fc.array(step, { minLength: 1, maxLength: 10 }), fates])(
-    'edits made on the way never reach the kitchen or the held sale; every state leaves a control to use; one POST and one ticket per sale',
+    'edits made on the way never reach the kitchen; every state leaves a control to use; one POST and one ticket per sale',
     async (steps, given) => {
       sessionStorage.clear()
       localStorage.clear()
@@ -745,15 +689,14 @@ describe('what was sent is what is held and cooked', () => {
         const posts = service.state.creates.length
         let started: Promise<unknown> | null = null
         if (current.action === 'pay') {
-          if (!page.held.value && !page.panelOpen.value) page.panelOpen.value = page.controls.value.payNow
-          if (page.held.value || page.panelOpen.value) started = page.pay(paidInFull(page.totals.value.total))
+          if (!page.panelOpen.value) page.panelOpen.value = page.controls.value.payNow
+          if (page.panelOpen.value) started = page.pay(paidInFull(page.totals.value.total))
         } else if (current.action === 'save') started = page.saveUnpaid()
         else if (current.action === 'check') started = checkAll(page)
         else if (current.action === 'leave' || left > 0) {
           left = 0
           page = visit()
-        } else if (current.action === 'leavePending') page.leavePending()
-        else if (current.action !== 'edit') {
+        } else if (current.action !== 'edit') {
           const status = current.action === 'cancelElsewhere' ? 'cancelled' : 'completed'
           for (const sale of service.state.sales.values()) if (sale.status === 'pending') sale.status = status
         }
@@ -761,14 +704,8 @@ describe('what was sent is what is held and cooked', () => {
         // At most one sale posted per confirmation.
         expect(service.state.creates.length - posts).toBeLessThanOrEqual(1)
 
-        // At rest: some control can be used ("check again" while not known), and a held sale is the body that was sent.
-        const controls = page.controls.value
-        expect(Object.values(controls).includes(true) || canCheck(page)).toBe(true)
-        const held = useCounterStore().held
-        if (held && !notKnown(page)) {
-          expect(controls).toMatchObject({ confirm: true, leavePending: true })
-          expect(createBody(held.cart)).toEqual(service.state.bodies.get(held.sale.id))
-        }
+        // At rest: some control can be used ("check again" while not known).
+        expect(Object.values(page.controls.value).includes(true) || canCheck(page)).toBe(true)
       }
       expect(service.state.secondPosts).toBe(0)
       // One kitchen ticket per sale, holding exactly the kitchen lines of the body that made it.
@@ -816,24 +753,10 @@ describe('an unfinished cart is kept', () => {
     expect(useCounterStore().claimSale(1)).toBe(false)
   })
 
-  it('a held sale comes back after the reload and is read again: done elsewhere, the counter is free', async () => {
-    heldSale(1)
-    const again = reload()
-    expect(again.held.value?.sale.id).toBe(1)
-    await settled(again)
-    service.state.sales.get(1)!.status = 'completed'
-    const read = reload()
-    await vi.waitFor(() => expect(read.held.value).toBeNull())
-    expect(read.cart.value.lines).toEqual([])
-    expect(read.controls.value.edit).toBe(true)
-  })
-
-  it('ends at sign-out: the held sale is let go (still pending on the service) and the cart is forgotten', async () => {
-    heldSale(1)
+  it('ends at sign-out: the cart is forgotten, the memory of sales made stays', async () => {
+    visit().pick({ product: plov, quantity: 1 })
     useCounterStore().claimSale(7)
     useAuthStore().clearAuth()
-    expect(useCounterStore().held).toBeNull()
-    expect(service.state.sales.get(1)?.status).toBe('pending')
     expect(reload().cart.value.lines).toEqual([])
     expect(useCounterStore().claimSale(7)).toBe(false)
   })
@@ -849,7 +772,7 @@ describe('an unfinished cart is kept', () => {
     service.state.gates.shift()!()
     await paying
     expect(service.state.sales.get(1)?.status).toBe('completed')
-    expect([service.state.completesSent, useCounterStore().held]).toEqual([[], null])
+    expect(service.state.completesSent).toEqual([])
     expect([left, kitchenIds()]).toEqual([0, ['1']])
     expect(reload().cart.value.lines).toEqual([])
   })

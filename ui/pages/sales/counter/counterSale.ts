@@ -1,13 +1,12 @@
 // The counter sale's rules: when a cart may be saved, and the bodies and print data built from it.
-import type { CompletePendingBody, Sale, SaleCreateBody, DebtInput, PaymentEntry, SaleExtraInput, SaleLineInput } from '@/core/types/sales'
+import type { Sale, SaleCreateBody, DebtInput, PaymentEntry, SaleExtraInput, SaleLineInput } from '@/core/types/sales'
 import type { Extra, Product } from '@/core/types/catalogue'
 import type { Cart, CartExtra, CartForm } from '@/core/types/cart'
 import { packDeliveryNotes } from '@/core/records/deliveryNotes'
 import { listOf } from '@/core/records/answers'
-import { amountText, cartTotals as totalsOf, compareMoney, readAmount, type CartTotals, type PaymentSplitResult } from '@/core/money'
+import { amountText, cartTotals as totalsOf, compareMoney, readAmount } from '@/core/money'
 import { t } from '@/core/i18n'
 import type { KitchenTicketData, ReceiptData } from '@/core/receipt'
-import type { HeldSale } from '@/core/stores/counter'
 
 export const cartTotals = (cart: Cart) => totalsOf(cart.lines, cart.extras, cart.form.discount)
 
@@ -80,41 +79,8 @@ export function holdsPayments(sale: Pick<Sale, 'payments'>, sent: { payments: Pa
 /** An amount as the texts that name both figures show it, with the currency word. */
 export const moneyText = (amount: unknown) => `${amountText(amount)} ${t('common.currency')}`
 
-/** What the counter says of a held sale whose total the service set otherwise than the cart showed. */
-export function totalChangedText(from: HeldSale | null): string {
-  if (!from || from.confirmedTotal === undefined) return ''
-  return t('sales.totalChanged.held', {
-    number: from.sale.receipt_number,
-    service: moneyText(from.sale.total),
-    confirmed: moneyText(from.confirmedTotal),
-  })
-}
-
 /** Whether the service's total is the one the cashier confirmed. */
 export const sameTotal = (sale: Pick<Sale, 'total'>, confirmed: number) => compareMoney(readAmount(sale.total), confirmed) === 0
-
-/** The service's figures of a held sale, in the cart's terms. */
-export function heldTotals(sale: Sale): CartTotals {
-  return {
-    items: readAmount(sale.items_subtotal),
-    extras: readAmount(sale.extras_total),
-    subtotal: readAmount(sale.subtotal),
-    discount: { used: readAmount(sale.discount), problem: null, clampTo: null },
-    total: readAmount(sale.total),
-  }
-}
-
-/**
- * The completion of a sale paid at the counter: what the panel confirmed, its debtor flat, with
- * the sale's discount.
- */
-export function counterCompletionBody(result: Pick<PaymentSplitResult, 'payments' | 'debtMode' | 'debt'>, discount: number): CompletePendingBody {
-  const body: CompletePendingBody = { payments: result.payments, discount }
-  const debt = result.debtMode ? result.debt : undefined
-  if (!debt) return body
-  const { notes, ...client } = debt
-  return { ...body, ...client, ...(notes ? { debt_notes: notes } : {}) }
-}
 
 /** A product whose price the catalogue loaded now gives otherwise than the cart held it. */
 export type Repricing = { name: string; was: number; now: number }

@@ -51,7 +51,7 @@ export function useCatalogueCheck({ lane, notice, checked, extraName }: Catalogu
 
   function checkDraft() {
     // A cart sent, or one whose create is not known yet, is the service's to tell about.
-    if (lane.locked.value || counter.held) return
+    if (lane.locked.value) return
     const check = apply()
     const texts = [droppedText(check), check.repriced.length ? t('sales.counter.cartRepriced', { names: check.repriced.join(', ') }) : ''].filter(Boolean)
     if (texts.length) notice.value = texts.join(' ')

@@ -1,17 +1,16 @@
-// The cart the counter shows and edits: the unfinished cart, or the cart a held sale was created
-// from, frozen; its totals, and which of the counter's controls can be used now.
+// The cart the counter shows and edits, its totals, and which of the counter's controls can be used now.
 import { computed, ref } from 'vue'
 import { t } from '@/core/i18n'
 import { useAppStore } from '@/core/stores/app'
 import { hasGoods, useCounterStore } from '@/core/stores/counter'
 import { localizedName } from '@/core/localizedName'
 import type { Product } from '@/core/types/catalogue'
-import type { Cart, CartExtra } from '@/core/types/cart'
+import type { CartExtra } from '@/core/types/cart'
 import type { ChangeLane } from '@/composables/useChanges'
 import { useDiscountClamp } from '@/composables/useDiscountClamp'
 import { pickedText } from '@/core/cartPieces'
 import type { ChosenExtra } from '@/components/AddExtraDialog.vue'
-import { cartTotals, heldTotals, isCartValid } from './counterSale'
+import { cartTotals, isCartValid } from './counterSale'
 
 /** Which of the counter's controls can be used now. */
 export type CounterControls = {
@@ -23,7 +22,6 @@ export type CounterControls = {
   panel: boolean
   /** the panel's confirm button, as far as the cart goes (the panel adds its own rules) */
   confirm: boolean
-  leavePending: boolean
 }
 
 export function useCounterCart(lane: Pick<ChangeLane, 'locked'>) {
@@ -31,14 +29,11 @@ export function useCounterCart(lane: Pick<ChangeLane, 'locked'>) {
   const counter = useCounterStore()
 
   const draft = counter.draft
-  // A held sale shows the cart it was created from, frozen; otherwise the unfinished cart.
-  const cart = computed<Cart>(() => counter.held?.cart ?? draft)
-  const held = computed(() => counter.held)
+  const cart = computed(() => draft)
 
-  // A held sale is paid on the service's figures; a cart on its own.
-  const totals = computed(() => (counter.held ? heldTotals(counter.held.sale) : cartTotals(cart.value)))
+  const totals = computed(() => cartTotals(cart.value))
   const cartValid = computed(() => isCartValid(cart.value))
-  const locked = computed(() => lane.locked.value || counter.held !== null)
+  const locked = computed(() => lane.locked.value)
   // A cart kept from an earlier visit is sent only once it has been checked against the catalogue loaded now.
   const checked = ref(!hasGoods(draft))
   const sendable = computed(() => cartValid.value && checked.value)
@@ -46,17 +41,14 @@ export function useCounterCart(lane: Pick<ChangeLane, 'locked'>) {
   const controls = computed<CounterControls>(() => {
     // While a change is on its way or its outcome is not known, only "check again" is offered.
     const free = !lane.locked.value
-    const isHeld = counter.held !== null
     return {
-      edit: free && !isHeld,
-      save: free && !isHeld && sendable.value,
-      payNow: free && !isHeld && sendable.value && totals.value.total > 0,
+      edit: free,
+      save: free && sendable.value,
+      payNow: free && sendable.value && totals.value.total > 0,
       panel: free,
-      confirm: free && (isHeld || sendable.value),
-      leavePending: free && isHeld,
+      confirm: free && sendable.value,
     }
   })
-  const restoredPanel = computed(() => counter.held?.panel ?? null)
   const discountField = useDiscountClamp(
     () => totals.value.discount,
     (amount) => {
@@ -80,5 +72,5 @@ export function useCounterCart(lane: Pick<ChangeLane, 'locked'>) {
 
   const extraName = (entry: CartExtra) => localizedName(entry.extra)
 
-  return { draft, cart, held, totals, cartValid, checked, locked, controls, restoredPanel, discountField, extraName, pick, addExtra, removeExtra }
+  return { draft, cart, totals, cartValid, checked, locked, controls, discountField, extraName, pick, addExtra, removeExtra }
 }

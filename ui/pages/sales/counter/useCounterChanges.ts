@@ -1,7 +1,6 @@
 // The counter's changes on the change pipeline: the create of the cart (saved unpaid, or paid now
-// with its payments and debt), the completion a paid create may still need, and the completion of
-// the held sale, each with what is read back when its answer is lost and what follows once the
-// service holds it. The kitchen ticket goes once for every sale the service holds. A create still
+// with its payments and debt) and the completion a paid create may still need, each with what is
+// read back when its answer is lost and what follows once the service holds it. The kitchen ticket goes once for every sale the service holds. A create still
 // being checked once the counter took the next customer is "away": what follows it then leaves the
 // cart, the panel and the page to the sale now being made.
 import type { Ref } from 'vue'
@@ -9,16 +8,16 @@ import { t } from '@/core/i18n'
 import { logApiFailure } from '@/core/api/failureLog'
 import { listOf, recordOf } from '@/core/records/answers'
 import { useAppStore } from '@/core/stores/app'
-import { hasGoods, useCounterStore, type HeldSale } from '@/core/stores/counter'
+import { hasGoods, useCounterStore } from '@/core/stores/counter'
 import { useSalesStore } from '@/core/stores/sales'
 import { NOT_HELD, NOT_KNOWN, heldWith, type Holding } from '@/core/changes/outcome'
-import type { CompletePendingBody, Sale } from '@/core/types/sales'
+import type { Sale } from '@/core/types/sales'
 import type { SaleAnswer } from '@/core/api/sales'
 import type { Cart } from '@/core/types/cart'
-import { readAmount, type PaymentSplitResult } from '@/core/money'
+import { readAmount } from '@/core/money'
 import { buildKitchenTicket } from '@/core/receipt'
 import type { Chain, ChangeKind } from '@/composables/useChanges'
-import { counterCompletionBody, kitchenTicketData, moneyText, sameTotal } from './counterSale'
+import { kitchenTicketData, moneyText, sameTotal } from './counterSale'
 import { NEWEST_SALE_QUERY, createdSalesQuery, describeSale, findCreatedSale, reachesBack, saleMarkOf, type CreateSent, type SaleMark } from './lostCreate'
 
 /** What the panel confirmed; its payments and debt travel in the create's body. */
@@ -26,9 +25,6 @@ export type Paid = { debtMode: boolean }
 
 /** One create as sent: the cart shown, its total, and whether it was paid now. */
 export type CreateSnapshot = CreateSent & { cart: Cart; total: number; paid: Paid | null }
-
-/** One completion of a held sale. */
-export type CompletionSnapshot = { saleId: number; receipt: string; body: CompletePendingBody; debtMode: boolean }
 
 /** The completion of a sale created with its payments that the service left pending. */
 export type PaidCompletionSnapshot = { saleId: number; receipt: string; cart: Cart }
@@ -63,32 +59,12 @@ export function useCounterChanges({ printKitchen, goToSales, signedOut, errorTex
   const sales = useSalesStore()
   const counter = useCounterStore()
 
-  /** The held sale let go: a cancelled sale's cart is the cashier's again (to pay now, with `keepPanel`). */
-  function letGo(stored: Pick<Sale, 'status'>, from: HeldSale, keepPanel: boolean) {
-    counter.release()
-    if (stored.status === 'completed' || !keepPanel) panelOpen.value = false
-    notice.value = ''
-    if (stored.status === 'completed' || signedOut()) return
-    counter.setDraft(from.cart)
-    checked.value = false
-    checkDraft()
-  }
-
-  /** The held sale as read now: completed or cancelled elsewhere lets it go; still pending, it stays. */
-  function followHeld(now: Sale, keepPanel = false) {
-    const from = counter.held
-    if (!from || String(from.sale.id) !== String(now.id) || now.status === 'pending' || signedOut()) return
-    letGo(now, from, keepPanel)
-    const text = now.status === 'completed' ? 'sales.counter.heldCompleted' : 'sales.counter.heldCancelled'
-    app.showToast(t(text, { number: from.sale.receipt_number }), 'info')
-  }
-
-  async function readHeld(saleId: number): Promise<Sale | null> {
+  async function readSale(saleId: number): Promise<Sale | null> {
     try {
       const answer = await sales.fetchSale(saleId)
       return answer.success === true ? recordOf(answer.sale) : null
     } catch (failure) {
-      logApiFailure('Load held sale error:', failure)
+      logApiFailure('Load sale error:', failure)
       return null
     }
   }
@@ -122,15 +98,6 @@ export function useCounterChanges({ printKitchen, goToSales, signedOut, errorTex
       if (reachesBack(rows, sent, lastPage, mark)) return findCreatedSale({ sales: read, reachesBack: true }, sent, counter.knowsSale, mark)
     }
     return findCreatedSale({ sales: read, reachesBack: false }, sent, counter.knowsSale, mark)
-  }
-
-  function completionOf(from: HeldSale, paid: Pick<PaymentSplitResult, 'payments' | 'debtMode' | 'debt'>): CompletionSnapshot {
-    return {
-      saleId: from.sale.id,
-      receipt: from.sale.receipt_number,
-      body: counterCompletionBody(paid, readAmount(from.sale.discount)),
-      debtMode: paid.debtMode,
-    }
   }
 
   /** The service holds the sale that was sent: what follows it, once. */
@@ -205,7 +172,7 @@ export function useCounterChanges({ printKitchen, goToSales, signedOut, errorTex
       label: 'Pay sale error:',
       send: (sent) => sales.completeSale(sent.saleId),
       async readBack(sent) {
-        const now = await readHeld(sent.saleId)
+        const now = await readSale(sent.saleId)
         if (!now) return NOT_KNOWN
         return now.status === 'completed' ? heldWith(now) : NOT_HELD
       },
@@ -227,7 +194,7 @@ export function useCounterChanges({ printKitchen, goToSales, signedOut, errorTex
 
   /**
    * A create settled not held: its cart is the cashier's again. Away, it goes back into the cart
-   * only when the cart is empty and no held sale waits; otherwise the cashier is told to make it again.
+   * only when the cart is empty; otherwise the cashier is told to make it again.
    */
   function notMade(sent: CreateSnapshot, away: boolean) {
     if (!away) {
@@ -236,7 +203,7 @@ export function useCounterChanges({ printKitchen, goToSales, signedOut, errorTex
     }
     if (signedOut()) return
     const total = moneyText(sent.total)
-    if (counter.held || hasGoods(counter.draft)) {
+    if (hasGoods(counter.draft)) {
       errorText.value = t('sales.counter.notMade', { total })
       return
     }
@@ -279,36 +246,5 @@ export function useCounterChanges({ printKitchen, goToSales, signedOut, errorTex
     return kinds
   }
 
-  const complete: ChangeKind<CompletionSnapshot, SaleAnswer, Sale> = {
-    name: 'complete',
-    label: 'Pay sale error:',
-    send: (sent) => sales.completePending(sent.saleId, sent.body),
-    async readBack(sent) {
-      const now = await readHeld(sent.saleId)
-      if (!now) return NOT_KNOWN
-      if (now.status === 'completed') return heldWith(now)
-      // Cancelled meanwhile: nothing is left to complete, its cart is the cashier's again.
-      followHeld(now)
-      return NOT_HELD
-    },
-    async done(sent) {
-      if (String(counter.held?.sale.id) === String(sent.saleId)) counter.release()
-      panelOpen.value = false
-      notice.value = ''
-      if (signedOut()) return
-      app.showToast(t(sent.debtMode ? 'sales.messages.createdWithDebt' : 'sales.messages.completed'), 'success')
-      await goToSales()
-    },
-    async refused(sent, refusal) {
-      errorText.value = refusal.text
-      // Refused as no longer pending: completed or cancelled elsewhere meanwhile.
-      const now = await readHeld(sent.saleId)
-      if (now) followHeld(now, true)
-    },
-    notHeld: () => {
-      errorText.value = counter.held ? t('errors.general') : ''
-    },
-  }
-
-  return { createKinds, complete, completionOf, followHeld, readHeld }
+  return { createKinds }
 }

@@ -17,7 +17,7 @@ import { buildSaleReceipt } from '@/core/receipt'
 import { useChanges, type ChangeKind } from '@/composables/useChanges'
 import type { SaleAnswer } from '@/core/api/sales'
 import type { Sale } from '@/core/types/sales'
-import { cartReceiptData, cartTotals, createBody, totalChangedText } from './counterSale'
+import { cartReceiptData, cartTotals, createBody } from './counterSale'
 import { useCounterChanges, type CreateKinds, type CreateSnapshot } from './useCounterChanges'
 import type { SaleMark } from './lostCreate'
 import { CREATE_LANE, useCounterStrip } from './useCounterStrip'
@@ -43,8 +43,8 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
   const signedOut = () => counter.signIn !== signIn
   const errorText = ref('')
   /** What changed in a cart behind the cashier's back: the catalogue check, or the service's total. */
-  const notice = ref(totalChangedText(counter.held))
-  const panelOpen = ref(counter.held !== null)
+  const notice = ref('')
+  const panelOpen = ref(false)
 
   /** The kept creates of this user are read back first: until then, nothing is offered to send. */
   const changes = useChangesStore()
@@ -53,10 +53,9 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
   const stripBusy = shallowRef<() => boolean>(() => false)
   const cartLane = { locked: computed(() => lane.locked.value || resuming.value || stripBusy.value()) }
 
-  const { draft, cart, held, totals, cartValid, checked, locked, controls, restoredPanel, discountField, extraName, pick, addExtra, removeExtra } =
-    useCounterCart(cartLane)
+  const { draft, cart, totals, cartValid, checked, locked, controls, discountField, extraName, pick, addExtra, removeExtra } = useCounterCart(cartLane)
   const { checkDraft, catalogueLoaded, extrasLoaded, readPrices, takePrices } = useCatalogueCheck({ lane: cartLane, notice, checked, extraName })
-  const { createKinds, complete, completionOf, followHeld, readHeld } = useCounterChanges({
+  const { createKinds } = useCounterChanges({
     printKitchen: printer.printKitchen,
     goToSales,
     signedOut,
@@ -109,28 +108,10 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
   async function pay(confirmation: PaymentSplitConfirmation) {
     if (!controls.value.confirm) return
     errorText.value = ''
-    const from = counter.held
-    if (!from) {
-      // The price the cashier confirms is the one the service is asked to charge: read it again first.
-      const fresh = await lane.hold(() => null, readPrices)
-      if (!fresh || !takePrices(fresh)) return
-      await sendCreate((kinds) => kinds.payCreate, confirmation)
-      return
-    }
-    // The held sale is completed with the payment confirmed now; its cart is never posted again.
-    counter.hold({ ...from, panel: confirmation.panel })
-    await lane.run(complete, () => completionOf(from, confirmation))
-  }
-
-  /** The held sale stays pending on the service (its view completes or cancels it); the counter is free. */
-  function leavePending() {
-    const from = counter.held
-    if (!controls.value.leavePending || !from) return
-    counter.release()
-    panelOpen.value = false
-    errorText.value = ''
-    notice.value = ''
-    app.showToast(t('sales.counter.leftPending', { number: from.sale.receipt_number }), 'info')
+    // The price the cashier confirms is the one the service is asked to charge: read it again first.
+    const fresh = await lane.hold(() => null, readPrices)
+    if (!fresh || !takePrices(fresh)) return
+    await sendCreate((kinds) => kinds.payCreate, confirmation)
   }
 
   async function printCart() {
@@ -144,25 +125,13 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
     }
   }
 
-  /**
-   * On entering: a change left not known is read back before anything is offered; a held sale is
-   * read again, since its view may have completed or cancelled it meanwhile.
-   */
+  /** On entering: a change left not known is read back before anything is offered. */
   async function enterCounter() {
     // A create kept on the cart's own lane (as the counter kept them before the strip) is read back there.
     const { save, payCreate, completePaid } = createKinds()
-    const [resumed] = await Promise.all([lane.resume([save, payCreate, completePaid, complete]), strip.resume()]).finally(() => {
+    await Promise.all([lane.resume([save, payCreate, completePaid]), strip.resume()]).finally(() => {
       resuming.value = false
     })
-    const from = counter.held
-    if (resumed !== null || !from) return
-    await lane.hold(
-      () => from.sale.id,
-      async (saleId) => {
-        const now = await readHeld(saleId)
-        if (now) followHeld(now)
-      },
-    )
   }
 
   void enterCounter()
@@ -172,7 +141,6 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
     strip,
     resuming,
     cart,
-    held,
     errorText,
     notice,
     panelOpen,
@@ -182,7 +150,6 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
     checked,
     locked,
     controls,
-    restoredPanel,
     discountField,
     extraName,
     pick,
@@ -192,7 +159,6 @@ export function useCounterSale(printer: CounterPrinter, goToSales: () => Promise
     extrasLoaded,
     saveUnpaid,
     pay,
-    leavePending,
     printCart,
   }
 }
