@@ -5,7 +5,6 @@
 // cart, the panel and the page to the sale now being made.
 import type { Ref } from 'vue'
 import { t } from '@/core/i18n'
-import { logApiFailure } from '@/core/api/failureLog'
 import { listOf, recordOf } from '@/core/records/answers'
 import { useAppStore } from '@/core/stores/app'
 import { hasGoods, useCounterStore } from '@/core/stores/counter'
@@ -18,6 +17,7 @@ import { readAmount } from '@/core/money'
 import { buildKitchenTicket } from '@/core/receipt'
 import type { Chain, ChangeKind } from '@/composables/useChanges'
 import { kitchenTicketData, moneyText, sameTotal } from './counterSale'
+import { readSale } from '../saleRead'
 import { NEWEST_SALE_QUERY, createdSalesQuery, describeSale, findCreatedSale, reachesBack, saleMarkOf, type CreateSent, type SaleMark } from './lostCreate'
 
 /** What the panel confirmed; its payments and debt travel in the create's body. */
@@ -58,16 +58,6 @@ export function useCounterChanges({ printKitchen, goToSales, signedOut, errorTex
   const app = useAppStore()
   const sales = useSalesStore()
   const counter = useCounterStore()
-
-  async function readSale(saleId: number): Promise<Sale | null> {
-    try {
-      const answer = await sales.fetchSale(saleId)
-      return answer.success === true ? recordOf(answer.sale) : null
-    } catch (failure) {
-      logApiFailure('Load sale error:', failure)
-      return null
-    }
-  }
 
   /** The kitchen cooks every sale the service holds, once, whatever becomes of its payment. */
   function sendKitchenTicket(saleId: number, from: Cart) {

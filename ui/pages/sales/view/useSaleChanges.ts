@@ -2,7 +2,6 @@
 // lane of the sale shown, each read back by the sale itself when its answer is lost.
 import { shallowRef } from 'vue'
 import { t } from '@/core/i18n'
-import { logApiFailure } from '@/core/api/failureLog'
 import { recordOf } from '@/core/records/answers'
 import { useAppStore } from '@/core/stores/app'
 import { useSalesStore } from '@/core/stores/sales'
@@ -14,6 +13,7 @@ import { buildKitchenTicket } from '@/core/receipt'
 import type { ChangeKind, ChangeResult } from '@/composables/useChanges'
 import { useRecordLane } from '@/composables/useRecordLane'
 import { moneyText, sameTotal } from '../counter/counterSale'
+import { readSale } from '../saleRead'
 import { editKitchenTicket, holdsUpdate, isPending, type EditLine } from './saleView'
 
 /** What one save of the edit sent: the body, the lines it was built from (to know which were added now), its total. */
@@ -55,16 +55,6 @@ export function useSaleChanges(host: SaleChangesHost) {
   // Only what concerns the sale still shown reaches the page.
   const shown = (id: number) => id === host.saleId()
 
-  /** The sale as the service holds it now; null when it could not be read. */
-  async function readSale(id: number): Promise<Sale | null> {
-    try {
-      const answer = await sales.fetchSale(id, SALE_VIEW_INCLUDE)
-      return answer.success === true ? recordOf(answer.sale) : null
-    } catch (failure) {
-      logApiFailure('Load sale error:', failure)
-      return null
-    }
-  }
 
   // The edit's last word, for the dialog: stored, kept open for another try, or nothing left to edit.
   let editOutcome: SaveOutcome = 'kept'
@@ -84,7 +74,7 @@ export function useSaleChanges(host: SaleChangesHost) {
     label: 'Edit sale error:',
     send: (sent) => sales.updateSale(sent.id, sent.body),
     async readBack(sent) {
-      const now = await readSale(sent.id)
+      const now = await readSale(sent.id, SALE_VIEW_INCLUDE)
       if (!now) return NOT_KNOWN
       // Stored and then completed or cancelled elsewhere is still stored: its added lines are cooked.
       if (holdsUpdate(now, sent.body)) return heldWith(now)
@@ -110,7 +100,7 @@ export function useSaleChanges(host: SaleChangesHost) {
     },
     async refused(sent) {
       // Refused as no longer pending: the view shows what became of it.
-      editOutcome = gone(sent.id, await readSale(sent.id)) ? 'gone' : 'kept'
+      editOutcome = gone(sent.id, await readSale(sent.id, SALE_VIEW_INCLUDE)) ? 'gone' : 'kept'
     },
   }
 
@@ -119,7 +109,7 @@ export function useSaleChanges(host: SaleChangesHost) {
     label: 'Complete sale error:',
     send: (sent) => sales.completePending(sent.id, sent.body),
     async readBack(sent) {
-      const now = await readSale(sent.id)
+      const now = await readSale(sent.id, SALE_VIEW_INCLUDE)
       if (!now) return NOT_KNOWN
       if (now.status === 'completed') return heldWith(now)
       gone(sent.id, now)
@@ -132,7 +122,7 @@ export function useSaleChanges(host: SaleChangesHost) {
       host.reload()
     },
     async refused(sent) {
-      gone(sent.id, await readSale(sent.id))
+      gone(sent.id, await readSale(sent.id, SALE_VIEW_INCLUDE))
     },
   }
 
@@ -141,7 +131,7 @@ export function useSaleChanges(host: SaleChangesHost) {
     label: 'Cancel sale error:',
     send: (sent) => sales.cancelSale(sent.id),
     async readBack(sent) {
-      const now = await readSale(sent.id)
+      const now = await readSale(sent.id, SALE_VIEW_INCLUDE)
       if (!now) return NOT_KNOWN
       return now.status === 'cancelled' ? HELD : NOT_HELD
     },
