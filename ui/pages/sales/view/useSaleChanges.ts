@@ -5,7 +5,7 @@ import { t } from '@/core/i18n'
 import { recordOf } from '@/core/records/answers'
 import { useAppStore } from '@/core/stores/app'
 import { useSalesStore } from '@/core/stores/sales'
-import { HELD, NOT_HELD, NOT_KNOWN, heldWith } from '@/core/changes/outcome'
+import { HELD, NOT_HELD, NOT_KNOWN, heldWith, type Holding } from '@/core/changes/outcome'
 import { SALE_VIEW_INCLUDE, type CompletePendingBody, type Sale, type SaleUpdateBody } from '@/core/types/sales'
 import type { ApiResponse } from '@/core/api/client'
 import type { SaleAnswer } from '@/core/api/sales'
@@ -69,18 +69,27 @@ export function useSaleChanges(host: SaleChangesHost) {
     return true
   }
 
+  /** A read-back of the sale itself: `judge` tells from the sale as read now whether it holds the change. */
+  const readBackBy =
+    <S extends { id: number }>(judge: (now: Sale, sent: S) => Holding<Sale>) =>
+    async (sent: S): Promise<Holding<Sale>> => {
+      const now = await readSale(sent.id, SALE_VIEW_INCLUDE)
+      return now ? judge(now, sent) : NOT_KNOWN
+    }
+
+  /** Refused as no longer pending: the view shows what became of it. */
+  const goneNow = async (id: number) => gone(id, await readSale(id, SALE_VIEW_INCLUDE))
+
   const edit: ChangeKind<SentEdit, SaleAnswer, Sale> = {
     name: 'edit',
     label: 'Edit sale error:',
     send: (sent) => sales.updateSale(sent.id, sent.body),
-    async readBack(sent) {
-      const now = await readSale(sent.id, SALE_VIEW_INCLUDE)
-      if (!now) return NOT_KNOWN
+    readBack: readBackBy((now, sent) => {
       // Stored and then completed or cancelled elsewhere is still stored: its added lines are cooked.
       if (holdsUpdate(now, sent.body)) return heldWith(now)
       editOutcome = gone(sent.id, now) ? 'gone' : 'kept'
       return NOT_HELD
-    },
+    }),
     done(sent, result) {
       editOutcome = 'saved'
       const stored = result.via === 'answer' ? recordOf(result.answer.sale) : (result.record ?? null)
@@ -99,8 +108,7 @@ export function useSaleChanges(host: SaleChangesHost) {
       host.reload()
     },
     async refused(sent) {
-      // Refused as no longer pending: the view shows what became of it.
-      editOutcome = gone(sent.id, await readSale(sent.id, SALE_VIEW_INCLUDE)) ? 'gone' : 'kept'
+      editOutcome = (await goneNow(sent.id)) ? 'gone' : 'kept'
     },
   }
 
@@ -108,13 +116,11 @@ export function useSaleChanges(host: SaleChangesHost) {
     name: 'complete',
     label: 'Complete sale error:',
     send: (sent) => sales.completePending(sent.id, sent.body),
-    async readBack(sent) {
-      const now = await readSale(sent.id, SALE_VIEW_INCLUDE)
-      if (!now) return NOT_KNOWN
+    readBack: readBackBy((now, sent) => {
       if (now.status === 'completed') return heldWith(now)
       gone(sent.id, now)
       return NOT_HELD
-    },
+    }),
     done(sent) {
       app.showToast(t(sent.debtMode ? 'sales.messages.createdWithDebt' : 'sales.messages.completed'), 'success')
       if (!shown(sent.id)) return
@@ -122,7 +128,7 @@ export function useSaleChanges(host: SaleChangesHost) {
       host.reload()
     },
     async refused(sent) {
-      gone(sent.id, await readSale(sent.id, SALE_VIEW_INCLUDE))
+      await goneNow(sent.id)
     },
   }
 
@@ -130,11 +136,7 @@ export function useSaleChanges(host: SaleChangesHost) {
     name: 'cancel',
     label: 'Cancel sale error:',
     send: (sent) => sales.cancelSale(sent.id),
-    async readBack(sent) {
-      const now = await readSale(sent.id, SALE_VIEW_INCLUDE)
-      if (!now) return NOT_KNOWN
-      return now.status === 'cancelled' ? HELD : NOT_HELD
-    },
+    readBack: readBackBy((now) => (now.status === 'cancelled' ? HELD : NOT_HELD)),
     done(sent) {
       app.showToast(t('sales.messages.cancelled'), 'success')
       if (shown(sent.id)) host.reload()
