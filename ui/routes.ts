@@ -112,19 +112,19 @@ export const routes: RouteRecordRaw[] = [
   {
     path: '/sales',
     name: 'sales',
-    component: () => import('@/pages/sales/SalesListPage.vue'),
+    component: () => import('@/pages/sales/list/SalesListPage.vue'),
     meta: { requiresAuth: true, permission: PERMISSION.showSales, layout: 'default' },
   },
   {
     path: '/sales/create',
     name: 'sales.create',
-    component: () => import('@/pages/sales/SaleCreatePage.vue'),
+    component: () => import('@/pages/sales/counter/SaleCreatePage.vue'),
     meta: { requiresAuth: true, permission: PERMISSION.createSale, layout: 'default' },
   },
   {
     path: '/sales/:id',
     name: 'sales.view',
-    component: () => import('@/pages/sales/SaleViewPage.vue'),
+    component: () => import('@/pages/sales/view/SaleViewPage.vue'),
     meta: { requiresAuth: true, permission: PERMISSION.showSales, layout: 'default' },
   },
   {
@@ -142,7 +142,7 @@ export const routes: RouteRecordRaw[] = [
   {
     path: '/room-orders',
     name: 'room-orders',
-    component: () => import('@/pages/room-orders/RoomOrdersPage.vue'),
+    component: () => import('@/pages/room-orders/board/RoomOrdersPage.vue'),
     meta: { requiresAuth: true, permission: PERMISSION.showRoomOrders, layout: 'default' },
   },
   {

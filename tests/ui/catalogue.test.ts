@@ -21,9 +21,9 @@ const catalogues = Object.entries(messages).map(([code, tree]) => [code, leaves(
 const ru = leaves(messages.ru as Tree)
 
 describe('message catalogue', () => {
-  it('has 24 groups and 449 keys in Russian', () => {
+  it('has 24 groups and 443 keys in Russian', () => {
     expect(Object.keys(messages.ru)).toHaveLength(24)
-    expect(ru.size).toBe(449)
+    expect(ru.size).toBe(443)
   })
 
   it.each(catalogues)('%s has exactly the keys and placeholders of ru', (_code, texts) => {

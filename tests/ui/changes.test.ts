@@ -33,6 +33,19 @@ describe('what an answer tells', () => {
     expect(outcomeOfAnswer(answer).kind).toBe(kind)
   })
 
+  it.each([
+    [{ success: true, sale: { id: 1 } }, 'done'],
+    [{ success: true }, 'unknown'],
+    [{ success: true, sale: null }, 'unknown'],
+    [{ success: false }, 'refused'],
+  ])('to a kind that needs its record, the answer %j is %s', (answer, kind) => {
+    const whole = (body: unknown) => {
+      const sale = (body as { sale?: unknown }).sale
+      return typeof sale === 'object' && sale !== null
+    }
+    expect(outcomeOfAnswer(answer, whole).kind).toBe(kind)
+  })
+
   it('a refusal in an answer says the service text, else the general one', () => {
     expect(outcomeOfAnswer({ success: false, message: 'Касса закрыта' })).toMatchObject({ text: 'Касса закрыта' })
     expect(outcomeOfAnswer({ success: false, message: '' })).toMatchObject({ text: 'Произошла ошибка' })
@@ -140,6 +153,19 @@ describe('an outcome not known', () => {
     expect(kind.done).toHaveBeenCalledOnce()
     expect(kind.done.mock.calls[0][1]).toEqual({ via: 'readBack', record: { id: 7 } })
     expect(lane.unsettled.value).toBe(false)
+  })
+
+  it('a done answer without what the kind needs is read back; the answer given whole is handed on as it came', async () => {
+    const lane = useChanges()
+    const whole = (answer: unknown) => (answer as { sale?: unknown }).sale !== undefined
+    const kind = { ...kindWith({ send: vi.fn(async () => ({ success: true })), readBack: vi.fn(async () => heldWith({ id: 7 })) }), whole }
+    expect(await lane.run(kind, () => ({ amount: 1 }))).toBe('done')
+    expect(kind.done.mock.calls[0][1]).toEqual({ via: 'readBack', record: { id: 7 } })
+    const answer = { success: true, sale: { id: 8 }, message: 'Продажа создана' }
+    kind.send.mockResolvedValueOnce(answer)
+    expect(await lane.run(kind, () => ({ amount: 1 }))).toBe('done')
+    expect(kind.readBack).toHaveBeenCalledOnce()
+    expect(kind.done.mock.calls[1][1]).toEqual({ via: 'answer', answer })
   })
 
   it('stays locked while the read-back fails, offers only "check again", and never sends again', async () => {

@@ -67,6 +67,11 @@ export interface ChangeKind<S, B, R = unknown, M = unknown> {
   mark?: (sent: S) => Promise<M>
   send: (sent: S) => Promise<B>
   /**
+   * Whether a done answer tells all that follows from it needs (a create's record). One that does
+   * not cannot be read: the change is not known, and read back. Without it every done answer does.
+   */
+  whole?: (answer: B) => boolean
+  /**
    * Finds whether the service holds the change. A kind without one is the same when sent again
    * (a PUT, a deletion): its check sends it again.
    */
@@ -219,7 +224,7 @@ export function useChanges(key?: string) {
     const at: Sending = { sentAt: Date.now(), landBy: 0, ...(mark ? { mark } : {}) }
     let outcome: Outcome<unknown>
     try {
-      outcome = outcomeOfAnswer(await kind.send(sent))
+      outcome = outcomeOfAnswer(await kind.send(sent), kind.whole)
     } catch (failure) {
       logApiFailure(kind.label, failure)
       outcome = outcomeOfFailure(failure)

@@ -6,7 +6,7 @@ export const LOCALE_STORAGE_KEY = 'locale'
 
 /**
  * Session storage (the web view's, kept across the language switch's reload, gone with the
- * program): the counter's unfinished cart and held sale, with the user they belong to; removed
+ * program): the counter's unfinished cart, with the user it belongs to; removed
  * at sign-out.
  */
 export const COUNTER_STORAGE_KEY = 'counter'

@@ -168,11 +168,6 @@ export default {
     payNow: "Hozir to'lash",
     payKey: "To'lov: {key} tugmasi",
     counter: {
-      held: "{number} sotuv yaratildi, lekin yakunlanmadi. Yakunlashni qaytaring yoki uni to'lanmagan holda qoldiring: u sotuvlar ro'yxatida qoladi.",
-      leavePending: "To'lanmagan holda qoldirish",
-      leftPending: "{number} sotuv to'lanmagan holda qoldirildi: uni sotuvlar ro'yxatida yakunlash yoki bekor qilish mumkin",
-      heldCompleted: '{number} sotuv allaqachon yakunlangan',
-      heldCancelled: '{number} sotuv bekor qilindi; uning savati yana ochiq',
       cartDropped: 'Endi sotilmagani uchun savatdan olib tashlandi: {names}.',
       cartRepriced: "Narxi o'zgardi: {names}.",
       priceChanged: '{name}: {was} edi, endi {now}',
@@ -228,7 +223,6 @@ export default {
     emptyHint: "Tanlangan davrda sotuvlar yo'q",
     totalChanged: {
       paid: "{number} sotuv to'lov bilan qo'shildi, lekin xizmat {service} yozdi, savatda esa {confirmed} edi: narx o'zgardi. Boshqa hech narsa yuborilmadi: sotuvni ko'rish sahifasida tekshiring.",
-      held: "Xizmatda {number} sotuv summasi — {service}, savatda esa {confirmed} edi: narx o'zgardi. To'lov o'tkazilmadi: yangi summani tekshiring va to'lovni yana tasdiqlang.",
       saved: "{number} buyurtma qo'shildi, lekin xizmat {service} yozdi, savatda esa {confirmed} edi: narx o'zgardi.",
       updated: "Buyurtma yangilandi, lekin xizmat {service} yozdi, oynada esa {confirmed} edi: narx o'zgardi.",
     },

@@ -16,10 +16,13 @@ export type Outcome<B> =
   | ({ kind: 'refused' } & Refusal<B>)
   | { kind: 'unknown'; failure?: unknown; mayLand?: boolean }
 
-/** An answer body: `success` true is done, `success` false a refusal, anything else cannot be read. */
-export function outcomeOfAnswer<B>(answer: B): Outcome<B> {
+/**
+ * An answer body: `success` true is done, `success` false a refusal, anything else cannot be read;
+ * nor can a `success` true that is not `whole` (a create's answer without the record it made).
+ */
+export function outcomeOfAnswer<B>(answer: B, whole: (answer: B) => boolean = () => true): Outcome<B> {
   const success = answer !== null && typeof answer === 'object' ? (answer as Partial<ApiResponse>).success : undefined
-  if (success === true) return { kind: 'done', answer }
+  if (success === true) return whole(answer) ? { kind: 'done', answer } : { kind: 'unknown' }
   if (success === false) return { kind: 'refused', text: answerMessage(answer) ?? t('errors.general'), answer }
   return { kind: 'unknown' }
 }

@@ -79,7 +79,7 @@ export const useAuthStore = defineStore('auth', () => {
     user.value = null
     tokenExpiresAt.value = null
     for (const key of SIGN_IN_STORAGE_KEYS) localStorage.removeItem(key)
-    // The counter's held sale and unfinished cart belong to this sign-in; the next user starts
+    // The counter's unfinished cart belongs to this sign-in; the next user starts
     // afresh. The changes not known yet stay on the device for their user, to be read back.
     useCounterStore().endSignIn()
   }

@@ -1,21 +1,11 @@
 import { defineStore } from 'pinia'
 import { reactive, ref, watch } from 'vue'
-import type { Sale } from '@/core/types/sales'
 import { emptyCartForm, type Cart } from '@/core/types/cart'
-import type { PanelState } from '@/core/money'
 import { COUNTER_STORAGE_KEY, KITCHEN_SENT_STORAGE_KEY } from '@/core/storageKeys'
 import { readKept as readStored, writeKept as writeStored } from '@/core/sessionKeep'
 
-/**
- * A sale the service created and holds pending, still to be paid at the counter: the cart is the
- * one it was made from (priced as the service priced it), so the counter completes this sale and
- * never posts its cart again. `panel` is the payment panel as it was confirmed, shown again;
- * `confirmedTotal` is set when the service's total differs from the one the cashier confirmed.
- */
-export type HeldSale = { sale: Sale; cart: Cart; panel: PanelState | null; confirmedTotal?: number }
-
-/** What the session keeps for the signed-in user: the unfinished cart and the held sale. */
-type Kept = { owner: number | null; draft: Cart; held: HeldSale | null }
+/** What the session keeps for the signed-in user: the unfinished cart. */
+type Kept = { owner: number | null; draft: Cart }
 
 const isObject = (value: unknown): value is Record<string, unknown> => typeof value === 'object' && value !== null
 const hasId = (value: unknown) => isObject(value) && typeof value.id === 'number'
@@ -38,22 +28,12 @@ export function readCart(value: unknown): Cart | null {
   return { form, lines, extras }
 }
 
-function readHeld(value: unknown): HeldSale | null {
-  if (!isObject(value) || !hasId(value.sale)) return null
-  const cart = readCart(value.cart)
-  if (!cart) return null
-  const panel = isObject(value.panel) && Array.isArray(value.panel.rows) && isObject(value.panel.search) ? (value.panel as PanelState) : null
-  const confirmed = typeof value.confirmedTotal === 'number' ? { confirmedTotal: value.confirmedTotal } : {}
-  return { sale: value.sale as Sale, cart, panel, ...confirmed }
-}
-
 function readKept(): Kept {
   const stored = readStored(COUNTER_STORAGE_KEY)
-  if (!isObject(stored)) return { owner: null, draft: emptyCart(), held: null }
+  if (!isObject(stored)) return { owner: null, draft: emptyCart() }
   return {
     owner: typeof stored.owner === 'number' ? stored.owner : null,
     draft: readCart(stored.draft) ?? emptyCart(),
-    held: readHeld(stored.held),
   }
 }
 
@@ -87,7 +67,7 @@ export const hasGoods = (cart: Cart) => cart.lines.length > 0 || cart.extras.len
 
 /**
  * What the counter keeps between visits, and across the language switch's reload: the unfinished
- * cart and the held sale (until a sale, an emptied cart or sign-out); and the newest sales this
+ * cart (until a sale, an emptied cart or sign-out); and the newest sales this
  * till made, so that no kitchen ticket goes twice and a sale read back after a lost answer is never
  * taken for another one, across restarts too.
  */
@@ -95,15 +75,14 @@ export const useCounterStore = defineStore('counter', () => {
   const kept = readKept()
   const owner = ref<number | null>(kept.owner)
   const draft = reactive<Cart>(kept.draft)
-  const held = ref<HeldSale | null>(kept.held)
   const made = ref<number[]>(readMade())
   /** Counts the sign-outs: an answer that arrives after one belongs to no one at this counter. */
   const signIn = ref(0)
 
   // Written as it changes, so a reload at any moment finds the cart as it was.
   watch(
-    [owner, draft, held],
-    () => writeStored(COUNTER_STORAGE_KEY, hasGoods(draft) || held.value ? { owner: owner.value, draft, held: held.value } : null),
+    [owner, draft],
+    () => writeStored(COUNTER_STORAGE_KEY, hasGoods(draft) ? { owner: owner.value, draft } : null),
     { deep: true, flush: 'sync' },
   )
   watch(made, writeMade, { deep: true, flush: 'sync' })
@@ -115,8 +94,8 @@ export const useCounterStore = defineStore('counter', () => {
   }
 
   /**
-   * A visit of the counter by a user: what another user left is dropped (their held sale stays
-   * pending on the service), and a cart left empty starts afresh.
+   * A visit of the counter by a user: what another user left is dropped, and a cart left empty
+   * starts afresh.
    */
   function enter(userId: number | null) {
     if (userId !== null && owner.value !== null && owner.value !== userId) endSignIn()
@@ -124,23 +103,14 @@ export const useCounterStore = defineStore('counter', () => {
     if (!hasGoods(draft)) setDraft(emptyCart())
   }
 
-  function hold(sale: HeldSale) {
-    held.value = sale
-  }
-
-  function release() {
-    held.value = null
-  }
-
   /** The cart went into a sale: the next one starts afresh. */
   function clearDraft() {
     setDraft(emptyCart())
   }
 
-  /** Sign-out: this screen lets go of its held sale and forgets the cart; the memory of sales made stays. */
+  /** Sign-out: this screen forgets the cart; the memory of sales made stays. */
   function endSignIn() {
     signIn.value++
-    held.value = null
     setDraft(emptyCart())
     owner.value = null
   }
@@ -159,5 +129,5 @@ export const useCounterStore = defineStore('counter', () => {
   /** Whether this till made the sale. */
   const knowsSale = (saleId: number) => made.value.includes(saleId)
 
-  return { owner, draft, held, made, signIn, enter, hold, release, setDraft, clearDraft, endSignIn, claimSale, knowsSale }
+  return { owner, draft, made, signIn, enter, setDraft, clearDraft, endSignIn, claimSale, knowsSale }
 })

@@ -9,7 +9,7 @@ import { useAuthStore } from '@/core/stores/auth'
 import { useDebtsStore } from '@/core/stores/debts'
 import type { ChangeKind, ChangeLane, ChangeResult } from '@/composables/useChanges'
 import { repaymentBaseline, repaymentBody, repaymentHolding, repaymentMark, type RepaymentBaseline, type RepaymentForm } from './debtForms'
-import { useRecordLane } from './useRecordLane'
+import { useRecordLane } from '@/composables/useRecordLane'
 import type { Mark } from '@/core/records/marks'
 
 interface RepaymentSent {
