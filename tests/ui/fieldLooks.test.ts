@@ -2,12 +2,14 @@
 // number field. A field that loses its look there shows nowhere else, so it is held here.
 import { afterEach, describe, expect, it } from 'vitest'
 import { mount, type VueWrapper } from '@vue/test-utils'
-import { defineComponent, h, ref } from 'vue'
+import { computed, defineComponent, h, ref } from 'vue'
 import { createMemoryHistory, createRouter } from 'vue-router'
 import * as components from 'vuetify/components'
 import { VSelect, VTextarea, VTextField } from 'vuetify/components'
 import { createKit } from '@/core/vuetify'
 import { i18n } from '@/core/i18n'
+import DateRangeFilter from '@/components/DateRangeFilter.vue'
+import ListTools from '@/components/ListTools.vue'
 import NumberField from '@/components/NumberField.vue'
 import FormPageFrame, { type FramedForm } from '@/layouts/FormPageFrame.vue'
 import PasswordField from '@/pages/users/PasswordField.vue'
@@ -40,6 +42,7 @@ function look(test: string) {
   return {
     variant: classes.find((name) => name.startsWith('v-field--variant-'))?.replace('v-field--variant-', ''),
     density: field?.classes().find((name) => name.startsWith('v-input--density-'))?.replace('v-input--density-', ''),
+    clearable: field?.find('.v-field__clearable').exists() ?? false,
   }
 }
 
@@ -70,6 +73,25 @@ describe('the fields’ looks', () => {
     for (const [test, variant] of Object.entries(variants)) expect(look(test).variant, test).toBe(variant)
     // The kit's density stays under the frame's variant.
     for (const test of ['text', 'select', 'number']) expect(look(test).density, test).toBe('comfortable')
+  })
+
+  it('in a list’s tools: the search and the filters beside it are compact, outlined and can be cleared', async () => {
+    const list = { search: ref('кофе'), filterCount: computed(() => 0), clearFilters: () => undefined }
+    mounted = mount(
+      () =>
+        h(ListTools, { list, testId: 'things' }, {
+          tools: () => [h(VSelect, { 'data-test': 'select', items: ['a'], modelValue: 'a' }), h(DateRangeFilter, { days: ['2026-12-16', '2026-12-17'] })],
+        }),
+      { global: { plugins: plugins(), components } },
+    )
+    await mounted.vm.$nextTick()
+    for (const test of ['things-search', 'select', 'filter-dates']) {
+      expect(look(test), test).toEqual({ variant: 'outlined', density: 'compact', clearable: true })
+    }
+    // The kit's fields elsewhere keep their own look.
+    mounted.unmount()
+    mounted = mount(() => h(VSelect, { 'data-test': 'select', items: ['a'], modelValue: 'a' }), { global: { plugins: plugins(), components } })
+    expect(look('select')).toEqual({ variant: 'solo-filled', density: 'comfortable', clearable: false })
   })
 
   it('lets a number field be drawn otherwise when told', () => {
