@@ -98,6 +98,7 @@ export function createKit(locale: string = readStoredLocale()) {
       VBtn: { rounded: 'xl', elevation: 0 },
       VTextField: field,
       VSelect: field,
+      VTextarea: { variant: 'outlined' },
       VChip: { rounded: 'lg' },
       VDataTable: table,
       VDataTableServer: table,
