@@ -120,6 +120,11 @@ export const routes: RouteRecordRaw[] = [
     name: 'sales.create',
     component: () => import('@/pages/sales/counter/SaleCreatePage.vue'),
     meta: { requiresAuth: true, permission: PERMISSION.createSale, layout: 'default' },
+    // The catalogue is asked for before the page's module loads and mounts; the page takes the answer.
+    beforeEnter: async () => {
+      const { useProductsStore } = await import('@/core/stores/products')
+      useProductsStore().askSaleCatalogueEarly()
+    },
   },
   {
     path: '/sales/:id',

@@ -191,6 +191,7 @@ for (const rendering of (process.env.COUNTER_RENDERINGS ?? '').split(';').filter
 }
 
 const service = await startFakeService()
+const loadAtStart = loadavg()[0]
 const results: { size: number; window: [number, number]; full: boolean; figures: Map<Build, Figures> }[] = []
 try {
   for (const build of builds) build.program = await startProgram({ binary: build.binary, env: build.env })
@@ -212,7 +213,7 @@ const width = Math.max(11, ...builds.map((b) => b.label.length + 2))
 const cell = (value: number) => ms(value, 8).padStart(width)
 console.log(
   `counter: median of ${ROUNDS} rounds after one warm-up, the builds in turn, in the program under Xvfb` +
-    ` (load average ${loadavg()[0].toFixed(1)} on ${cpus().length} cores); "painted": until the task after the frame that follows`,
+    ` (load average ${loadAtStart.toFixed(1)} at the start, ${loadavg()[0].toFixed(1)} at the end, on ${cpus().length} cores); "painted": until the task after the frame that follows`,
 )
 for (const { size, window, full, figures } of results) {
   console.log(`  ${window[0]} × ${window[1]}, ${size} products${' '.repeat(28)}${builds.map((b) => b.label.padStart(width)).join('')}   reference / goal`)

@@ -1,4 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest'
+import { markRaw, reactive } from 'vue'
 import { fc, test } from '@fast-check/vitest'
 import { mount, type VueWrapper } from '@vue/test-utils'
 import { createVuetify } from 'vuetify'
@@ -100,6 +101,56 @@ describe('the product grid', () => {
     } finally {
       i18n.global.locale.value = 'ru'
     }
+  })
+
+  it('redraws the drawn cards\' names and unit words in a new language, with no search typed', async () => {
+    const products = [
+      product(1, { name: 'Плов', name_translations: names('Плов', 'Palov', 'Палов'), price: '45000.00' }),
+      product(2, { name: 'Шашлык', name_translations: names('Шашлык', 'Kabob', 'Кабоб'), price: 180000, is_weighed: true }),
+    ]
+    const texts = (wrapper: VueWrapper) => cards(wrapper).map((c) => [c.querySelector('.product-name')!.textContent, c.querySelector('.product-price')!.textContent])
+    try {
+      const wrapper = mountGrid(products, { nameOf: (p: Product) => localizedName(p), compact: true })
+      for (const [locale, plov, kabob] of [
+        ['uz_latin', 'Palov', 'Kabob'],
+        ['uz_cyrillic', 'Палов', 'Кабоб'],
+        ['ru', 'Плов', 'Шашлык'],
+      ] as const) {
+        i18n.global.locale.value = locale
+        await wrapper.vm.$nextTick()
+        const [piece, kilo] = [i18n.global.t('common.perPcs'), i18n.global.t('common.perKg')]
+        expect(texts(wrapper)).toEqual([
+          [plov, `45\u00a0000 ${piece}`],
+          [kabob, `180\u00a0000 ${kilo}`],
+        ])
+      }
+    } finally {
+      i18n.global.locale.value = 'ru'
+    }
+  })
+
+  it('follows a list whose records are kept plain: a record replaced, added or taken away redraws the grid', async () => {
+    const list = reactive([product(1, { name: 'Плов', price: '45000.00' }), product(2, { name: 'Самса' })].map((p) => markRaw(p)))
+    const wrapper = mountGrid(list)
+    list.splice(0, 1, markRaw(product(1, { name: 'Плов', price: '47000.00' })))
+    list.push(markRaw(product(3, { name: 'Чай' })))
+    await wrapper.vm.$nextTick()
+    expect(cards(wrapper).map((c) => c.textContent)).toEqual(['Плов47\u00a0000 / шт', 'Самса10\u00a0000 / шт', 'Чай10\u00a0000 / шт'])
+    list.splice(1, 1, markRaw(product(2, { name: 'Самса', is_active: false })))
+    await wrapper.vm.$nextTick()
+    expect(shownNames(wrapper)).toEqual(['Плов', 'Чай'])
+  })
+
+  it.each([
+    ['no search and a single sellable product', [product(1), product(2, { is_sale: false })], '', 1],
+    ['no search and two', [product(1), product(2)], '', null],
+    ['a search that leaves one', [product(1, { name: 'Плов' }), product(2, { name: 'Самса' })], 'сам', 2],
+    ['a search that leaves none', [product(1, { name: 'Плов' })], 'чай', null],
+    ['an empty catalogue', [], '', null],
+  ])('gives Enter its one product: %s', (_, products, search, id) => {
+    const wrapper = mountGrid(products, { search })
+    const only = (wrapper.vm as unknown as { onlyShown: () => Product | null }).onlyShown()
+    expect(only?.id ?? null).toBe(id)
   })
 
   it('offers each card as a button a press or the keyboard picks, and none while disabled', async () => {

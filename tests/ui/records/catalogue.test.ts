@@ -160,6 +160,45 @@ describe('the sale grids\' catalogue', () => {
     expect(pages.map((r) => queryOf(r).page)).toEqual([undefined, '2', '3'])
   })
 
+  describe('asked for as the counter is entered', () => {
+    it('is sent once and taken by the page; a later opening that was not asked for early asks itself', async () => {
+      const store = useProductsStore()
+      store.askSaleCatalogueEarly()
+      expect(store.loading).toBe(true)
+      const taken = await store.takeSaleCatalogue()
+      expect(taken.success).toBe(true)
+      expect((await service.requests('/v1/products')).map(queryOf)).toEqual([SALE_QUERY])
+      expect(store.products.map((p) => p.name)).toContain('Плов')
+      await store.takeSaleCatalogue()
+      expect((await service.requests('/v1/products')).map(queryOf)).toEqual([SALE_QUERY, SALE_QUERY])
+    })
+
+    it('a page taken later than the answer still gets it, and a second entry before the page replaces the first', async () => {
+      const store = useProductsStore()
+      store.askSaleCatalogueEarly()
+      store.askSaleCatalogueEarly()
+      await vi.waitFor(async () => expect(await service.requests('/v1/products')).toHaveLength(2))
+      await vi.waitFor(() => expect(store.loading).toBe(false))
+      expect((await store.takeSaleCatalogue()).success).toBe(true)
+      expect(await service.requests('/v1/products')).toHaveLength(2)
+    })
+
+    it('a refusal reaches the page that takes it, with the store\'s error text; one never taken goes unreported', async () => {
+      const store = useProductsStore()
+      await service.failNext({ path: '/v1/products', status: 500, body: { message: 'Service down' } })
+      store.askSaleCatalogueEarly()
+      const failure = await store.takeSaleCatalogue().catch((e) => e)
+      expect(failure.response.status).toBe(500)
+      expect(store.error).toBe('Service down')
+      expect(store.loading).toBe(false)
+      // Entered and given up: the answer lands in the store, and nothing throws unhandled.
+      await service.failNext({ path: '/v1/products', status: 500, body: { message: 'Service down' } })
+      store.askSaleCatalogueEarly()
+      await vi.waitFor(() => expect(store.loading).toBe(false))
+      expect(store.error).toBe('Service down')
+    })
+  })
+
   it('ends when the service answers every page with the first one', async () => {
     await service.addProducts(1500)
     vi.spyOn(productsApi, 'getAll').mockImplementation((query?: ListQuery) => getAll({ ...query, page: undefined }))

@@ -1,3 +1,4 @@
+import { markRaw } from 'vue'
 import { defineStore } from 'pinia'
 import type { ListAnswer, ListQuery, Pagination } from '@/core/api/client'
 import { productsApi } from '@/core/api/products'
@@ -11,10 +12,20 @@ import type { Product, ProductBody, ProductToggleBody } from '@/core/types/catal
 // What the sale grids offer, a thousand to a page: a restaurant's catalogue may be larger.
 const SALE_CATALOGUE: ListQuery = { per_page: 1000, 'filter[is_sale]': 1, 'filter[is_active]': 1 }
 
+type SaleCatalogueAnswer = ListAnswer<'products', Product>
+
+// The sale catalogue asked for as the counter is entered, while its page module still loads: the
+// page takes that answer instead of asking a second time.
+const askedEarly = new WeakMap<object, Promise<SaleCatalogueAnswer>>()
+
+// The sale grids read hundreds of records at every opening and never change one in place (an
+// answer replaces it whole): they stay plain objects, so reading them wraps none in a proxy.
+const saleRecords = (list: Product[]) => list.map((record) => markRaw(record))
+
 type ListState = { products: Product[]; pagination: Pagination | null; readMark: ReadMark | null }
 
-function keepList(state: ListState, body: ListAnswer<'products', Product>, query?: ListQuery) {
-  state.products = listOf(body.products) ?? []
+function keepList(state: ListState, body: ListAnswer<'products', Product>, query?: ListQuery, records = (list: Product[]) => list) {
+  state.products = records(listOf(body.products) ?? [])
   state.pagination = body.meta?.pagination ?? null
   state.readMark = markAfterList(state.readMark, state.products, state.pagination, query)
 }
@@ -36,7 +47,20 @@ export const useProductsStore = defineStore('products', {
     /** Every product on sale and active, over as many pages as the service has. */
     fetchSaleCatalogue() {
       const page = (n: number) => productsApi.getAll(n === 1 ? SALE_CATALOGUE : { ...SALE_CATALOGUE, page: n })
-      return storeAction(this, () => everyPage('products', page), (body) => keepList(this, body, SALE_CATALOGUE), { newestOf: 'list' })
+      return storeAction(this, () => everyPage('products', page), (body) => keepList(this, body, SALE_CATALOGUE, saleRecords), { newestOf: 'list' })
+    },
+    /** Asks for the sale catalogue for a page about to open; the page takes it with `takeSaleCatalogue`. */
+    askSaleCatalogueEarly() {
+      const asked = this.fetchSaleCatalogue()
+      // The page that takes it reports a failure; one never taken (the navigation given up) says nothing.
+      asked.catch(() => undefined)
+      askedEarly.set(this, asked)
+    },
+    /** The sale catalogue asked for early, once; asked for now when it was not. */
+    takeSaleCatalogue(): Promise<SaleCatalogueAnswer> {
+      const asked = askedEarly.get(this)
+      askedEarly.delete(this)
+      return asked ?? this.fetchSaleCatalogue()
     },
     fetchProduct(id: number) {
       return storeAction(this, () => productsApi.getById(id), ({ product }) => {
