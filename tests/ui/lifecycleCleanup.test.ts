@@ -33,9 +33,8 @@ import { useRepayment } from '@/pages/debts/useRepayment'
 import { useExpense } from '@/pages/cashbox/useExpense'
 import KitchenDialog from '@/pages/room-orders/board/KitchenDialog.vue'
 import RoomCheckoutDialog from '@/pages/room-orders/room/RoomCheckoutDialog.vue'
-import RoomConfirmDialog from '@/pages/room-orders/board/RoomConfirmDialog.vue'
 import RoomDialog from '@/pages/room-orders/room/RoomDialog.vue'
-import RoomNoteDialog from '@/pages/room-orders/board/RoomNoteDialog.vue'
+import RoomQuestionDialog from '@/pages/room-orders/board/RoomQuestionDialog.vue'
 import { useRoomService } from '@/pages/room-orders/useRoomService'
 import SaleCompletionDialog from '@/pages/sales/view/SaleCompletionDialog.vue'
 import SaleEditDialog from '@/pages/sales/view/SaleEditDialog.vue'
@@ -273,10 +272,10 @@ const DIALOGS: Case[] = [
   { name: 'SaleCompletionDialog', render: saleDialog(SaleCompletionDialog, { saleId: 7, sale: SALE, paymentTypes: PAYMENT_TYPES, complete: async () => undefined }) },
   { name: 'SaleEditDialog', render: saleDialog(SaleEditDialog, { saleId: 7, sale: SALE, products: PRODUCTS, extras: EXTRAS, save: async () => undefined }) },
   {
-    name: 'RoomNoteDialog',
-    render: bound(RoomNoteDialog, { title: 'Открыть', question: '?', note: '', noteLabel: 'Заметка', notePlaceholder: '', confirmText: 'Открыть', loading: false, testId: 'room-open-dialog' }),
+    name: 'RoomQuestionDialog, with a note',
+    render: bound(RoomQuestionDialog, { title: 'Открыть', question: '?', note: '', noteLabel: 'Заметка', notePlaceholder: '', confirmText: 'Открыть', loading: false, testId: 'room-open-dialog' }),
   },
-  { name: 'RoomConfirmDialog', render: bound(RoomConfirmDialog, { title: 'Отмена', question: '?', confirmText: 'Да', loading: false, testId: 'room-cancel-dialog' }) },
+  { name: 'RoomQuestionDialog, a bare question', render: bound(RoomQuestionDialog, { title: 'Отмена', question: '?', confirmText: 'Да', loading: false, testId: 'room-cancel-dialog' }) },
   ...['room', 'kitchen', 'checkout'].map((which) => ({ name: `room ${which} dialog`, render: (open: Ref<boolean>) => h(RoomHost, { which, open: open.value }) })),
   { name: 'ExpenseDialog', render: pageDialog(ExpenseDialog, {}, () => ({ expense: useExpense(noEvents) })) },
   { name: 'RepaymentDialog', render: pageDialog(RepaymentDialog, { debt: null }, () => ({ repayment: useRepayment(ref(null), noEvents) })) },
