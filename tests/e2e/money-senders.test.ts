@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest'
 import type { Page } from 'playwright-core'
 import { eventually, retype, useStand } from './harness'
-import { holdAfter, passOnlyWhenChecked, tokenOf } from './laterRequests'
+import { holdAfter, keepToasts, passOnlyWhenChecked, tokenOf } from './laterRequests'
 import { button, dialog as roomDialog, openRoom2 } from './roomDialog'
 import { MAY_LAND, SETTLING_MS } from './settling'
 
@@ -22,17 +22,6 @@ const NOT_KNOWN = 'Не удалось узнать, записал ли сер�
 const toast = () => page.locator('[data-test="toast"]')
 const flat = (text: string) => text.replace(/\s+/g, ' ').trim()
 
-/** Every toast the page shows from its next load on. */
-async function keepToasts(on: Page) {
-  await on.addInitScript(() => {
-    const shown: string[] = []
-    ;(window as unknown as { __toasts: string[] }).__toasts = shown
-    new MutationObserver(() => {
-      const text = document.querySelector('[data-test="toast"]')?.textContent?.trim()
-      if (text && shown[shown.length - 1] !== text) shown.push(text)
-    }).observe(document, { subtree: true, childList: true, characterData: true })
-  })
-}
 const toasts = () => page.evaluate(() => (window as unknown as { __toasts: string[] }).__toasts)
 
 /** Another account, signed in at another till: the token its records are made with. */

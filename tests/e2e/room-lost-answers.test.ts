@@ -1,7 +1,7 @@
 import { describe, expect, it, vi } from 'vitest'
 import type { Locator, Page } from 'playwright-core'
 import { eventually, failPrints, retype, useStand } from './harness'
-import { failAfter } from './laterRequests'
+import { failAfter, keepToasts } from './laterRequests'
 import { ALL, button, dialog, kitchenJobs, line, moneyActions, openRoom2, text } from './roomDialog'
 import { MAY_LAND } from './settling'
 
@@ -16,14 +16,7 @@ const stand = useStand({ reset: true, prints: true })
 /** Room 2's dialog; every toast the page shows from there on is kept. */
 async function room2(): Promise<Page> {
   const page = stand.page
-  await page.addInitScript(() => {
-    const shown: string[] = []
-    ;(window as unknown as { __toasts: string[] }).__toasts = shown
-    new MutationObserver(() => {
-      const text = document.querySelector('[data-test="toast"]')?.textContent?.trim()
-      if (text && shown[shown.length - 1] !== text) shown.push(text)
-    }).observe(document, { subtree: true, childList: true, characterData: true })
-  })
+  await keepToasts(page)
   return openRoom2(page, stand.url)
 }
 
