@@ -28,7 +28,7 @@ type Sold = { id: number; status: string; receipt_number: string; payments: { am
 const saleNow = async (id: number) => (await stand.callService('GET', `/v1/sales/${id}?include=payments`)).sale as Sold
 
 /** Самса paid now in cash; the service leaves its create pending and the completion meets `failure`. */
-async function payNowLeftPending(failure: { afterWork?: boolean; noAnswer?: boolean; late?: boolean }): Promise<number> {
+async function payNowLeftPending(failure: { afterWork?: boolean; noAnswer?: boolean; late?: boolean; status?: number }): Promise<number> {
   await page.goto(stand.url('/sales/create'))
   await at('product-card').first().waitFor()
   const id = ((await stand.callService('GET', '/v1/sales?per_page=1&sort=-id')).sales[0]?.id ?? 0) + 1
@@ -54,9 +54,14 @@ async function recordedOnce(id: number) {
 }
 
 describe('a completion after a pay-now create the service left pending', () => {
-  it('whose answer is lost after the work is found done by reading the sale: completed and cooked once, never sent again', async () => {
+  // No answer at all, the service's own 500, a gateway's 502 in front of it: the work was done each time.
+  it.each([
+    ['no answer', { noAnswer: true }],
+    ['a 500', { status: 500 }],
+    ['a 502', { status: 502 }],
+  ])('whose answer is lost after the work (%s) is found done by reading the sale: completed and cooked once, never sent again', async (_lost, lost) => {
     const toasts = await keepToasts(page)
-    const id = await payNowLeftPending({ afterWork: true, noAnswer: true })
+    const id = await payNowLeftPending({ afterWork: true, ...lost })
     await page.waitForURL(stand.url('/sales'))
     await eventually(toasts).toContain('Продажа завершена')
     await page.clock.fastForward(SETTLING_MS)
